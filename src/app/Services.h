@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+#include "build/Build.h"
+
+class QWidget;
+
+namespace quarzel {
+
+// The platform services the windows use, injected so tests can replace them without global
+// state: the folder chooser, the script start, message boxes and the program's end.
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Modal folder choice; "" when cancelled.
+  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
+                                  QWidget* owner) = 0;
+  // Starts build.bat without waiting.
+  virtual build::StartResult StartScript(const std::filesystem::path& script) = 0;
+  // A message box with only an OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // Ends the program at once, without any window's own close handling.
+  virtual void EndProgram() = 0;
+  // The folder that holds the executable (its "lang" folder holds the language files).
+  virtual std::filesystem::path ProgramFolder() = 0;
+};
+
+// The real services of this platform.
+std::unique_ptr<Services> MakeSystemServices();
+
+}  // namespace quarzel
