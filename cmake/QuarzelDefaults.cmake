@@ -32,3 +32,7 @@ function(quarzel_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
+
+# Running Windows programs in native tests (end to end): the wrapper and the build tree's prefix.
+set(QUARZEL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+set(QUARZEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
