@@ -36,3 +36,16 @@ endfunction()
 # Running Windows programs in native tests (end to end): the wrapper and the build tree's prefix.
 set(QUARZEL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 set(QUARZEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+
+# quarzel_qttest(<name> SOURCES ... LIBS ...): one Qt Test program (QTEST_MAIN), run offscreen.
+# Its PNG renders go to ${CMAKE_BINARY_DIR}/renders (QUARZEL_RENDER_DIR in the environment).
+function(quarzel_qttest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  quarzel_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARZEL_RENDER_DIR=${CMAKE_BINARY_DIR}/renders"
+    ${ARG_PROPERTIES})
+endfunction()
