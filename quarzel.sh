@@ -42,7 +42,7 @@ case "${1:-}" in
   start)
     install_missing
     configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/src/app/quarzel
+    exec build/bin/quarzel
     ;;
   test)
     install_missing
