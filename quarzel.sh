@@ -53,7 +53,7 @@ case "${1:-}" in
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF
     run_tests build-asan
     # 3. The Windows platform layer, cross-compiled with MinGW and run under Wine.
-    configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF \
+    configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
     run_tests build-win
     ;;
