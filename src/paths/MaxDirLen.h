@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quarzel::paths {
+
+// Shortens a path for display: unchanged when it has at most MaxSize characters (0 stands for
+// 20); otherwise its first 3 characters, "...", and the tail from the first separator found at
+// or after character length − MaxSize + 6 (counted from 1), nothing after "..." when there is
+// none. The result has at most MaxSize + 1 characters. Characters are code points; the
+// separator is "\" (on POSIX "/" as well).
+std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize);
+
+}  // namespace quarzel::paths

@@ -1,0 +1,32 @@
+#pragma once
+
+// The shell's folder browser (Windows builds only; no Qt).
+
+#include <shlobj.h>
+#include <windows.h>
+
+#include <string>
+
+namespace quarzel::paths {
+
+// The browser's event callback: on BFFM_INITIALIZED selects the start folder whose item-ID
+// list is Data; on BFFM_SELCHANGED puts "Auswahl: " + the selected folder's path, compacted to
+// the status line, into the status line (empty for a folder without a file-system path).
+// Returns 0 for every message.
+int CALLBACK BrowseCallback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data);
+
+// Shows the modal browser over `owner` with the prompt as its title and the start folder
+// selected when the shell knows it. Returns the confirmed folder's file-system path (a drive
+// root with its "\"), or "" on cancel. `callback` is BrowseCallback; tests put their own in
+// front of it.
+std::wstring ShellBrowseForFolder(const std::wstring& prompt, const std::wstring& startFolder,
+                                  HWND owner, BFFCALLBACK callback = BrowseCallback);
+
+// The same with UTF-8 text.
+std::string ShellBrowseForFolder(const std::string& prompt, const std::string& startFolder,
+                                 HWND owner, BFFCALLBACK callback = BrowseCallback);
+
+// The shell's item-ID list of a path (free it with CoTaskMemFree), or nullptr.
+PIDLIST_ABSOLUTE PathToItemList(const std::wstring& path);
+
+}  // namespace quarzel::paths
