@@ -1,9 +1,13 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "build/BuildInputs.h"
+#include "build/Platform.h"
 
-#include "BuildInputs.h"
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quarzel::build {
 
@@ -18,6 +22,17 @@ struct ScriptResult {
 // script encoding. Refuses (writes nothing) when no map is selected, the map source directory
 // is empty, or a name cannot be written safely.
 ScriptResult WriteBuildScript(const BuildInputs& inputs);
+
+// The platform pieces a build uses, replaceable in tests.
+struct ScriptPlatform {
+  // Short forms of all paths of one build, asked for in one call (see ShortPaths).
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> shortPaths;
+  // One line in the script's code page (see EncodeForScript).
+  std::function<EncodedText(std::string_view)> encode;
+};
+
+// The same with the given platform pieces. Nothing is written when a line cannot be encoded.
+ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform);
 
 // What starting the script gave.
 struct StartResult {

@@ -1,0 +1,53 @@
+#include "build/ScriptFile.h"
+
+#include "build/PathText.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace quarzel::build {
+
+namespace {
+
+std::FILE* Open(const std::filesystem::path& path, bool append) {
+#ifdef _WIN32
+  // The wide call, so a path outside the ANSI code page opens too.
+  return _wfopen(path.c_str(), append ? L"ab" : L"wb");
+#else
+  return std::fopen(path.c_str(), append ? "ab" : "wb");
+#endif
+}
+
+std::string Failure(const std::filesystem::path& path, int error) {
+  return "The build script \"" + PathToUtf8(path) + "\" could not be written: " +
+         std::strerror(error) +
+         ". Check that the map source directory exists and that you may write to it, then build "
+         "again.";
+}
+
+std::string WriteLine(const std::filesystem::path& path, std::string_view bytes, bool append) {
+  errno = 0;
+  std::FILE* file = Open(path, append);
+  if (!file) return Failure(path, errno);
+  std::string line(bytes);
+  line += "\r\n";
+  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  const int writeError = errno;
+  // A full disk may only show when the buffer is flushed.
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return Failure(path, writeError ? writeError : (errno ? errno : EIO));
+  return {};
+}
+
+}  // namespace
+
+std::string WriteScriptLine(const std::filesystem::path& path, std::string_view bytes) {
+  return WriteLine(path, bytes, false);
+}
+
+std::string AppendScriptLine(const std::filesystem::path& path, std::string_view bytes) {
+  return WriteLine(path, bytes, true);
+}
+
+}  // namespace quarzel::build

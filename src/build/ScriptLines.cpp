@@ -1,0 +1,210 @@
+#include "build/ScriptLines.h"
+
+#include <cstddef>
+
+namespace quarzel::build {
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Byte offset where the last n characters (code points) of UTF-8 text begin, or npos when the
+// text has fewer than n characters.
+std::size_t StartOfLastCharacters(std::string_view text, std::size_t n) {
+  std::size_t pos = text.size();
+  while (n > 0) {
+    if (pos == 0) return std::string_view::npos;
+    --pos;
+    while (pos > 0 && IsContinuationByte(text[pos])) --pos;
+    --n;
+  }
+  return pos;
+}
+
+bool HasAtLeastFourCharacters(std::string_view text) {
+  return StartOfLastCharacters(text, 4) != std::string_view::npos;
+}
+
+bool NeedsQuotes(std::string_view text) {
+  return text.find_first_of(" &|<>^,;=()") != std::string_view::npos;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + QuotedPathText(text) + "\""; }
+
+std::string_view StageTool(CompileStage stage) {
+  return stage == CompileStage::Light ? "\\MOHlight.exe" : "\\Q3map.exe";
+}
+
+std::string_view StageOptions(CompileStage stage, const BuildInputs& inputs) {
+  switch (stage) {
+    case CompileStage::Bsp:
+      return inputs.bspOptions;
+    case CompileStage::Vis:
+      return inputs.visOptions;
+    case CompileStage::Light:
+      return inputs.lightOptions;
+  }
+  return {};
+}
+
+// What a Windows file name cannot hold, described for the user; "" when the text is clean.
+std::string ForbiddenCharacter(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r' || c == '\n') return "a line break";
+    if (u < 0x20 || u == 0x7F) return "a control character (code " + std::to_string(u) + ")";
+    if (std::string_view("\"*?<>|").find(c) != std::string_view::npos)
+      return std::string("the character ") + c;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CompiledMapName(std::string_view mapItem) {
+  if (!HasAtLeastFourCharacters(mapItem)) return {};
+  return std::string(mapItem.substr(0, StartOfLastCharacters(mapItem, 3))) + "bsp";
+}
+
+std::string LaunchMapName(std::string_view mapItem) {
+  const std::size_t cut = StartOfLastCharacters(mapItem, 4);
+  if (cut == std::string_view::npos) return {};
+  return std::string(mapItem.substr(0, cut));
+}
+
+std::string_view DataFolder(std::optional<Expansion> expansion) {
+  if (!expansion) return "";
+  switch (*expansion) {
+    case Expansion::AlliedAssault:
+      return "\\main";
+    case Expansion::Spearhead:
+      return "\\mainta";
+    case Expansion::Breakthrough:
+      return "\\maintt";
+  }
+  return "";
+}
+
+std::string_view GameExecutable(std::optional<Expansion> expansion) {
+  if (!expansion) return "";
+  switch (*expansion) {
+    case Expansion::AlliedAssault:
+      return "\\MOHAA.exe";
+    case Expansion::Spearhead:
+      return "\\moh_spearhead.exe";
+    case Expansion::Breakthrough:
+      return "\\moh_Breakthrough.exe";
+  }
+  return "";
+}
+
+std::string_view MapsSubfolder(std::optional<GameType> gameType) {
+  if (!gameType) return "";
+  switch (*gameType) {
+    case GameType::SinglePlayer:
+      return "";
+    case GameType::FreeForAll:
+      return "\\dm";
+    case GameType::Objective:
+      return "\\obj";
+  }
+  return "";
+}
+
+std::string QuotedPathText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '%') out += '%';  // a batch file reads %% as one %
+  }
+  return out;
+}
+
+std::string ScriptArgument(std::string_view text) {
+  if (!NeedsQuotes(text)) return QuotedPathText(text);
+  std::string inner = QuotedPathText(text);
+  // A program's argument parser reads \" as a literal quote: double a trailing backslash so
+  // the closing quote still closes.
+  std::size_t trailing = 0;
+  while (trailing < inner.size() && inner[inner.size() - 1 - trailing] == '\\') ++trailing;
+  inner.append(trailing, '\\');
+  return "\"" + inner + "\"";
+}
+
+std::string StageCommandLine(CompileStage stage, const BuildInputs& inputs,
+                             const ShortDirs& dirs) {
+  std::string line = Quoted(dirs.tools + std::string(StageTool(stage)));
+  line += StageOptions(stage, inputs);
+  line += stage == CompileStage::Vis ? " -vis -gamedir " : " -gamedir ";
+  line += ScriptArgument(dirs.game);
+  line += ' ';
+  line += ScriptArgument(dirs.mapSource + "\\" + inputs.mapItem);
+  return line;
+}
+
+std::string CopyLine(const BuildInputs& inputs, const ShortDirs& dirs) {
+  return "Copy " + Quoted(dirs.mapSource + "\\" + CompiledMapName(inputs.mapItem)) + " " +
+         ScriptArgument(dirs.game + std::string(DataFolder(inputs.expansion)) + "\\maps" +
+                        std::string(MapsSubfolder(inputs.gameType)));
+}
+
+std::string ChangeDirectoryLine(const ShortDirs& dirs) {
+  // /d: the game may lie on another drive than the one the script starts on.
+  return "cd /d " + ScriptArgument(dirs.game);
+}
+
+std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs) {
+  return Quoted(dirs.game + std::string(GameExecutable(inputs.expansion))) +
+         std::string(kLaunchArguments) + ScriptArgument(LaunchMapName(inputs.mapItem));
+}
+
+std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs) {
+  std::vector<std::string> lines;
+  const auto pauseIf = [&lines](int check) {
+    if (IsSet(check)) lines.emplace_back("Pause");
+  };
+  lines.push_back(StageCommandLine(CompileStage::Bsp, inputs, dirs));
+  pauseIf(inputs.pauseAfterBsp);
+  lines.push_back(StageCommandLine(CompileStage::Vis, inputs, dirs));
+  pauseIf(inputs.pauseAfterVis);
+  lines.push_back(StageCommandLine(CompileStage::Light, inputs, dirs));
+  pauseIf(inputs.pauseAfterLight);
+  if (IsSet(inputs.copyBsp)) lines.push_back(CopyLine(inputs, dirs));
+  pauseIf(inputs.pauseAfterCompile);
+  if (IsSet(inputs.launchGame)) {
+    lines.push_back(ChangeDirectoryLine(dirs));
+    lines.push_back(LaunchLine(inputs, dirs));
+  }
+  return lines;
+}
+
+std::string CheckBuildInputs(const BuildInputs& inputs) {
+  if (!HasAtLeastFourCharacters(inputs.mapItem))
+    return "No map is selected. Choose a map in the map list first (refresh the list if it is "
+           "empty), then build again.";
+  if (inputs.mapSourceDir.empty())
+    return "No map source directory is set. Choose the map source directory first, then build "
+           "again.";
+  struct Named {
+    const std::string& value;
+    const char* what;
+    const char* todo;
+  };
+  const Named names[] = {
+      {inputs.mapItem, "The map name", "Rename the map file"},
+      {inputs.mapSourceDir, "The map source directory", "Rename the folder or choose another"},
+      {inputs.toolsDir, "The MOHAA-Tools directory", "Rename the folder or choose another"},
+      {inputs.gameDir, "The game directory", "Rename the folder or choose another"},
+  };
+  for (const Named& n : names) {
+    const std::string bad = ForbiddenCharacter(n.value);
+    if (!bad.empty())
+      return std::string(n.what) + " \"" + n.value + "\" holds " + bad +
+             ", which a Windows file name cannot hold, so the build script could not pass it on "
+             "safely. " + n.todo + ", then build again.";
+  }
+  return {};
+}
+
+}  // namespace quarzel::build

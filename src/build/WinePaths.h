@@ -1,0 +1,56 @@
+#pragma once
+
+// How a Unix path looks to Wine's cmd, and the code page it reads batch files in (POSIX only).
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarzel::build::wine {
+
+// One drive of a Wine prefix: dosdevices/x: and the folder it leads to (resolved, canonical).
+struct DriveLink {
+  char letter;  // upper case
+  std::filesystem::path target;
+};
+
+// $WINEPREFIX, else ~/.wine.
+std::filesystem::path PrefixDir();
+
+// The drive links of a prefix, by letter; nullopt when the prefix has no dosdevices folder
+// (then Wine would make one with Z: = /). Links that lead nowhere are left out.
+std::optional<std::vector<DriveLink>> ReadDriveLinks(const std::filesystem::path& prefix);
+
+// The DOS form of a canonical absolute path: the drive whose target is the longest
+// component-wise prefix of it, "\" separators, a drive root as "X:\". Without a prefix Z: is /.
+// "" when no drive covers the path.
+std::string DosPath(const std::filesystem::path& canonical,
+                    const std::optional<std::vector<DriveLink>>& drives);
+
+// Whether a DOS path holds what only Wine's short form avoids: a blank, a non-ASCII letter, or
+// a character cmd would need quoted.
+bool NeedsWineShortForm(std::string_view dosPath);
+
+// Wine's short forms of DOS paths, one per path ("" where it has none), or an empty list when
+// winepath could not be run.
+using ShortFormFinder = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+
+// The real finder: one `winepath -s` for all paths, run without a shell.
+std::vector<std::string> WinepathShortForms(const std::vector<std::string>& dosPaths);
+
+// ShortPaths against the given prefix and short-form finder.
+std::vector<std::string> ShortPaths(const std::vector<std::string>& paths,
+                                    const std::filesystem::path& prefix,
+                                    const ShortFormFinder& findShortForms);
+
+// The locale that decides Wine's code pages: the first set of LC_ALL, LC_CTYPE, LANG.
+std::string LocaleFromEnvironment();
+
+// The OEM code page Wine's cmd uses for a locale name such as "de_DE.UTF-8"; 437 for C, POSIX,
+// English and any locale the table does not know.
+unsigned OemCodePageForLocale(std::string_view locale);
+
+}  // namespace quarzel::build::wine

@@ -1,0 +1,214 @@
+#include "build/Build.h"
+#include "build/PathText.h"
+#include "build/ScriptFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quarzel::build {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// A ShortPath that knows a few paths: each known one has the given short form, any other
+// path counts as missing. Records every call.
+struct FakeShortPaths {
+  std::map<std::string, std::string> known;
+  std::vector<std::vector<std::string>> calls;
+
+  ScriptPlatform Platform() {
+    return {[this](const std::vector<std::string>& paths) {
+              calls.push_back(paths);
+              std::vector<std::string> out;
+              for (const std::string& p : paths) out.push_back(known.count(p) ? known[p] : "");
+              return out;
+            },
+            [](std::string_view line) { return EncodedText{std::string(line), {}}; }};
+  }
+};
+
+BuildInputs ExampleInputs(const TempDir& maps) {
+  BuildInputs in;
+  in.toolsDir = "C:\\MOHTOOLS";
+  in.gameDir = "C:\\MOHAA";
+  in.mapSourceDir = PathToUtf8(maps.path());
+  in.mapItem = "test.map";
+  in.bspOptions = " -v";
+  in.visOptions = " -fast";
+  in.lightOptions = " -extra -final";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
+  return in;
+}
+
+FakeShortPaths ExampleDirs(const TempDir& maps) {
+  // Names without blanks are their own short forms; the real folder shows as C:\MAPS.
+  return {{{"C:\\MOHTOOLS", "C:\\MOHTOOLS"},
+           {"C:\\MOHAA", "C:\\MOHAA"},
+           {PathToUtf8(maps.path()), "C:\\MAPS"}},
+          {}};
+}
+
+TEST(WriteBuildScript, WritesTheTenLineExampleByteForByte) {
+  TempDir maps;
+  FakeShortPaths fake = ExampleDirs(maps);
+  const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.script, maps / "build.bat");
+  EXPECT_EQ(ReadBytes(maps / "build.bat"),
+            "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+            "Pause\r\n"
+            "\"C:\\MOHTOOLS\\Q3map.exe\" -fast -vis -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+            "Pause\r\n"
+            "\"C:\\MOHTOOLS\\MOHlight.exe\" -extra -final -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+            "Pause\r\n"
+            "Copy \"C:\\MAPS\\test.bsp\" C:\\MOHAA\\main\\maps\\dm\r\n"
+            "Pause\r\n"
+            "cd /d C:\\MOHAA\r\n"
+            "\"C:\\MOHAA\\MOHAA.exe\" +set developer 1 +set quillowbranchet 1 +set cheats 1 "
+            "+set ui_console 1 +g_gametype 0 +devmap test\r\n");
+}
+
+TEST(WriteBuildScript, AsksForAllShortFormsInOneCallEveryBuild) {
+  TempDir maps;
+  FakeShortPaths fake = ExampleDirs(maps);
+  const BuildInputs in = ExampleInputs(maps);
+  ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
+  fake.known["C:\\MOHAA"] = "D:\\MOVED";  // nothing of the first build is kept
+  ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
+  const std::vector<std::string> expected{in.toolsDir, in.gameDir, in.mapSourceDir};
+  EXPECT_EQ(fake.calls, (std::vector<std::vector<std::string>>{expected, expected}));
+  EXPECT_NE(ReadBytes(maps / "build.bat").find("-gamedir D:\\MOVED "), std::string::npos);
+}
+
+TEST(WriteBuildScript, WritesShortFormsNeverTheLongOnes) {
+  TempDir maps;
+  BuildInputs in = ExampleInputs(maps);
+  in.toolsDir = "/home/me/My Tools";
+  in.gameDir = "/home/me/Allied Assault";
+  FakeShortPaths fake = ExampleDirs(maps);
+  fake.known = {{in.toolsDir, "Z:\\home\\me\\MYTOOL~1"},
+                {in.gameDir, "Z:\\home\\me\\ALLIED~1"},
+                {in.mapSourceDir, "C:\\MAPS"}};
+  ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
+  const std::string script = ReadBytes(maps / "build.bat");
+  EXPECT_EQ(script.find("My Tools"), std::string::npos);
+  EXPECT_EQ(script.find("Allied Assault"), std::string::npos);
+  EXPECT_NE(script.find("\"Z:\\home\\me\\MYTOOL~1\\Q3map.exe\" -v -gamedir Z:\\home\\me\\ALLIED~1 "
+                        "C:\\MAPS\\test.map\r\n"),
+            std::string::npos);
+}
+
+TEST(WriteBuildScript, SecondBuildWithFewerFlagsLeavesNothingOfTheFirst) {
+  TempDir maps;
+  FakeShortPaths fake = ExampleDirs(maps);
+  BuildInputs in = ExampleInputs(maps);
+  ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
+  EXPECT_EQ(ReadBytes(maps / "build.bat"),
+            "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+            "\"C:\\MOHTOOLS\\Q3map.exe\" -fast -vis -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+            "\"C:\\MOHTOOLS\\MOHlight.exe\" -extra -final -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n");
+}
+
+TEST(WriteBuildScript, WritesTheEncodedBytes) {
+  TempDir maps;
+  FakeShortPaths fake = ExampleDirs(maps);
+  ScriptPlatform platform = fake.Platform();
+  platform.encode = [](std::string_view line) {
+    return EncodedText{"<" + std::string(line.substr(0, 5)) + ">", {}};
+  };
+  BuildInputs in = ExampleInputs(maps);
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  ASSERT_TRUE(WriteBuildScript(in, platform).ok());
+  EXPECT_EQ(ReadBytes(maps / "build.bat"), "<\"C:\\M>\r\n<\"C:\\M>\r\n<\"C:\\M>\r\n");
+}
+
+TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
+  struct Row {
+    const char* name;
+    void (*change)(BuildInputs&);
+    bool encoderRefuses;
+    const char* mentions;
+  };
+  const Row rows[] = {
+      {"NoMap", [](BuildInputs& in) { in.mapItem = ""; }, false, "Choose a map"},
+      {"ShortItem", [](BuildInputs& in) { in.mapItem = "abc"; }, false, "Choose a map"},
+      {"ForbiddenName", [](BuildInputs& in) { in.mapItem = "a|b.map"; }, false, "Rename"},
+      {"Unencodable", [](BuildInputs&) {}, true, "code page"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir maps;
+    WriteBytes(maps / "build.bat", "old\r\n");
+    FakeShortPaths fake = ExampleDirs(maps);
+    ScriptPlatform platform = fake.Platform();
+    if (row.encoderRefuses) {
+      platform.encode = [](std::string_view line) {
+        // The third line cannot be encoded: nothing of the first two may be written either.
+        if (line.find("MOHlight") != std::string_view::npos)
+          return EncodedText{{}, "no room in code page 437"};
+        return EncodedText{std::string(line), {}};
+      };
+    }
+    BuildInputs in = ExampleInputs(maps);
+    row.change(in);
+    const ScriptResult result = WriteBuildScript(in, platform);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find(row.mentions), std::string::npos) << result.error;
+    EXPECT_EQ(ReadBytes(maps / "build.bat"), "old\r\n");
+  }
+}
+
+TEST(WriteBuildScript, EmptyMapSourceDirectoryWritesNowhere) {
+  TempDir maps;
+  FakeShortPaths fake = ExampleDirs(maps);
+  BuildInputs in = ExampleInputs(maps);
+  in.mapSourceDir = "";
+  const ScriptResult result = WriteBuildScript(in, fake.Platform());
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find("map source directory"), std::string::npos);
+  EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
+  TempDir maps;
+  std::filesystem::create_directory(maps / "taken" / "");
+  std::filesystem::create_directory(maps / "taken" / "build.bat");  // a folder in its place
+  for (const std::filesystem::path& dir : {maps / "missing", maps / "taken"}) {
+    SCOPED_TRACE(dir.string());
+    BuildInputs in = ExampleInputs(maps);
+    in.mapSourceDir = PathToUtf8(dir);
+    FakeShortPaths fake = ExampleDirs(maps);
+    const ScriptResult result = WriteBuildScript(in, fake.Platform());
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find(PathToUtf8(dir / "build.bat")), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("could not be written: "), std::string::npos) << result.error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
+}
+
+TEST(ScriptLineWriters, OneLineEachWithCrLf) {
+  TempDir dir;
+  const auto file = dir / "build.bat";
+  EXPECT_EQ(AppendScriptLine(file, "first"), "");  // creates a missing file
+  EXPECT_EQ(AppendScriptLine(file, ""), "");
+  EXPECT_EQ(ReadBytes(file), "first\r\n\r\n");
+  EXPECT_EQ(WriteScriptLine(file, "x"), "");  // empties what was there
+  EXPECT_EQ(AppendScriptLine(file, std::string("\x9A" "bung", 5)), "");
+  EXPECT_EQ(ReadBytes(file), "x\r\n\x9A" "bung\r\n");
+}
+
+}  // namespace
+}  // namespace quarzel::build
