@@ -1,0 +1,109 @@
+#include "localisation/ApplyLanguage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QWidget>
+
+#include "localisation/CaptionTable.h"
+#include "localisation/Form3.h"
+#include "localisation/IniFile.h"
+#include "localisation/LanguageDiscovery.h"
+#include "localisation/LanguageFile.h"
+
+namespace quarzel::localisation {
+
+namespace {
+
+QWidget* FormOf(const LanguageForms& forms, std::string_view name) {
+  if (name == "Form1") return forms.form1;
+  if (name == "Form2") return forms.form2;
+  if (name == "Form3") return forms.form3;
+  return nullptr;
+}
+
+// Sets the caption of one control by its kind; false when the form has no such control or the
+// control has no caption of a kind we know.
+bool SetCaption(QWidget* form, std::string_view control, const QString& text) {
+  if (control.empty()) {
+    form->setWindowTitle(text);
+    return true;
+  }
+  const auto name = QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size()));
+  QObject* object = form->findChild<QObject*>(name);
+  if (auto* menu = qobject_cast<QMenu*>(object)) {
+    menu->setTitle(text);
+  } else if (auto* action = qobject_cast<QAction*>(object)) {
+    action->setText(text);
+  } else if (auto* frame = qobject_cast<QGroupBox*>(object)) {
+    frame->setTitle(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(object)) {
+    label->setText(text);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+                          const std::filesystem::path& programFolder) {
+  ApplyResult result;
+  try {
+    // With no language every lookup of an empty path gives its row's default.
+    const std::filesystem::path file =
+        language ? LanguageFilePath(programFolder, *language) : std::filesystem::path();
+    for (const CaptionRow& row : kCaptionTable) {
+      QWidget* form = FormOf(forms, row.form);
+      const std::string text = ReadIniValue(row.section, row.key, row.defaultText, file);
+      if (form == nullptr || !SetCaption(form, row.control, QString::fromStdString(text))) {
+        result.error = std::string(row.form) + " has no control \"" + std::string(row.control) +
+                       "\" for the caption \"" + std::string(row.key) + "\"";
+        return result;
+      }
+      ++result.applied;
+    }
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  } catch (...) {
+    result.error = "unknown failure";
+  }
+  return result;
+}
+
+void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
+             const std::filesystem::path& programFolder,
+             const std::function<void(const QString&)>& showMessage) {
+  if (ApplyCaptions(forms, language, programFolder).ok()) return;
+  if (showMessage) showMessage(QString::fromUtf8(kSetlangErrorMessage));
+  if (forms.form1 != nullptr) {
+    forms.form1->setEnabled(false);
+    forms.form1->show();
+  }
+  if (forms.form3 != nullptr) forms.form3->show();
+}
+
+void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
+           const QString& storedChoice, const std::function<void(const QString&)>& showMessage) {
+  chooser.List1->clear();
+  if (form1 != nullptr) form1->setCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+  const LanguageList list = DiscoverLanguages(programFolder, storedChoice.toStdString());
+  if (form1 != nullptr) form1->unsetCursor();
+  QCoreApplication::processEvents();
+  for (const std::string& name : list.names) chooser.List1->addItem(QString::fromStdString(name));
+  if (list.error1) {
+    if (showMessage) showMessage(QString::fromStdString(Error1Message()));
+    return;
+  }
+  chooser.SetSelectedPosition(list.selected);
+}
+
+}  // namespace quarzel::localisation

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace quarzel::localisation {
+
+class Form3;
+
+// The three windows whose captions the language sets, found by their controls' object names.
+struct LanguageForms {
+  QWidget* form1 = nullptr;  // main window
+  QWidget* form2 = nullptr;  // compile options dialog
+  QWidget* form3 = nullptr;  // language chooser
+};
+
+// What applying gave.
+struct ApplyResult {
+  int applied = 0;    // captions set, in table order
+  std::string error;  // empty on success; which row could not be set
+  bool ok() const { return error.empty(); }
+};
+
+// Shown when applying fails; the user then picks a language in the chooser.
+inline constexpr char kSetlangErrorMessage[] =
+    "error code: 2 You have an error in the function 'setlang' Please select Language";
+
+// Sets every caption of the table, in table order, from programFolder/lang/<language>.lang or
+// the row's default. No language (nothing selected) gives the built-in English defaults.
+// Shows no window. Stops at the first row whose control is missing or cannot take a caption;
+// captions set before it keep their new text. Never throws.
+ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+                          const std::filesystem::path& programFolder);
+
+// The whole setlang: ApplyCaptions, and on failure the error 2 path: showMessage with
+// kSetlangErrorMessage, the main window disabled and shown, the chooser shown. Always returns
+// normally so the caller goes on with its next step.
+void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
+             const std::filesystem::path& programFolder,
+             const std::function<void(const QString&)>& showMessage);
+
+// The window part of langy: fills the chooser from DiscoverLanguages (the main window shows the
+// hourglass while the folder is listed) and selects the stored position, or shows
+// Error1Message() through showMessage.
+void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
+           const QString& storedChoice, const std::function<void(const QString&)>& showMessage);
+
+}  // namespace quarzel::localisation

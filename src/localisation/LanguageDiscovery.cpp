@@ -1,0 +1,75 @@
+#include "localisation/LanguageDiscovery.h"
+
+#include <charconv>
+#include <optional>
+
+#include "localisation/Utf8.h"
+#include "paths/FindFiles.h"
+
+namespace quarzel::localisation {
+
+namespace {
+
+// A whole decimal number: an optional sign and digits only, nothing around them.
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// The file name part of a listed entry: what follows the folder path and its separator.
+std::string_view NameOfEntry(std::string_view entry, std::string_view folder) {
+  if (entry.size() > folder.size() && entry.starts_with(folder)) {
+    return entry.substr(folder.size() + 1);
+  }
+  const auto slash = entry.find_last_of("/\\");
+  return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
+}
+
+}  // namespace
+
+LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
+                               std::string_view storedChoice,
+                               const std::function<void()>& processEvents) {
+  LanguageList result;
+  try {
+    // The folder keeps its own letter case: lower-casing it, as the old program did, would
+    // miss a program folder with capitals on a file system that tells case apart.
+    const std::string folder = PathToUtf8(programFolder / "lang");
+    std::vector<paths::DirectoryEntry> entries;
+    const std::int32_t count =
+        paths::FindFiles(folder, paths::SuffixFromPattern("*.lang"), entries, processEvents);
+    for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < entries.size(); ++i) {
+      const std::string_view entry = entries[static_cast<std::size_t>(i)];
+      if (entry.starts_with(">>")) continue;
+      auto name = DropLastCodePoints(NameOfEntry(entry, folder), 5);
+      if (!name) {
+        result.error1 = true;
+        return result;
+      }
+      result.names.push_back(std::move(*name));
+    }
+    const auto position = ParseWholeNumber(storedChoice);
+    if (!position || *position < -1 || *position > static_cast<int>(result.names.size()) - 1) {
+      result.error1 = true;
+      return result;
+    }
+    result.selected = *position;
+  } catch (...) {
+    result.error1 = true;
+    result.selected = -1;
+  }
+  return result;
+}
+
+std::string Error1Message() {
+  return "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' is "
+         "in the same directory as Quarzel.exe and that there are min. 2 files in it. pls send "
+         "errcode to " QUARZEL_CONTACT_ADDRESS;
+}
+
+}  // namespace quarzel::localisation

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarzel::localisation {
+
+// What langy puts into the chooser: the language names in listing order and the position to
+// select, or the error 1 path.
+struct LanguageList {
+  std::vector<std::string> names;  // entries of Form3.List1, in this order
+  int selected = -1;               // position to select; -1 = none
+  bool error1 = false;             // show Error1Message(); names then hold what was added before
+};
+
+// Lists programFolder/lang for "*.lang" files and turns each into a name (the file name less
+// its last five characters), then makes storedChoice (registry value "lang", read with default
+// "0") the selection. Error 1, with nothing selected, when a listed file name is shorter than
+// five characters (entries before it stay), or when storedChoice is not a whole decimal number
+// or lies outside -1 .. count-1. Never throws. processEvents is passed on to the listing.
+LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
+                               std::string_view storedChoice,
+                               const std::function<void()>& processEvents = {});
+
+// "errorcode: 1 You have an error in the function 'langy' ..." with the contact address.
+std::string Error1Message();
+
+}  // namespace quarzel::localisation

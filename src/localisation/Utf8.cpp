@@ -1,0 +1,102 @@
+#include "localisation/Utf8.h"
+
+#include <cstdint>
+
+namespace quarzel::localisation {
+
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the UTF-8 sequence starting with this lead byte (1 for a stray byte).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0xC0) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    std::uint32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if (!IsContinuation(p[i + k])) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string_view FirstCodePoints(std::string_view text, std::size_t maxCodePoints) {
+  std::size_t i = 0;
+  for (std::size_t count = 0; i < text.size() && count < maxCodePoints; ++count) {
+    i += SequenceLength(static_cast<unsigned char>(text[i]));
+  }
+  return text.substr(0, i < text.size() ? i : text.size());
+}
+
+std::optional<std::string> DropLastCodePoints(std::string_view text, std::size_t count) {
+  std::size_t end = text.size();
+  for (std::size_t dropped = 0; dropped < count; ++dropped) {
+    if (end == 0) return std::nullopt;
+    --end;
+    // Step back over continuation bytes to the start of this code point.
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(text[end]))) --end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < text.size()) {
+      // U+00E0..U+00FE (except U+00F7) are the lower-case partners of U+00C0..U+00DE.
+      const auto d = static_cast<unsigned char>(text[i + 1]);
+      out += static_cast<char>(c);
+      out += static_cast<char>(d >= 0xA0 && d <= 0xBE && d != 0xB7 ? d - 0x20 : d);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+  const std::u8string u8 = path.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+}  // namespace quarzel::localisation

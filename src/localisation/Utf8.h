@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarzel::localisation {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The first maxCodePoints code points of valid UTF-8 text.
+std::string_view FirstCodePoints(std::string_view text, std::size_t maxCodePoints);
+
+// The text without its last count code points; nullopt when it has fewer than that.
+std::optional<std::string> DropLastCodePoints(std::string_view text, std::size_t count);
+
+// Upper-cases ASCII and the Latin-1 letters, leaving every other byte as it is, so that file
+// names can be compared the way a case-blind file system does for the names people use.
+std::string FoldCase(std::string_view text);
+
+// UTF-8 text <-> path, without the narrow (ANSI) conversion std::filesystem does on Windows.
+std::string PathToUtf8(const std::filesystem::path& path);
+std::filesystem::path PathFromUtf8(std::string_view text);
+
+}  // namespace quarzel::localisation

@@ -1,0 +1,214 @@
+#include "localisation/ApplyLanguage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "StandInForms.h"
+#include "TempDir.h"
+#include "localisation/CaptionTable.h"
+
+using namespace quarzel::localisation;
+using quarzel::localisation::test::CaptionOf;
+using quarzel::localisation::test::kFixedCaptions;
+using quarzel::localisation::test::StandInForms;
+using quarzel::localisation::test::TempDir;
+
+namespace {
+
+QString Key(const CaptionRow& row) {
+  return QString::fromUtf8(row.section.data(), row.section.size()) + '/' +
+         QString::fromUtf8(row.key.data(), row.key.size());
+}
+
+QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A language file that gives every key of the table the text "T-<key>".
+std::string EveryKeyFile() {
+  std::string text;
+  std::string_view section;
+  for (const CaptionRow& row : kCaptionTable) {
+    if (row.section != section) {
+      section = row.section;
+      text += "[" + std::string(section) + "]\r\n";
+    }
+    text += std::string(row.key) + "=T-" + std::string(row.key) + "\r\n";
+  }
+  return text;
+}
+
+bool AnyWindowVisible() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class TestApplyLanguage : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void appliesTheTable_data();
+  void appliesTheTable();
+  void optionsDialogIsTranslatedBeforeItIsFirstShown();
+  void failureTakesTheError2Path_data();
+  void failureTakesTheError2Path();
+};
+
+using Overrides = QMap<QString, QString>;  // "Section/key" -> text expected instead of default
+
+void TestApplyLanguage::appliesTheTable_data() {
+  QTest::addColumn<bool>("langFolder");
+  QTest::addColumn<QString>("fileName");  // in lang/; "" writes no file
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("selected");
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<Overrides>("expected");
+
+  QTest::newRow("no lang folder") << false << "" << QByteArray() << true << "English"
+                                  << Overrides{};
+  QTest::newRow("no file for the language")
+      << true << "Deutsch.lang" << QByteArray("[Form1]\nfile=Datei\n") << true << "English"
+      << Overrides{};
+  QTest::newRow("only Form1 file") << true << "English.lang"
+                                   << QByteArray("[Form1]\r\nfile=Datei\r\n") << true
+                                   << "English" << Overrides{{"Form1/file", "Datei"}};
+  QTest::newRow("section and key in any case")
+      << true << "English.lang" << QByteArray("[form1]\nFILE=Datei\n") << true << "English"
+      << Overrides{{"Form1/file", "Datei"}};
+  QTest::newRow("one chg, six buttons")
+      << true << "English.lang" << QByteArray("[Form1]\nchg=\xC3\x84ndern\n") << true << "English"
+      << Overrides{{"Form1/chg", QString::fromUtf8("\u00c4ndern")}};
+  QTest::newRow("one lbl2, three labels")
+      << true << "English.lang" << QByteArray("[Form2]\nlbl2=Eigene Befehle:\n") << true
+      << "English" << Overrides{{"Form2/lbl2", "Eigene Befehle:"}};
+  QTest::newRow("caption of Form2 and Form3, never of Form1")
+      << true << "English.lang"
+      << QByteArray("[Form1]\ncaption=Nope\nh=Nope\nabout=Nope\n[Form2]\ncaption=Optionen\n"
+                    "Command1=Nope\n[Form3]\ncaption=Sprache\nok=Nope\n")
+      << true << "English"
+      << Overrides{{"Form2/caption", "Optionen"}, {"Form3/caption", "Sprache"}};
+  QTest::newRow("empty and quoted values")
+      << true << "English.lang" << QByteArray("[Form1]\nfile=\nlan=\"Sprache\"\n") << true
+      << "English" << Overrides{{"Form1/file", ""}, {"Form1/lan", "Sprache"}};
+  QTest::newRow("file name in capitals") << true << "ENGLISH.LANG"
+                                         << QByteArray("[Form1]\nfile=Datei\n") << true
+                                         << "English" << Overrides{{"Form1/file", "Datei"}};
+  QTest::newRow("nothing selected gives the defaults")
+      << true << ".lang" << QByteArray("[Form1]\nfile=Datei\n") << false << "" << Overrides{};
+}
+
+void TestApplyLanguage::appliesTheTable() {
+  QFETCH(bool, langFolder);
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(bool, selected);
+  QFETCH(QString, language);
+  QFETCH(Overrides, expected);
+
+  TempDir program;
+  if (langFolder) std::filesystem::create_directory(program.path() / "lang");
+  if (!fileName.isEmpty()) {
+    program.Write("lang/" + fileName.toStdString(), content.toStdString());
+  }
+  StandInForms standIns;
+  const LanguageForms forms = standIns.forms();
+  int messages = 0;
+  const auto language_ = selected ? std::optional<std::string>(language.toStdString()) : std::nullopt;
+  setlang(forms, language_, program.path(), [&](const QString&) { ++messages; });
+
+  QCOMPARE(messages, 0);
+  QVERIFY(!AnyWindowVisible());
+  QVERIFY(forms.form1->isEnabled());
+  for (const CaptionRow& row : kCaptionTable) {
+    const QString want = expected.value(Key(row), ToQ(row.defaultText));
+    if (CaptionOf(forms, row.form, row.control) != want) {
+      QFAIL(qPrintable(QStringLiteral("%1.%2 shows \"%3\", expected \"%4\"")
+                           .arg(ToQ(row.form), ToQ(row.control),
+                                CaptionOf(forms, row.form, row.control), want)));
+    }
+  }
+  for (const auto& fixed : kFixedCaptions) {
+    QCOMPARE(CaptionOf(forms, fixed.form, fixed.control), QString::fromUtf8(fixed.caption));
+  }
+}
+
+void TestApplyLanguage::optionsDialogIsTranslatedBeforeItIsFirstShown() {
+  TempDir program;
+  program.Write("lang/Deutsch.lang",
+                "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n");
+  StandInForms standIns;
+  QVERIFY(!standIns.form2->testAttribute(Qt::WA_WState_Created));
+  const ApplyResult result = ApplyCaptions(standIns.forms(), "Deutsch", program.path());
+  QVERIFY2(result.ok(), result.error.c_str());
+  QCOMPARE(result.applied, 40);
+  QVERIFY(!AnyWindowVisible());
+
+  standIns.form2->show();
+  QVERIFY(QTest::qWaitForWindowExposed(standIns.form2.get()));
+  QCOMPARE(standIns.form2->windowTitle(), QStringLiteral("Compilier Einstellungen (de)"));
+  QCOMPARE(standIns.form2->findChild<QLabel*>("Label4")->text(), QStringLiteral("Eigene:"));
+  QCOMPARE(standIns.form2->findChild<QPushButton*>("Command4")->text(), QStringLiteral("Clear"));
+}
+
+void TestApplyLanguage::failureTakesTheError2Path_data() {
+  QTest::addColumn<QString>("breakage");
+  QTest::addColumn<int>("failingStep");  // 1-based row of the table where applying stops
+
+  QTest::newRow("control missing") << "delete Form1.Command7" << 9;
+  QTest::newRow("control of a kind without caption") << "Form1.Label6 is a text field" << 24;
+  QTest::newRow("window missing") << "no Form2" << 34;
+}
+
+void TestApplyLanguage::failureTakesTheError2Path() {
+  QFETCH(QString, breakage);
+  QFETCH(int, failingStep);
+
+  TempDir program;
+  program.Write("lang/All.lang", EveryKeyFile());
+  StandInForms standIns;
+  LanguageForms forms = standIns.forms();
+  if (breakage == "delete Form1.Command7") {
+    delete forms.form1->findChild<QPushButton*>("Command7");
+  } else if (breakage == "Form1.Label6 is a text field") {
+    delete forms.form1->findChild<QLabel*>("Label6");
+    (new QLineEdit(standIns.form1->centralWidget()))->setObjectName("Label6");
+  } else {
+    forms.form2 = nullptr;
+  }
+  std::vector<QString> before;
+  for (const CaptionRow& row : kCaptionTable) before.push_back(CaptionOf(forms, row.form, row.control));
+
+  QStringList messages;
+  setlang(forms, std::string("All"), program.path(), [&](const QString& m) { messages << m; });
+
+  QCOMPARE(messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
+  QCOMPARE(messages.front(), QStringLiteral(
+      "error code: 2 You have an error in the function 'setlang' Please select Language"));
+  QVERIFY(!forms.form1->isEnabled());
+  QVERIFY(forms.form1->isVisible());
+  QVERIFY(forms.form3->isVisible());
+  // Rows before the failure carry the file's text; the failing row and the rest keep theirs.
+  for (int i = 0; i < static_cast<int>(kCaptionTable.size()); ++i) {
+    const CaptionRow& row = kCaptionTable[static_cast<std::size_t>(i)];
+    const QString now = CaptionOf(forms, row.form, row.control);
+    if (i + 1 < failingStep) {
+      QCOMPARE(now, "T-" + ToQ(row.key));
+    } else {
+      QCOMPARE(now, before[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+QTEST_MAIN(TestApplyLanguage)
+#include "tst_ApplyLanguage.moc"

@@ -1,0 +1,238 @@
+#include "localisation/Form3.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+#include "StandInForms.h"
+#include "TempDir.h"
+#include "localisation/ApplyLanguage.h"
+#include "localisation/LanguageDiscovery.h"
+
+using namespace quarzel::localisation;
+using quarzel::localisation::test::CaptionOf;
+using quarzel::localisation::test::StandInForms;
+using quarzel::localisation::test::TempDir;
+
+namespace {
+
+// A program folder with the two shipped languages in lang/.
+void WriteShippedLanguages(const TempDir& program) {
+  for (const char* name : {"Deutsch.lang", "English.lang"}) {
+    std::filesystem::create_directories(program.path() / "lang");
+    std::filesystem::copy_file(std::filesystem::path(QUARZEL_SHIPPED_LANG) / name,
+                               program.path() / "lang" / name);
+  }
+}
+
+// The chooser wired to stand-in windows the way the main window wires the real ones.
+struct Wired {
+  explicit Wired(const std::filesystem::path& programFolder) {
+    Form3& chooser = *standIns.form3;
+    chooser.setHooks({
+        [this, programFolder] {
+          calls << "setlang";
+          setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
+                  [this](const QString& m) { messages << m; });
+        },
+        [this] {
+          calls << "enable";
+          standIns.form1->setEnabled(true);
+        },
+    });
+  }
+  // chlang_Click: disable the main window, show the chooser.
+  void OpenChooser() {
+    standIns.form1->setEnabled(false);
+    standIns.form3->show();
+  }
+  QString FileMenu() const { return CaptionOf(standIns.forms(), "Form1", "file"); }
+
+  StandInForms standIns;
+  QStringList calls;
+  QStringList messages;
+};
+
+// The widget Tab moves to from w.
+QWidget* NextTabStop(QWidget* w) {
+  QWidget* next = w->nextInFocusChain();
+  while (next != w && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  return next;
+}
+
+}  // namespace
+
+class TestForm3 : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layout();
+  void okAppliesThenEnablesThenHides();
+  void closeBoxOnlyHides();
+  void okWithNothingSelectedGivesTheDefaults();
+  void okStillEnablesAndHidesWhenApplyingFails();
+  void langyFillsTheList_data();
+  void langyFillsTheList();
+};
+
+void TestForm3::layout() {
+  Form3 chooser;
+  QCOMPARE(chooser.objectName(), QStringLiteral("Form3"));
+  QCOMPARE(chooser.windowTitle(), QStringLiteral("choose language"));
+  QVERIFY(chooser.parent() == nullptr);
+  QVERIFY(!(chooser.windowFlags() & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(chooser.windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(chooser.windowFlags() & Qt::WindowCloseButtonHint);
+  QCOMPARE(chooser.minimumSize(), QSize(177, 209));
+  QCOMPARE(chooser.maximumSize(), QSize(177, 209));
+  QCOMPARE(chooser.List1->objectName(), QStringLiteral("List1"));
+  QCOMPARE(chooser.List1->geometry(), QRect(8, 8, 161, 160));
+  QCOMPARE(chooser.List1->selectionMode(), QAbstractItemView::SingleSelection);
+  QVERIFY(!chooser.List1->isSortingEnabled());
+  QCOMPARE(chooser.Command1->objectName(), QStringLiteral("Command1"));
+  QCOMPARE(chooser.Command1->text(), QStringLiteral("ok"));
+  QCOMPARE(chooser.Command1->geometry(), QRect(16, 176, 145, 25));
+  QCOMPARE(NextTabStop(chooser.List1), chooser.Command1);
+  QCOMPARE(NextTabStop(chooser.Command1), chooser.List1);
+  QCOMPARE(chooser.SelectedPosition(), -1);
+  QCOMPARE(chooser.SelectedLanguage(), std::nullopt);
+
+  // Items added later are not sorted, and the selection is what SelectedPosition reports.
+  chooser.List1->addItems({"Zulu", "Deutsch", "English"});
+  QCOMPARE(chooser.SelectedPosition(), -1);
+  chooser.SetSelectedPosition(1);
+  QCOMPARE(chooser.SelectedLanguage(), std::optional<std::string>("Deutsch"));
+  chooser.SetSelectedPosition(3);
+  QCOMPARE(chooser.SelectedPosition(), -1);
+
+  chooser.SetSelectedPosition(2);
+  chooser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+  const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+  if (!dir.isEmpty()) {
+    QDir().mkpath(dir);
+    QVERIFY(chooser.grab().save(dir + "/Form3.png"));
+  }
+}
+
+void TestForm3::okAppliesThenEnablesThenHides() {
+  TempDir program;
+  WriteShippedLanguages(program);
+  Wired w(program.path());
+  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  w.OpenChooser();
+  QVERIFY(QTest::qWaitForWindowExposed(w.standIns.form3.get()));
+
+  w.standIns.form3->SetSelectedPosition(0);  // Deutsch
+  QTest::mouseClick(w.standIns.form3->Command1, Qt::LeftButton);
+  QCOMPARE(w.calls, (QStringList{"setlang", "enable"}));
+  QCOMPARE(w.FileMenu(), QStringLiteral("Datei"));
+  QCOMPARE(CaptionOf(w.standIns.forms(), "Form3", ""), QString::fromUtf8("Sprache w\u00e4hlen"));
+  QVERIFY(w.standIns.form1->isEnabled());
+  QVERIFY(w.standIns.form3->isHidden());
+  QVERIFY(w.messages.isEmpty());
+}
+
+void TestForm3::closeBoxOnlyHides() {
+  TempDir program;
+  WriteShippedLanguages(program);
+  Wired w(program.path());
+  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
+  QCOMPARE(w.FileMenu(), QStringLiteral("File"));
+
+  w.OpenChooser();
+  QVERIFY(QTest::qWaitForWindowExposed(w.standIns.form3.get()));
+  w.standIns.form3->SetSelectedPosition(0);
+  QPointer<Form3> chooser = w.standIns.form3.get();
+  QVERIFY(!chooser->close());  // the close is cancelled
+
+  QVERIFY(chooser);
+  QVERIFY(chooser->isHidden());
+  QCOMPARE(w.calls, QStringList{"enable"});
+  QVERIFY(w.standIns.form1->isEnabled());
+  QCOMPARE(w.FileMenu(), QStringLiteral("File"));  // nothing applied
+  QCOMPARE(chooser->SelectedPosition(), 0);         // the new choice stays for shut-down
+  QCOMPARE(chooser->List1->count(), 2);
+}
+
+void TestForm3::okWithNothingSelectedGivesTheDefaults() {
+  TempDir program;
+  WriteShippedLanguages(program);
+  Wired w(program.path());
+  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "0", {});
+  setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
+  QCOMPARE(w.FileMenu(), QStringLiteral("Datei"));
+
+  w.OpenChooser();
+  w.standIns.form3->SetSelectedPosition(-1);
+  QTest::mouseClick(w.standIns.form3->Command1, Qt::LeftButton);
+  QCOMPARE(w.FileMenu(), QStringLiteral("File"));
+  QVERIFY(w.messages.isEmpty());
+  QVERIFY(w.standIns.form1->isEnabled());
+  QVERIFY(w.standIns.form3->isHidden());
+}
+
+void TestForm3::okStillEnablesAndHidesWhenApplyingFails() {
+  TempDir program;
+  WriteShippedLanguages(program);
+  Wired w(program.path());
+  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "0", {});
+  delete w.standIns.form1->findChild<QPushButton*>("Command8");
+
+  w.OpenChooser();
+  QTest::mouseClick(w.standIns.form3->Command1, Qt::LeftButton);
+  QCOMPARE(w.messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
+  QCOMPARE(w.calls, (QStringList{"setlang", "enable"}));
+  QVERIFY(w.standIns.form1->isEnabled());
+  QVERIFY(w.standIns.form1->isVisible());
+  QVERIFY(w.standIns.form3->isHidden());
+}
+
+void TestForm3::langyFillsTheList_data() {
+  QTest::addColumn<bool>("languages");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<bool>("error1");
+
+  QTest::newRow("stored position") << true << "1" << QStringList{"Deutsch", "English"} << 1
+                                   << false;
+  QTest::newRow("not a number") << true << "x" << QStringList{"Deutsch", "English"} << -1
+                                << true;
+  QTest::newRow("no lang folder") << false << "0" << QStringList{} << -1 << true;
+}
+
+void TestForm3::langyFillsTheList() {
+  QFETCH(bool, languages);
+  QFETCH(QString, stored);
+  QFETCH(QStringList, entries);
+  QFETCH(int, selected);
+  QFETCH(bool, error1);
+
+  TempDir program;
+  if (languages) WriteShippedLanguages(program);
+  StandInForms standIns;
+  standIns.form3->List1->addItem("left over");
+  QStringList messages;
+  langy(*standIns.form3, standIns.form1.get(), program.path(), stored,
+        [&](const QString& m) { messages << m; });
+
+  QStringList shown;
+  for (int i = 0; i < standIns.form3->List1->count(); ++i) {
+    shown << standIns.form3->List1->item(i)->text();
+  }
+  QCOMPARE(shown, entries);
+  QCOMPARE(standIns.form3->SelectedPosition(), selected);
+  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message())}
+                            : QStringList{});
+  QVERIFY(standIns.form1->cursor().shape() != Qt::WaitCursor);
+  QVERIFY(standIns.form3->isHidden());
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_Form3.moc"

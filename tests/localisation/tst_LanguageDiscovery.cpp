@@ -1,0 +1,96 @@
+#include "localisation/LanguageDiscovery.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "localisation/Utf8.h"
+
+namespace quarzel::localisation {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct DiscoveryCase {
+  const char* name;
+  bool langFolder;
+  Names files;    // created in lang/
+  Names folders;  // subfolders of lang/
+  const char* storedChoice;
+  Names expectedNames;
+  int expectedSelected;
+  bool expectedError1;
+};
+
+std::ostream& operator<<(std::ostream& os, const DiscoveryCase& c) { return os << c.name; }
+
+class Discovery : public testing::TestWithParam<DiscoveryCase> {};
+
+TEST_P(Discovery, ListsNamesAndRestoresTheChoice) {
+  const DiscoveryCase& c = GetParam();
+  test::TempDir program;
+  if (c.langFolder) std::filesystem::create_directory(program.path() / "lang");
+  for (const auto& f : c.files) program.Write("lang/" + f, "[Form1]\n");
+  for (const auto& d : c.folders) {
+    std::filesystem::create_directories(program.path() / "lang" / PathFromUtf8(d));
+  }
+  const LanguageList list = DiscoverLanguages(program.path(), c.storedChoice);
+  EXPECT_EQ(list.names, c.expectedNames);
+  EXPECT_EQ(list.selected, c.expectedSelected);
+  EXPECT_EQ(list.error1, c.expectedError1);
+}
+
+const Names kTwo = {"Deutsch.lang", "English.lang"};
+
+// Listing order is the names compared after upper-casing, so "Deutsch" comes first.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Discovery,
+    testing::Values(
+        DiscoveryCase{"FirstRunTakesTheFirst", true, kTwo, {}, "0", {"Deutsch", "English"}, 0, false},
+        DiscoveryCase{"StoredPosition", true, kTwo, {}, "1", {"Deutsch", "English"}, 1, false},
+        DiscoveryCase{"StoredMinusOne", true, kTwo, {}, "-1", {"Deutsch", "English"}, -1, false},
+        DiscoveryCase{"PastTheEnd", true, kTwo, {}, "2", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"BelowMinusOne", true, kTwo, {}, "-2", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"NotANumber", true, kTwo, {}, "abc", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"EmptyText", true, kTwo, {}, "", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"Blank", true, kTwo, {}, " 1", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"Fraction", true, kTwo, {}, "1.0", {"Deutsch", "English"}, -1, true},
+        DiscoveryCase{"Overflow", true, kTwo, {}, "99999999999", {"Deutsch", "English"}, -1,
+                      true},
+        DiscoveryCase{"PlusSign", true, kTwo, {}, "+1", {"Deutsch", "English"}, 1, false},
+        DiscoveryCase{"NoFolder", false, {}, {}, "0", {}, -1, true},
+        DiscoveryCase{"NoFiles", true, {"readme.txt"}, {}, "0", {}, -1, true},
+        DiscoveryCase{"NoFilesNothingStored", true, {}, {}, "-1", {}, -1, false},
+        DiscoveryCase{"OneFile", true, {"English.lang"}, {}, "0", {"English"}, 0, false},
+        DiscoveryCase{"NamesKeepTheirCase", true, {"Deutsch.lang", "ENGLISH.LANG", "fxlang"}, {},
+                      "2", {"Deutsch", "ENGLISH", "f"}, 2, false},
+        DiscoveryCase{"FileNamedLang", true, {"Deutsch.lang", "LANG", "zz.lang"}, {}, "0",
+                      {"Deutsch"}, -1, true},
+        DiscoveryCase{"SubfolderGivesNoEntry", true, {"English.lang"}, {"x.lang"}, "0",
+                      {"English"}, 0, false},
+        DiscoveryCase{"HiddenFileCounts", true, {".hidden.lang", "English.lang"}, {}, "1",
+                      {".hidden", "English"}, 1, false},
+        DiscoveryCase{"FiveCharactersLeaveEmpty", true, {"\u00e9lang"}, {}, "0", {""}, 0,
+                      false}),
+    [](const testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
+
+TEST(Discovery, FolderWithCapitalsIsFound) {
+  test::TempDir root;
+  root.Write("Program Files/Quarzel/lang/English.lang", "[Form1]\n");
+  const LanguageList list = DiscoverLanguages(root.path() / "Program Files" / "Quarzel", "0");
+  EXPECT_EQ(list.names, Names{"English"});
+  EXPECT_FALSE(list.error1);
+}
+
+TEST(Discovery, Error1NamesTheContactAddress) {
+  EXPECT_EQ(Error1Message(),
+            "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
+            "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
+            "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);
+}
+
+}  // namespace
+}  // namespace quarzel::localisation
