@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Module `registry`: the per-user settings store. On Windows the registry key
+// HKEY_CURRENT_USER\SOFTWARE\Quarzel (string values), elsewhere the INI file
+// $XDG_CONFIG_HOME/Quarzel/Quarzel.ini (~/.config when XDG_CONFIG_HOME is unset or empty),
+// located anew at every call. Full names are "HKCU\SOFTWARE\Quarzel\" + value name
+// (FullValueName in settings/BuildSettings.h).
+namespace quarzel::settings {
+
+// The stored text of the value, or defaultText when the name lies under another key, the
+// store or the value is missing, or the value is not text. Never fails otherwise.
+std::string ReadRegValue(std::string_view fullName, std::string_view defaultText);
+
+// Stores the text as a string value; type must be "REG_SZ". True when the store holds the
+// value afterwards. A failed write leaves the settings file as it was.
+bool WriteRegValue(std::string_view fullName, std::string_view text, std::string_view type);
+
+}  // namespace quarzel::settings

@@ -1,0 +1,169 @@
+#include "settings/SettingsBinding.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "settings/BuildSettings.h"
+#include "settings/OptionGroup.h"
+#include "settings/Registry.h"
+#include "settings/TextForms.h"
+
+namespace quarzel::settings {
+
+namespace {
+
+QWidget* FormOf(const SettingsForms& forms, SettingForm form) {
+  switch (form) {
+    case SettingForm::Form1:
+      return forms.form1;
+    case SettingForm::Form2:
+      return forms.form2;
+    case SettingForm::Form3:
+      return forms.form3;
+  }
+  return nullptr;
+}
+
+// A control of this form itself: a dialog parented to the form is a window of its own whose
+// controls may carry the same names.
+template <typename Control>
+Control* FindControl(QWidget* form, std::string_view name) {
+  if (form == nullptr) return nullptr;
+  const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  for (Control* control : form->findChildren<Control*>(objectName))
+    if (control->window() == form->window()) return control;
+  return nullptr;
+}
+
+template <typename Control>
+Control* FindControl(const SettingsForms& forms, const SettingRow& row) {
+  return FindControl<Control>(FormOf(forms, row.form), row.control);
+}
+
+void SetCheckState(QCheckBox& box, int state) {
+  if (state == 2) {
+    box.setTristate(true);
+    box.setCheckState(Qt::PartiallyChecked);
+  } else {
+    box.setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// Qt numbers the grey state 1 and ticked 2; the store the other way round.
+int CheckStateOf(const QCheckBox& box) {
+  switch (box.checkState()) {
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void SetSelected(QRadioButton& button, bool selected) {
+  if (selected) {
+    button.setChecked(true);
+  } else if (button.isChecked()) {
+    // An auto-exclusive button refuses to clear itself; the group may end with none.
+    const bool exclusive = button.autoExclusive();
+    button.setAutoExclusive(false);
+    button.setChecked(false);
+    button.setAutoExclusive(exclusive);
+  }
+}
+
+// Assigns one stored flag to its button; the other buttons of its group follow the group rule.
+void AssignFlag(const SettingsForms& forms, const SettingRow& row, bool value) {
+  std::vector<QRadioButton*> group;
+  int self = 0;
+  for (const SettingRow& member : BuildSettings()) {
+    if (member.kind != row.kind) continue;
+    if (&member == &row) self = static_cast<int>(group.size());
+    group.push_back(FindControl<QRadioButton>(forms, member));
+  }
+  GroupSelection selected;
+  for (int i = 0; i < static_cast<int>(group.size()); ++i)
+    if (group[i] != nullptr && group[i]->isChecked()) selected = i;
+  selected = AssignOption(selected, self, value);
+  for (int i = 0; i < static_cast<int>(group.size()); ++i)
+    if (group[i] != nullptr) SetSelected(*group[i], selected == i);
+}
+
+std::string ReadRow(const SettingRow& row) {
+  return ReadRegValue(FullValueName(row.valueName), row.defaultText);
+}
+
+void LoadRow(const SettingsForms& forms, const SettingRow& row) {
+  switch (row.textForm) {
+    case TextForm::CheckState:
+      if (auto* box = FindControl<QCheckBox>(forms, row))
+        SetCheckState(*box, CheckStateOr(ReadRow(row), row.defaultText));
+      break;
+    case TextForm::Text:
+      if (auto* field = FindControl<QLineEdit>(forms, row))
+        field->setText(QString::fromStdString(ReadRow(row)));
+      break;
+    case TextForm::OptionFlag:
+      if (FindControl<QRadioButton>(forms, row) != nullptr)
+        AssignFlag(forms, row, OptionFlagOr(ReadRow(row), row.defaultText));
+      break;
+    case TextForm::LanguageIndex:
+      break;  // read by the language discovery
+  }
+}
+
+int SelectedRow(const QListWidget& list) {
+  const QList<QListWidgetItem*> selected = list.selectedItems();
+  return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+std::optional<std::string> ControlText(const SettingsForms& forms, const SettingRow& row) {
+  switch (row.textForm) {
+    case TextForm::CheckState:
+      if (const auto* box = FindControl<QCheckBox>(forms, row))
+        return CheckStateText(CheckStateOf(*box));
+      break;
+    case TextForm::Text:
+      if (const auto* field = FindControl<QLineEdit>(forms, row))
+        return field->text().toStdString();
+      break;
+    case TextForm::OptionFlag:
+      if (const auto* button = FindControl<QRadioButton>(forms, row))
+        return OptionFlagText(button->isChecked());
+      break;
+    case TextForm::LanguageIndex:
+      if (const auto* list = FindControl<QListWidget>(forms, row))
+        return LanguageIndexText(SelectedRow(*list));
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void LoadSettings(const SettingsForms& forms) {
+  for (const SettingRow& row : BuildSettings()) LoadRow(forms, row);
+}
+
+void SaveSettings(const SettingsForms& forms) {
+  for (const SettingRow& row : BuildSettings()) {
+    if (const std::optional<std::string> text = ControlText(forms, row))
+      WriteRegValue(FullValueName(row.valueName), *text, "REG_SZ");
+  }
+}
+
+std::string ReadLanguageChoice() {
+  for (const SettingRow& row : BuildSettings())
+    if (row.kind == SettingKind::Language) return ReadRow(row);
+  return "0";
+}
+
+}  // namespace quarzel::settings

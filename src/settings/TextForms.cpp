@@ -1,0 +1,63 @@
+#include "settings/TextForms.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quarzel::settings {
+
+namespace {
+
+bool IsDecimal(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+  if (!IsDecimal(text)) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return text.size() == word.size() &&
+         std::equal(text.begin(), text.end(), word.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+}  // namespace
+
+std::optional<int> ParseCheckState(std::string_view text) {
+  const std::optional<int> state = ParseInt(text);
+  if (!state || *state < 0 || *state > 2) return std::nullopt;
+  return state;
+}
+
+std::optional<bool> ParseOptionFlag(std::string_view text) {
+  if (EqualsIgnoringCase(text, "true")) return true;
+  if (EqualsIgnoringCase(text, "false")) return false;
+  // Digits only decide zero or not, so numbers beyond int still count.
+  if (!IsDecimal(text)) return std::nullopt;
+  return text.find_first_not_of("-0") != std::string_view::npos;
+}
+
+std::optional<int> ParseLanguageIndex(std::string_view text) { return ParseInt(text); }
+
+int CheckStateOr(std::string_view text, std::string_view defaultText) {
+  return ParseCheckState(text).value_or(ParseCheckState(defaultText).value_or(0));
+}
+
+bool OptionFlagOr(std::string_view text, std::string_view defaultText) {
+  return ParseOptionFlag(text).value_or(ParseOptionFlag(defaultText).value_or(false));
+}
+
+std::string CheckStateText(int state) { return std::to_string(state); }
+
+std::string OptionFlagText(bool value) { return value ? "True" : "False"; }
+
+std::string LanguageIndexText(int row) { return std::to_string(row); }
+
+}  // namespace quarzel::settings

@@ -1,0 +1,250 @@
+#include "settings/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "StoreFixture.h"
+#include "settings/BuildSettings.h"
+
+using quarzel::settings::FullValueName;
+using quarzel::settings::ReadRegValue;
+using quarzel::settings::WriteRegValue;
+
+namespace {
+
+std::string Read(const char* valueName, const char* defaultText = "default") {
+  return ReadRegValue(FullValueName(valueName), defaultText);
+}
+
+bool Write(const char* valueName, const std::string& text) {
+  return WriteRegValue(FullValueName(valueName), text, "REG_SZ");
+}
+
+QString Str(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+class tst_Registry : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void roundTrip_data();
+  void roundTrip();
+  void otherKeys_data();
+  void otherKeys();
+  void missingStoreGivesDefaultAndCreatesNothing();
+  void onlyStringValuesAreWritten();
+  void valueThatIsNotText_data();
+  void valueThatIsNotText();
+  void location_data();
+  void location();
+  void malformedFile_data();
+  void malformedFile();
+  void failedWriteKeepsOldFile_data();
+  void failedWriteKeepsOldFile();
+  void folderBlockedByAFile();
+};
+
+void tst_Registry::roundTrip_data() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("switch with blank in name") << QByteArray("stupid 0") << "1";
+  QTest::newRow("last switch") << QByteArray("stupid 13") << "2";
+  QTest::newRow("directory with blanks")
+      << QByteArray("stupid17") << "C:\\Program Files\\MOHAA Tools";
+  QTest::newRow("empty text") << QByteArray("stupid14") << "";
+  QTest::newRow("umlauts") << QByteArray("stupid19") << "D:\\Karten\\Größe Übung";
+  QTest::newRow("ini syntax") << QByteArray("stupid15") << "a=b;c#d [x] \\\\ \"q\" 'q'";
+  QTest::newRow("leading and trailing blanks") << QByteArray("stupid16") << "  -threads 2  ";
+  QTest::newRow("comma") << QByteArray("stupid18") << "a, b";
+  QTest::newRow("qt variant marker") << QByteArray("stupid18") << "@ByteArray(x)";
+  QTest::newRow("line break") << QByteArray("stupid18") << "one\ntwo";
+  QTest::newRow("percent") << QByteArray("stupid18") << "%PATH%";
+  QTest::newRow("language index none") << QByteArray("lang") << "-1";
+}
+
+void tst_Registry::roundTrip() {
+  QFETCH(QByteArray, name);
+  QFETCH(QString, text);
+  StoreFixture store;
+  QVERIFY(Write(name.constData(), text.toStdString()));
+  QCOMPARE(Str(Read(name.constData())), text);
+  const auto next = store.NextStart();
+  QCOMPARE(Str(Read(name.constData())), text);
+}
+
+void tst_Registry::otherKeys_data() {
+  QTest::addColumn<QString>("fullName");
+  QTest::newRow("other product") << "HKCU\\SOFTWARE\\Other\\stupid 0";
+  QTest::newRow("other hive") << "HKLM\\SOFTWARE\\Quarzel\\stupid 0";
+  QTest::newRow("subkey") << "HKCU\\SOFTWARE\\Quarzel\\stupid 0\\stupid 0";
+  QTest::newRow("the key itself") << "HKCU\\SOFTWARE\\Quarzel\\";
+  QTest::newRow("bare value name") << "stupid 0";
+}
+
+void tst_Registry::otherKeys() {
+  QFETCH(QString, fullName);
+  StoreFixture store;
+  QVERIFY(Write("stupid 0", "1"));
+  const QByteArray before = store.Bytes();
+  QCOMPARE(Str(ReadRegValue(fullName.toStdString(), "default")), QString("default"));
+  QVERIFY(!WriteRegValue(fullName.toStdString(), "2", "REG_SZ"));
+  QCOMPARE(store.Bytes(), before);
+}
+
+void tst_Registry::missingStoreGivesDefaultAndCreatesNothing() {
+  StoreFixture store;
+  QCOMPARE(Str(Read("stupid 0", "0")), QString("0"));
+  QCOMPARE(Str(Read("stupid17", "")), QString(""));
+  QVERIFY(!QFile::exists(store.Folder()));
+}
+
+void tst_Registry::onlyStringValuesAreWritten() {
+  StoreFixture store;
+  QVERIFY(!WriteRegValue(FullValueName("stupid 0"), "1", "REG_DWORD"));
+  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+}
+
+void tst_Registry::valueThatIsNotText_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("text") << QByteArray("stupid17=C:\\\\Maps") << "C:\\Maps";
+  QTest::newRow("list") << QByteArray("stupid17=a,b") << "default";
+  QTest::newRow("byte array") << QByteArray("stupid17=@ByteArray(abc)") << "default";
+  QTest::newRow("number variant") << QByteArray("stupid17=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)")
+                                  << "default";
+  QTest::newRow("invalid") << QByteArray("stupid17=@Invalid()") << "default";
+}
+
+void tst_Registry::valueThatIsNotText() {
+  QFETCH(QByteArray, line);
+  QFETCH(QString, expected);
+  StoreFixture store;
+  store.WriteFile("[General]\n" + line + "\n");
+  QCOMPARE(Str(Read("stupid17")), expected);
+}
+
+void tst_Registry::location_data() {
+  QTest::addColumn<bool>("xdgSet");
+  QTest::addColumn<QString>("xdg");  // relative to the test folder
+  QTest::addColumn<QString>("iniFile");
+  QTest::newRow("XDG_CONFIG_HOME set") << true << "cfg" << "cfg/Quarzel/Quarzel.ini";
+  QTest::newRow("XDG_CONFIG_HOME empty") << true << "" << "home/.config/Quarzel/Quarzel.ini";
+  QTest::newRow("XDG_CONFIG_HOME unset") << false << "" << "home/.config/Quarzel/Quarzel.ini";
+}
+
+void tst_Registry::location() {
+  QFETCH(bool, xdgSet);
+  QFETCH(QString, xdg);
+  QFETCH(QString, iniFile);
+  QTemporaryDir dir;
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", (dir.path() + "/home").toUtf8());
+  if (!xdgSet)
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", xdg.isEmpty() ? QByteArray() : (dir.path() + "/" + xdg).toUtf8());
+
+  const bool written = Write("lang", "3");
+  const std::string read = Read("lang");
+  qputenv("HOME", home);
+  QVERIFY(written);
+  QCOMPARE(Str(read), QString("3"));
+  QVERIFY(QFile::exists(dir.path() + "/" + iniFile));
+}
+
+void tst_Registry::malformedFile_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("name");
+  QTest::addColumn<QString>("expected");
+  QByteArray binary;
+  for (int i = 0; i < 512; ++i) binary.append(char(i % 256));
+  QTest::newRow("binary") << binary << QByteArray("stupid 0") << "default";
+  QTest::newRow("empty") << QByteArray() << QByteArray("stupid 0") << "default";
+  const QByteArray cut = "[General]\nstupid%200=1\nstupid%201=1\nstupid1";
+  QTest::newRow("truncated, before the cut") << cut << QByteArray("stupid 1") << "1";
+  QTest::newRow("truncated, at the cut") << cut << QByteArray("stupid17") << "default";
+  QTest::newRow("truncated header") << QByteArray("[Gen") << QByteArray("stupid 0") << "default";
+  QTest::newRow("garbage lines")
+      << QByteArray("\xff\xfe\n=\n[\n=x\n%%%=\n") << QByteArray("stupid 0") << "default";
+}
+
+// Reading keeps what is intact; writing works again afterwards although Qt reports the
+// malformed old content as an error of the write.
+void tst_Registry::malformedFile() {
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, name);
+  QFETCH(QString, expected);
+  StoreFixture store;
+  store.WriteFile(content);
+  QCOMPARE(Str(Read(name.constData())), expected);
+  QVERIFY(Write("stupid18", "E:\\Spiel"));
+  const auto next = store.NextStart();
+  QCOMPARE(Str(Read("stupid18")), QString("E:\\Spiel"));
+  QCOMPARE(Str(Read(name.constData())), expected);
+}
+
+void tst_Registry::failedWriteKeepsOldFile_data() {
+  QTest::addColumn<QString>("cause");
+  QTest::newRow("file size limit (full disk)") << "size limit";
+  QTest::newRow("read-only folder") << "read-only folder";
+  QTest::newRow("read-only file") << "read-only file";
+}
+
+void tst_Registry::failedWriteKeepsOldFile() {
+  QFETCH(QString, cause);
+  if (cause != "size limit" && geteuid() == 0) QSKIP("permissions do not stop root");
+  StoreFixture store;
+  QVERIFY(Write("stupid 0", "1"));
+  QVERIFY(Write("stupid17", "C:\\Tools"));
+  const QByteArray before = store.Bytes();
+  const std::string longText(4000, 'x');
+
+  bool written = true;
+  if (cause == "size limit") {
+    // A write beyond the limit fails part-way, as on a full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    written = Write("stupid17", longText);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  } else {
+    const QString path = cause == "read-only folder" ? store.Folder() : store.IniPath();
+    const auto permissions = QFile::permissions(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    written = Write("stupid17", longText);
+    QFile::setPermissions(path, permissions);
+  }
+
+  QVERIFY(!written);
+  QCOMPARE(store.Bytes(), before);
+  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden),
+           QStringList{"Quarzel.ini"});
+  const auto next = store.NextStart();
+  QCOMPARE(Str(Read("stupid17")), QString("C:\\Tools"));
+  QCOMPARE(Str(Read("stupid 0")), QString("1"));
+}
+
+void tst_Registry::folderBlockedByAFile() {
+  StoreFixture store;
+  QDir().mkpath(QFileInfo(store.Folder()).path());
+  QFile blocker(store.Folder());
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QVERIFY(!Write("stupid 0", "1"));
+  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+}
+
+QTEST_GUILESS_MAIN(tst_Registry)
+#include "tst_Registry.moc"
