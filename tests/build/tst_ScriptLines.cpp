@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct StageRow {
   std::string options;
   std::string expected;
 };
+
+void PrintTo(const StageRow& row, std::ostream* out) { *out << row.name; }
 
 class StageLine : public testing::TestWithParam<StageRow> {};
 
@@ -144,6 +147,8 @@ struct DeployRow {
   std::string launch;
 };
 
+void PrintTo(const DeployRow& row, std::ostream* out) { *out << row.name; }
+
 class DeployLines : public testing::TestWithParam<DeployRow> {};
 
 TEST_P(DeployLines, FollowExpansionAndGameType) {
@@ -223,6 +228,8 @@ struct OrderRow {
   int check1, check2, check3, check4, check5, check6;
   std::vector<std::string> kinds;
 };
+
+void PrintTo(const OrderRow& row, std::ostream* out) { *out << row.name; }
 
 class ScriptOrder : public testing::TestWithParam<OrderRow> {};
 

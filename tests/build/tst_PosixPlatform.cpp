@@ -1,0 +1,251 @@
+// ShortPath against a prefix made here, the code page of the locale, and the start's messages.
+#include "build/Build.h"
+#include "build/PathText.h"
+#include "build/Platform.h"
+#include "build/WinePaths.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quarzel::build {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::WriteBytes;
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    m_had = std::getenv(name) != nullptr;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (m_had) setenv(m_name, m_old.c_str(), 1);
+    else unsetenv(m_name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::string m_old;
+  bool m_had = false;
+};
+
+// A Wine prefix of links only: c: relative to drive_c, d: to a games folder deeper inside the
+// tree than z:, a link that leads nowhere, and a serial port.
+class FakePrefix : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(m_tmp / "pfx" / "dosdevices");
+    fs::create_directories(m_tmp / "pfx" / "drive_c" / "users" / "me");
+    fs::create_directories(m_tmp / "games" / "mohaa");
+    fs::create_directories(m_tmp / "gamesextra");
+    fs::create_directories(m_tmp / "other" / "My Maps");
+    fs::create_directory_symlink(m_tmp / "games" / "mohaa", m_tmp / "linked");
+    const fs::path dev = m_tmp / "pfx" / "dosdevices";
+    fs::create_directory_symlink("../drive_c", dev / "c:");
+    fs::create_directory_symlink(fs::canonical(m_tmp / "games"), dev / "d:");
+    fs::create_directory_symlink(m_tmp / "gone", dev / "e:");
+    fs::create_symlink("/dev/null", dev / "com1");
+    fs::create_directory_symlink("/", dev / "z:");
+  }
+
+  std::string Canon(const fs::path& p) const { return fs::canonical(p).string(); }
+  std::string ZForm(const fs::path& p) const {
+    std::string s = "Z:" + Canon(p);
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }
+
+  std::vector<std::string> Short(const std::vector<std::string>& paths) {
+    return wine::ShortPaths(paths, m_tmp / "pfx", [this](const std::vector<std::string>& dos) {
+      m_finderCalls.push_back(dos);
+      std::vector<std::string> out;
+      for (std::size_t i = 0; i < dos.size(); ++i) out.push_back("W:\\SHORT" + std::to_string(i));
+      return out;
+    });
+  }
+
+  TempDir m_tmp{"quarzel-prefix"};
+  std::vector<std::vector<std::string>> m_finderCalls;
+};
+
+TEST_F(FakePrefix, DrivesOfThePrefixGiveTheDosPath) {
+  const std::string tmp = m_tmp.path().string();
+  struct Row {
+    std::string path;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {tmp + "/pfx/drive_c/users/me", "C:\\users\\me"},
+      {tmp + "/pfx/drive_c", "C:\\"},                    // a drive root keeps its separator
+      {tmp + "/pfx/drive_c/users/me/", "C:\\users\\me"},  // trailing separator
+      {tmp + "/games/mohaa", "D:\\mohaa"},               // the longer target wins over z:
+      {tmp + "/games", "D:\\"},
+      {tmp + "/gamesextra", ZForm(m_tmp / "gamesextra")},  // prefix by text, not by component
+      {tmp + "/linked", "D:\\mohaa"},                       // canonical first
+      {tmp + "/games/../games/mohaa", "D:\\mohaa"},
+      {tmp + "/missing", ""},
+      {"", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Short({row.path}).front(), row.expected) << row.path;
+  EXPECT_TRUE(m_finderCalls.empty());
+}
+
+TEST_F(FakePrefix, OneWineCallForEveryNameThatNeedsItsShortForm) {
+  const std::string tmp = m_tmp.path().string();
+  fs::create_directories(m_tmp / "pfx" / "drive_c" / "Übung");
+  fs::create_directories(m_tmp / "pfx" / "drive_c" / "a&b");
+  const auto result = Short({tmp + "/other/My Maps", tmp + "/games/mohaa",
+                             tmp + "/pfx/drive_c/Übung", tmp + "/pfx/drive_c/a&b"});
+  EXPECT_EQ(result, (std::vector<std::string>{"W:\\SHORT0", "D:\\mohaa", "W:\\SHORT1",
+                                              "W:\\SHORT2"}));
+  EXPECT_EQ(m_finderCalls,
+            (std::vector<std::vector<std::string>>{
+                {ZForm(m_tmp / "other" / "My Maps"), "C:\\Übung", "C:\\a&b"}}));
+}
+
+TEST_F(FakePrefix, WithoutWinesAnswerTheLongDosFormStays) {
+  const std::string path = (m_tmp / "other" / "My Maps").string();
+  const auto result = wine::ShortPaths({path}, m_tmp / "pfx",
+                                       [](const std::vector<std::string>&) {
+                                         return std::vector<std::string>{};
+                                       });
+  EXPECT_EQ(result.front(), ZForm(m_tmp / "other" / "My Maps"));
+}
+
+TEST_F(FakePrefix, WithoutAPrefixZIsTheRoot) {
+  EXPECT_EQ(wine::ShortPaths({(m_tmp / "games").string()}, m_tmp / "no-prefix", nullptr).front(),
+            ZForm(m_tmp / "games"));
+}
+
+TEST_F(FakePrefix, APrefixThatCoversNothingGivesNoPath) {
+  fs::remove(m_tmp / "pfx" / "dosdevices" / "z:");
+  EXPECT_EQ(Short({(m_tmp / "other").string()}).front(), "");
+  EXPECT_EQ(Short({(m_tmp / "games" / "mohaa").string()}).front(), "D:\\mohaa");
+}
+
+TEST(WinePaths, NeedsShortFormForBlanksNonAsciiAndQuotedCharacters) {
+  for (const char* dos : {"Z:\\a b", "C:\\Übung", "C:\\a&b", "C:\\a,b", "C:\\a(b)", "C:\\a=b",
+                          "C:\\a;b", "C:\\a^b"})
+    EXPECT_TRUE(wine::NeedsWineShortForm(dos)) << dos;
+  for (const char* dos : {"Z:\\tmp\\maps", "C:\\100%", "C:\\", "", "D:\\a-b_c~1.x"})
+    EXPECT_FALSE(wine::NeedsWineShortForm(dos)) << dos;
+}
+
+TEST(WinePaths, PrefixIsWineprefixElseHome) {
+  {
+    ScopedEnv prefix("WINEPREFIX", "/somewhere/pfx");
+    EXPECT_EQ(wine::PrefixDir(), fs::path("/somewhere/pfx"));
+  }
+  ScopedEnv prefix("WINEPREFIX", nullptr);
+  ScopedEnv home("HOME", "/home/me");
+  EXPECT_EQ(wine::PrefixDir(), fs::path("/home/me/.wine"));
+}
+
+TEST(ScriptCodePage, FollowsTheLocaleAsWinesCmdDoes) {
+  const std::pair<const char*, unsigned> rows[] = {
+      {"", 437},           {"C", 437},           {"POSIX", 437},        {"C.UTF-8", 437},
+      {"en", 437},         {"en_US.UTF-8", 437}, {"en_GB.UTF-8", 850},  {"de_DE.UTF-8", 850},
+      {"de_AT@euro", 850}, {"fr_FR", 850},       {"es_ES.UTF-8", 850},  {"it_IT", 850},
+      {"nl_NL", 850},      {"pt_BR.UTF-8", 850}, {"da_DK", 850},        {"sv_SE", 850},
+      {"nb_NO", 850},      {"fi_FI", 850},       {"pl_PL.UTF-8", 852},  {"cs_CZ", 852},
+      {"hu_HU", 852},      {"ru_RU.UTF-8", 866}, {"uk_UA.UTF-8", 866},  {"el_GR.UTF-8", 737},
+      {"tr_TR.UTF-8", 857}, {"ja_JP.UTF-8", 932}, {"zh_CN.UTF-8", 936}, {"zh_TW.UTF-8", 950},
+      {"xx_YY", 437},
+  };
+  for (const auto& [locale, codePage] : rows)
+    EXPECT_EQ(wine::OemCodePageForLocale(locale), codePage) << locale;
+}
+
+TEST(ScriptCodePage, LcAllBeforeLcCtypeBeforeLang) {
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv ctype("LC_CTYPE", nullptr);
+  ScopedEnv lang("LANG", "de_DE.UTF-8");
+  EXPECT_EQ(ScriptCodePage(), 850u);
+  {
+    ScopedEnv c("LC_CTYPE", "ru_RU.UTF-8");
+    EXPECT_EQ(ScriptCodePage(), 866u);
+    ScopedEnv a("LC_ALL", "C");
+    EXPECT_EQ(ScriptCodePage(), 437u);
+  }
+}
+
+TEST(EncodeForScript, WritesTheOemCodePageAndRefusesWhatItCannotHold) {
+  struct Row {
+    const char* locale;
+    std::string text;
+    std::string bytes;       // when it is written
+    const char* refusal;     // else a part of the message
+  };
+  const Row rows[] = {
+      {"C", "\"C:\\MOHAA\\MOHAA.exe\" +devmap test", "\"C:\\MOHAA\\MOHAA.exe\" +devmap test",
+       nullptr},
+      {"C", "C:\\MAPS\\Übung.map", "C:\\MAPS\\\x9A" "bung.map", nullptr},
+      {"de_DE.UTF-8", "Übung ß", "\x9A" "bung \xE1", nullptr},
+      {"ru_RU.UTF-8", "Жук", "\x86\xE3\xAA", nullptr},
+      {"C", "", "", nullptr},
+      {"C", "C:\\MAPS\\Жук.map", "", "\"Ж\" (U+0416)"},
+      {"C", "C:\\MAPS\\Жук.map", "", "code page 437"},
+      {"de_DE.UTF-8", "€", "", "code page 850"},  // 850 has no euro sign
+      {"C", "bad \xFF byte", "", "not valid text"},
+      {"C", "cut \xC3", "", "not valid text"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.locale) + ": " + row.text);
+    ScopedEnv all("LC_ALL", row.locale);
+    const EncodedText encoded = EncodeForScript(row.text);
+    if (!row.refusal) {
+      EXPECT_TRUE(encoded.ok()) << encoded.error;
+      EXPECT_EQ(encoded.bytes, row.bytes);
+    } else {
+      EXPECT_FALSE(encoded.ok());
+      EXPECT_NE(encoded.error.find(row.refusal), std::string::npos) << encoded.error;
+      EXPECT_NE(encoded.error.find("build again"), std::string::npos);
+    }
+  }
+}
+
+TEST(StartScript, SaysWhatIsMissing) {
+  TempDir dir;
+  const fs::path script = dir / "build.bat";
+  WriteBytes(script, "Pause\r\n");
+  fs::create_directories(dir / "bin");
+  {
+    ScopedEnv path("PATH", (dir / "bin").c_str());
+    const StartResult result = StartScript(script);
+    EXPECT_FALSE(result.ok());
+    for (const char* part : {"Wine is not installed", "sudo apt-get install wine", "wine32",
+                             "build.bat"})
+      EXPECT_NE(result.error.find(part), std::string::npos) << result.error;
+  }
+  {
+    // A "wine" that cannot be run: the exec fails in the detached child and is still reported.
+    WriteBytes(dir / "bin" / "wine", std::string("\x7F" "ELF broken", 11));
+    chmod((dir / "bin" / "wine").c_str(), 0755);
+    ScopedEnv path("PATH", (dir / "bin").c_str());
+    const StartResult result = StartScript(script);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("could not be run"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Install Wine"), std::string::npos) << result.error;
+  }
+  const StartResult missing = StartScript(dir / "nothere" / "build.bat");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error.find("was not found"), std::string::npos) << missing.error;
+}
+
+}  // namespace
+}  // namespace quarzel::build
