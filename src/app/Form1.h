@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+#include "app/frmAbout.h"
+#include "build/BuildInputs.h"
+#include "options/OptionStrings.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace quarzel {
+
+class Services;
+namespace options {
+class Form2;
+}
+
+// The main window "Quarzel". Its controls are the live settings: the handlers and the other
+// windows read and write them directly by their designer names.
+class Form1 final : public QMainWindow {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(Form1)
+
+ public:
+  explicit Form1(Services& services);
+  ~Form1() override;
+
+  // The compile options dialog, created with the window and only ever hidden.
+  options::Form2& OptionsDialog() { return *m_form2; }
+  // The About box while it is open, otherwise null.
+  frmAbout* AboutBox() const { return m_about; }
+  Services& SystemServices() { return m_services; }
+
+  // The values one build reads, taken verbatim from the controls.
+  build::BuildInputs CurrentBuildInputs() const;
+  // Writes the composed option strings into Text1, Text2, Text3.
+  void SetOptionStrings(const options::OptionStrings& strings);
+
+  // Ändern in the stage frames: open the compile options dialog.
+  void Command1_Click();  // shows it, then disables this window
+  void Command2_Click();  // shows it; this window stays enabled
+  void Command3_Click();  // disables this window, then shows it
+  // Karte erstellen: write build.bat for the selected map and start it.
+  void Command8_Click();
+  // File > Close: ends the program at once, without saving.
+  void closee_Click();
+  // ? > About ...: disables this window and opens a new About box.
+  void about_Click();
+
+  // Designer controls.
+  QWidget* ClientArea;  // the form's client area below the menu bar
+  QMenu* file;
+  QAction* closee;
+  QMenu* langee;
+  QAction* chlang;
+  QMenu* h;
+  QAction* about;
+
+  QGroupBox* Frame1;  // Compilierungs Einstellungen
+  QGroupBox* Frame2;  // BSP
+  QGroupBox* Frame3;  // VIS
+  QGroupBox* Frame4;  // LIGHT
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLineEdit* Text1;  // BSP option string
+  QLineEdit* Text2;  // VIS option string
+  QLineEdit* Text3;  // LIGHT option string
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QPushButton* Command3;
+
+  QGroupBox* Frame5;  // Verzeichnisse:
+  QLabel* Label6;
+  QLabel* Label12;
+  QLabel* Label13;
+  QLabel* Label14;
+  QLineEdit* Text7;  // tools directory
+  QLineEdit* Text5;  // game directory
+  QLineEdit* Text4;  // map source directory
+  QPushButton* Command7;
+  QPushButton* Command5;
+  QPushButton* Command4;
+  std::array<QRadioButton*, 3> Option1;  // expansion: AA, SH, BT
+
+  QGroupBox* Frame6;  // Karten
+  QLabel* Label1;
+  QListWidget* List1;
+  QPushButton* Command6;  // Kartenliste aktualisieren
+  QPushButton* Command8;  // Karte erstellen
+
+  QGroupBox* Frame7;  // erweiterte Einstellungen
+  QCheckBox* Check1;
+  QCheckBox* Check2;
+  QCheckBox* Check3;
+  QCheckBox* Check4;
+  QFrame* Line1;
+  QCheckBox* Check5;
+  QCheckBox* Check6;
+  QGroupBox* Frame8;     // Spieltyp
+  QRadioButton* Option2;  // Single Player
+  QRadioButton* Option3;  // Free 4 All/Team DM/Round Based
+  QRadioButton* Option4;  // Objective
+
+ private:
+  void CreateMenus();
+  void CreateCompileFrame();
+  void CreateDirectoryFrame();
+  void CreateMapFrame();
+  void CreateFlagFrame();
+  void SetTabOrder();
+  void ShowOptionsDialog();
+
+  Services& m_services;
+  std::unique_ptr<options::Form2> m_form2;
+  QPointer<frmAbout> m_about;
+};
+
+}  // namespace quarzel

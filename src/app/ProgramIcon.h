@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace quarzel {
+
+// The program's own icon, in every size that ships (16 to 256 pixels).
+QIcon ProgramIcon();
+// The icon at 32 x 32 pixels, as the About box shows it.
+QPixmap ProgramIcon32();
+
+}  // namespace quarzel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace quarzel {
+
+// The About box: icon, name, version, author and a short description, and one button "OK"
+// that is both default and cancel button. Parentless and deleted when it closes.
+class frmAbout final : public QDialog {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(frmAbout)
+
+ public:
+  frmAbout();
+  ~frmAbout() override;
+
+  // Sets the caption and the version line; runs once for each new box.
+  void Form_Load();
+  // OK: closes (and so deletes) the box.
+  void cmdOK_Click();
+
+  // Designer controls.
+  QLabel* Picture1;
+  QLabel* lblTitle;
+  QLabel* lblVersion;
+  QLabel* Label1;  // author
+  QLabel* lblDescription;
+  QPushButton* cmdOK;
+
+ protected:
+  // Esc presses OK, as the cancel button does.
+  void reject() override;
+};
+
+}  // namespace quarzel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "options/OptionStrings.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quarzel::options {
+
+// The compile options dialog "Compilier Einstellungen": the 14 stage switches and the three
+// own command texts. Created once, only shown and hidden; its controls are the live settings.
+// It knows nothing of the main window: it reaches it through two signals.
+class Form2 final : public QWidget {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(Form2)
+
+ public:
+  // Parentless on purpose: a disabled parent would disable the dialog too.
+  Form2();
+  ~Form2() override;
+
+  // The switch values and own texts as they stand now.
+  SwitchStates Switches() const;
+  OwnTexts OwnCommandTexts() const;
+
+  // OK: compose into the main window, enable it, hide.
+  void Command1_Click();
+  // Abbrechen: enable the main window, hide; nothing is reset or recomposed.
+  void Command2_Click();
+  // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
+  void Command4_Click();
+
+  // Designer controls.
+  QGroupBox* Frame2;  // BSP
+  QGroupBox* Frame3;  // VIS
+  QGroupBox* Frame4;  // LIGHT
+  std::array<QCheckBox*, 6> Check3;  // BSP switches
+  std::array<QCheckBox*, 2> Check2;  // VIS switches
+  std::array<QCheckBox*, 6> Check1;  // LIGHT switches
+  QLabel* Label1;  // "(verbose)" beside Check3(0)
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLineEdit* Text1;  // own BSP text
+  QLineEdit* Text2;  // own VIS text
+  QLineEdit* Text3;  // own LIGHT text
+  QPushButton* Command1;  // OK
+  QPushButton* Command2;  // Abbrechen
+  QPushButton* Command4;  // Säubern
+
+ signals:
+  // The option strings for the main window's Text1, Text2, Text3.
+  void composeIntoMainWindow(const quarzel::options::OptionStrings& strings);
+  void enableMainWindow();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace quarzel::options

@@ -1,0 +1,615 @@
+#include "app/Form1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "FakeServices.h"
+#include "app/frmAbout.h"
+#include "options/DesignerLayout.h"
+#include "options/Form2.h"
+
+using quarzel::Form1;
+using quarzel::frmAbout;
+using quarzel::testing::FakeServices;
+
+namespace {
+
+QString CaptionOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  return QString();
+}
+
+// Clicks the box or circle itself: a short caption leaves the middle of the control empty.
+void ClickIndicator(QAbstractButton* button) {
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const int width = button->style()->pixelMetric(
+      radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2 + 1, button->height() / 2));
+}
+
+enum class Closer { Ok, Cancel, CloseBox };
+enum class AboutCloser { Ok, Escape, Enter, CloseBox };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Closer)
+Q_DECLARE_METATYPE(AboutCloser)
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_services = std::make_unique<FakeServices>();
+    m_form = std::make_unique<Form1>(*m_services);
+  }
+  void cleanup() {
+    m_form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void window() {
+    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
+    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
+    QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->size().width(), 576);
+    QCOMPARE(m_form->size().height(), 489 + m_form->menuBar()->height());
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!m_form->windowIcon().isNull());
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    // Staying the same size once shown, when the window system has had its say.
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->resize(800, 700);
+    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
+    QCOMPARE(m_form->size().width(), 576);
+  }
+
+  void opensCentred() {
+    quarzel::options::CentreOnScreen(*m_form);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
+    const QRect frame = m_form->frameGeometry();
+    const QPoint offset = frame.center() - screenCentre;
+    // Placed before the window system adds its frame, so off by at most half the frame.
+    const QSize margins = frame.size() - m_form->size();
+    QVERIFY2(qAbs(offset.x()) <= margins.width() / 2 + 1 &&
+                 qAbs(offset.y()) <= margins.height() / 2 + 1,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("caption");
+    // clang-format off
+    const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
+        {"Frame1",     "ClientArea", {8, 8, 281, 233},     "Compilierungs Einstellungen"},
+        {"Frame5",     "ClientArea", {296, 8, 273, 233},   "Verzeichnisse:"},
+        {"Frame7",     "ClientArea", {8, 248, 281, 233},   "erweiterte Einstellungen"},
+        {"Frame6",     "ClientArea", {296, 248, 273, 233}, "Karten"},
+        {"Frame2",     "Frame1",     {8, 16, 265, 65},     "BSP"},
+        {"Frame3",     "Frame1",     {8, 88, 265, 65},     "VIS"},
+        {"Frame4",     "Frame1",     {8, 160, 265, 65},    "LIGHT"},
+        {"Label2",     "Frame2",     {8, 15, 249, 16},     ".."},
+        {"Label3",     "Frame3",     {8, 15, 249, 16},     ".."},
+        {"Label4",     "Frame4",     {8, 15, 249, 16},     ".."},
+        {"Text1",      "Frame2",     {8, 33, 153, 25},     ""},
+        {"Text2",      "Frame3",     {8, 33, 153, 25},     ""},
+        {"Text3",      "Frame4",     {8, 33, 153, 25},     ""},
+        {"Command1",   "Frame2",     {176, 33, 81, 25},    "Ändern"},
+        {"Command2",   "Frame3",     {176, 33, 81, 25},    "Ändern"},
+        {"Command3",   "Frame4",     {176, 33, 81, 25},    "Ändern"},
+        {"Label6",     "Frame5",     {8, 16, 257, 16},     "MOHAA-Tools"},
+        {"Text7",      "Frame5",     {8, 34, 161, 25},     ""},
+        {"Command7",   "Frame5",     {176, 34, 81, 25},    "Ändern"},
+        {"Label12",    "Frame5",     {8, 69, 257, 16},     "MOHAA Hauptverzeichnis:"},
+        {"Text5",      "Frame5",     {8, 87, 161, 25},     ""},
+        {"Command5",   "Frame5",     {176, 87, 81, 25},    "Ändern"},
+        {"Label13",    "Frame5",     {8, 122, 257, 16},    "Erweiterung: AA/SH/BT"},
+        {"Option1(0)", "Frame5",     {8, 142, 96, 21},     "Allied Assault"},
+        {"Option1(1)", "Frame5",     {106, 142, 78, 21},   "Spearhead"},
+        {"Option1(2)", "Frame5",     {186, 142, 84, 21},   "Breakthrough"},
+        {"Label14",    "Frame5",     {8, 175, 257, 16},    "Kartenquellverzeichnis:"},
+        {"Text4",      "Frame5",     {8, 193, 161, 25},    ""},
+        {"Command4",   "Frame5",     {176, 193, 81, 25},   "Ändern"},
+        {"Label1",     "Frame6",     {8, 16, 257, 16},     ""},
+        {"List1",      "Frame6",     {8, 34, 257, 134},    ""},
+        {"Command6",   "Frame6",     {8, 184, 97, 41},     "Kartenliste aktualisieren"},
+        {"Command8",   "Frame6",     {136, 184, 129, 41},  "Karte erstellen"},
+        {"Check1",     "Frame7",     {8, 14, 265, 17},     "Pause nach BSP"},
+        {"Check2",     "Frame7",     {8, 31, 265, 17},     "Pause nach VIS"},
+        {"Check3",     "Frame7",     {8, 48, 265, 17},     "Pause nach LIGHT"},
+        {"Check4",     "Frame7",     {8, 65, 265, 17},     "Pause nach der Compilierung"},
+        {"Line1",      "Frame7",     {0, 83, 280, 2},      ""},
+        {"Check5",     "Frame7",     {8, 88, 265, 25},
+         "Kopiere BSP ins Kartenverzeichnis               (sortiert nach Gametyp)"},
+        {"Check6",     "Frame7",     {8, 116, 265, 17},    "Starte MOH nach der Compilierung"},
+        {"Frame8",     "Frame7",     {8, 141, 209, 81},    "Spieltyp"},
+        {"Option2",    "Frame8",     {8, 16, 193, 19},     "Single Player"},
+        {"Option3",    "Frame8",     {8, 36, 193, 19},     "Free 4 All/Team DM/Round Based"},
+        {"Option4",    "Frame8",     {8, 56, 193, 19},     "Objective"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
+                              << row.rect << QString::fromUtf8(row.caption);
+    }
+  }
+
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, rect);
+    QFETCH(QString, caption);
+    const auto matches = m_form->findChildren<QWidget*>(name);
+    QCOMPARE(matches.size(), 1);
+    const QWidget* widget = matches.front();
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), rect);
+    QCOMPARE(CaptionOf(widget), caption);
+    // Inside its frame, nothing cut off at the edge.
+    QVERIFY(widget->parentWidget()->rect().contains(rect));
+  }
+
+  void menus() {
+    const struct {
+      QMenu* menu;
+      const char* name;
+      const char* title;
+      QAction* action;
+      const char* actionName;
+      const char* actionText;
+    } rows[] = {
+        {m_form->file, "file", "File", m_form->closee, "closee", "Close"},
+        {m_form->langee, "langee", "language", m_form->chlang, "chlang", "change language"},
+        {m_form->h, "h", "?", m_form->about, "about", "About ..."},
+    };
+    const QList<QAction*> bar = m_form->menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const auto& row = rows[i];
+      QCOMPARE(bar[int(i)]->menu(), row.menu);
+      QCOMPARE(row.menu->objectName(), QString::fromLatin1(row.name));
+      QCOMPARE(row.menu->title(), QString::fromLatin1(row.title));
+      QCOMPARE(row.menu->actions(), QList<QAction*>{row.action});
+      QCOMPARE(row.action->objectName(), QString::fromLatin1(row.actionName));
+      QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
+      QVERIFY(row.action->shortcut().isEmpty());
+    }
+  }
+
+  void designerStates() {
+    for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3, m_form->Text4,
+                             m_form->Text5, m_form->Text7}) {
+      QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+      QVERIFY(field->text().isEmpty());
+    }
+    for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
+                           m_form->Check5, m_form->Check6}) {
+      QCOMPARE(box->checkState(), Qt::Unchecked);
+    }
+    QVERIFY(m_form->Option1[0]->isChecked());
+    QVERIFY(!m_form->Option1[1]->isChecked());
+    QVERIFY(!m_form->Option1[2]->isChecked());
+    QVERIFY(m_form->Option3->isChecked());
+    QVERIFY(!m_form->Option2->isChecked() && !m_form->Option4->isChecked());
+    for (QRadioButton* option : {m_form->Option1[0], m_form->Option1[1], m_form->Option1[2],
+                                 m_form->Option2, m_form->Option3, m_form->Option4}) {
+      QVERIFY(option->autoExclusive());
+      QCOMPARE(option->group(), nullptr);
+    }
+    QVERIFY(!m_form->List1->isSortingEnabled());
+    QCOMPARE(m_form->List1->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(m_form->Command8->font().bold());
+    QCOMPARE(m_form->Command8->font().pointSize(), 12);
+  }
+
+  void optionGroupsAreIndependent() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    ClickIndicator(m_form->Option1[2]);
+    QVERIFY(m_form->Option1[2]->isChecked() && !m_form->Option1[0]->isChecked());
+    QVERIFY(m_form->Option3->isChecked());
+    ClickIndicator(m_form->Option4);
+    QVERIFY(m_form->Option4->isChecked() && !m_form->Option3->isChecked());
+    QVERIFY(m_form->Option1[2]->isChecked());
+  }
+
+  void wrappedCheckBoxTogglesOnItsSecondLineAndTakesNewText() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCheckBox* box = m_form->Check5;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - 4));
+    QCOMPARE(box->checkState(), Qt::Checked);
+    box->setText(QStringLiteral("Copy BSP to map directory (set by gametype)"));
+    QCOMPARE(box->text(), QStringLiteral("Copy BSP to map directory (set by gametype)"));
+  }
+
+  void displayFieldsRefuseFocusAndTyping_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
+      QTest::newRow(name) << QString::fromLatin1(name);
+    }
+  }
+
+  void displayFieldsRefuseFocusAndTyping() {
+    QFETCH(QString, name);
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto* field = m_form->findChild<QLineEdit*>(name);
+    QVERIFY(field != nullptr);
+    field->setText(QStringLiteral("C:\\MOHAA"));
+    m_form->Command1->setFocus();
+
+    field->setFocus();
+    QVERIFY(!field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::mouseDClick(field, Qt::LeftButton);
+    QVERIFY(!field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("C:\\MOHAA"));
+    QVERIFY(!field->hasSelectedText());
+  }
+
+  void tabOrder() {
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->Command1->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus != nullptr);
+      if (!visited.isEmpty() && focus == m_form->Command1) break;
+      visited << focus->objectName();
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    // An option group is one stop; which of its buttons takes the focus is the toolkit's affair.
+    const QList<QStringList> stops = {
+        {"Command1"}, {"Command2"}, {"Command3"}, {"Option1(0)", "Option1(1)", "Option1(2)"},
+        {"Command4"}, {"Command5"}, {"Command7"}, {"List1"}, {"Command6"}, {"Check1"},
+        {"Check2"}, {"Check3"}, {"Check6"}, {"Check5"}, {"Option2", "Option3", "Option4"},
+        {"Check4"}, {"Command8"}};
+    QCOMPARE(visited.size(), stops.size());
+    for (int i = 0; i < stops.size(); ++i) {
+      QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
+    }
+  }
+
+  void optionsDialogWaysInAndOut_data() {
+    QTest::addColumn<int>("opener");
+    QTest::addColumn<Closer>("closer");
+    QTest::addColumn<bool>("enabledWhileOpen");
+    const struct { Closer closer; const char* name; } closers[] = {
+        {Closer::Ok, "OK"}, {Closer::Cancel, "Abbrechen"}, {Closer::CloseBox, "close box"}};
+    for (int opener = 1; opener <= 3; ++opener) {
+      for (const auto& c : closers) {
+        QTest::addRow("Command%d, %s", opener, c.name) << opener << c.closer << (opener == 2);
+      }
+    }
+  }
+
+  void optionsDialogWaysInAndOut() {
+    QFETCH(int, opener);
+    QFETCH(Closer, closer);
+    QFETCH(bool, enabledWhileOpen);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    quarzel::options::Form2& dialog = m_form->OptionsDialog();
+    QPushButton* buttons[] = {m_form->Command1, m_form->Command2, m_form->Command3};
+
+    QTest::mouseClick(buttons[opener - 1], Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_form->isEnabled(), enabledWhileOpen);
+    QVERIFY(dialog.isEnabled());
+
+    switch (closer) {
+      case Closer::Ok:
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        break;
+      case Closer::Cancel:
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        break;
+      case Closer::CloseBox:
+        dialog.close();
+        break;
+    }
+    QVERIFY(dialog.isHidden());
+    QVERIFY(m_form->isEnabled());
+    QCOMPARE(&m_form->OptionsDialog(), &dialog);
+  }
+
+  void okComposesIntoTheStageFields() {
+    m_form->show();
+    quarzel::options::Form2& dialog = m_form->OptionsDialog();
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ClickIndicator(dialog.Check3[2]);  // " -nohint" before " -v"
+    ClickIndicator(dialog.Check3[0]);
+    ClickIndicator(dialog.Check2[0]);
+    ClickIndicator(dialog.Check2[1]);
+    ClickIndicator(dialog.Check1[0]);
+    ClickIndicator(dialog.Check1[3]);
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QCOMPARE(m_form->Text1->text(), QStringLiteral(" -v -nohint"));
+    QCOMPARE(m_form->Text2->text(), QStringLiteral(" -fast -verbos"));
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -verbose -fast"));
+
+    // Säubern, then Abbrechen: the strings stay as last composed.
+    QTest::mouseClick(m_form->Command2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Command4, Qt::LeftButton);
+    QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+    QCOMPARE(m_form->Text1->text(), QStringLiteral(" -v -nohint"));
+    QCOMPARE(m_form->Text2->text(), QStringLiteral(" -fast -verbos"));
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -verbose -fast"));
+
+    // OK with nothing ticked empties them.
+    QTest::mouseClick(m_form->Command2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QVERIFY(m_form->Text1->text().isEmpty());
+    QVERIFY(m_form->Text2->text().isEmpty());
+    QVERIFY(m_form->Text3->text().isEmpty());
+  }
+
+  void aboutBoxWaysOut_data() {
+    QTest::addColumn<AboutCloser>("closer");
+    QTest::newRow("OK") << AboutCloser::Ok;
+    QTest::newRow("Esc") << AboutCloser::Escape;
+    QTest::newRow("Enter") << AboutCloser::Enter;
+    QTest::newRow("close box") << AboutCloser::CloseBox;
+  }
+
+  void aboutBoxWaysOut() {
+    QFETCH(AboutCloser, closer);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    m_form->about->trigger();
+    QPointer<frmAbout> box = m_form->AboutBox();
+    QVERIFY(box != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(!m_form->isEnabled());
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->parentWidget(), nullptr);
+
+    switch (closer) {
+      case AboutCloser::Ok:
+        QTest::mouseClick(box->cmdOK, Qt::LeftButton);
+        break;
+      case AboutCloser::Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+      case AboutCloser::Enter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+      case AboutCloser::CloseBox:
+        box->close();
+        break;
+    }
+    QVERIFY(m_form->isEnabled());
+    QTRY_VERIFY(box.isNull());  // unloaded, not only hidden
+    QCOMPARE(m_form->AboutBox(), nullptr);
+  }
+
+  void aboutBoxTwiceShowsTheSameCaptionAndVersion() {
+    m_form->show();
+    const QString version = QStringLiteral("Version ") + QStringLiteral(QUARZEL_VERSION_STRING);
+    for (int round = 0; round < 2; ++round) {
+      m_form->about->trigger();
+      QPointer<frmAbout> box = m_form->AboutBox();
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->windowTitle(), QStringLiteral("Info zu Quarzel"));
+      QCOMPARE(box->lblVersion->text(), version);
+      QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
+      QVERIFY(!box->Label1->text().isEmpty());
+      QVERIFY(!box->lblDescription->text().isEmpty());
+      QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
+      QCOMPARE(box->minimumSize(), QSize(353, 227));
+      QCOMPARE(box->maximumSize(), QSize(353, 227));
+      QVERIFY(!(box->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+      QVERIFY(box->cmdOK->isDefault());
+      QTest::mouseClick(box->cmdOK, Qt::LeftButton);
+      QTRY_VERIFY(box.isNull());
+    }
+  }
+
+  void closeEndsTheProgramAtOnce() {
+    m_form->closee->trigger();
+    QCOMPARE(m_services->endProgramCalls, 1);
+  }
+
+  void buildInputsComeFromTheControls() {
+    // Qt counts a tick as 2 and grey as 1; the build wants 1 and 2.
+    m_form->Check1->setCheckState(Qt::Checked);
+    m_form->Check3->setCheckState(Qt::PartiallyChecked);
+    m_form->Check6->setCheckState(Qt::Checked);
+    m_form->Option1[1]->setChecked(true);
+    m_form->Option2->setChecked(true);
+    m_form->Text7->setText(QStringLiteral("C:\\MOHTOOLS"));
+    m_form->Text1->setText(QStringLiteral(" -v"));
+    m_form->List1->addItems({QStringLiteral("a.map"), QStringLiteral("B Ä.MAP")});
+
+    quarzel::build::BuildInputs inputs = m_form->CurrentBuildInputs();
+    QCOMPARE(inputs.pauseAfterBsp, 1);
+    QCOMPARE(inputs.pauseAfterVis, 0);
+    QCOMPARE(inputs.pauseAfterLight, 2);
+    QCOMPARE(inputs.launchGame, 1);
+    QVERIFY(inputs.expansion == quarzel::build::Expansion::Spearhead);
+    QVERIFY(inputs.gameType == quarzel::build::GameType::SinglePlayer);
+    QCOMPARE(inputs.toolsDir, std::string("C:\\MOHTOOLS"));
+    QCOMPARE(inputs.bspOptions, std::string(" -v"));
+    QCOMPARE(inputs.mapItem, std::string());  // nothing selected
+
+    m_form->List1->setCurrentRow(1);
+    inputs = m_form->CurrentBuildInputs();
+    QCOMPARE(inputs.mapItem, std::string("B \xC3\x84.MAP"));
+
+    // Restored settings can leave a group without any selection.
+    for (QRadioButton* option : {m_form->Option2, m_form->Option1[1]}) {
+      option->setAutoExclusive(false);
+      option->setChecked(false);
+      option->setAutoExclusive(true);
+    }
+    inputs = m_form->CurrentBuildInputs();
+    QVERIFY(!inputs.gameType.has_value());
+    QVERIFY(!inputs.expansion.has_value());
+  }
+
+  void buildFromTheWindow() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    for (const char* sub : {"MOHTOOLS", "MOHAA", "MAPS"}) QVERIFY(root.mkpath(sub));
+    QFile map(root.filePath("MAPS/test.map"));
+    QVERIFY(map.open(QIODevice::WriteOnly));
+    map.close();
+    FillExample(root);
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+
+    QCOMPARE(m_services->messages, QStringList());
+    const QString script = root.filePath("MAPS/build.bat");
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(m_services->startedScripts.front().generic_string()),
+             script);
+
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();  // after the last line end
+    QCOMPARE(lines.size(), 10);
+    for (const QByteArray& line : lines) QVERIFY2(line.endsWith('\r'), line.constData());
+    const auto line = [&lines](int n) { return lines[n - 1].chopped(1); };
+
+    QVERIFY(line(1).startsWith('"'));
+    QVERIFY(line(1).contains("\\Q3map.exe\" -v -gamedir "));
+    QVERIFY(line(1).endsWith("\\test.map"));
+    QCOMPARE(line(2), QByteArray("Pause"));
+    QVERIFY(line(3).contains("\\Q3map.exe\" -fast -vis -gamedir "));
+    QVERIFY(line(3).endsWith("\\test.map"));
+    QCOMPARE(line(4), QByteArray("Pause"));
+    QVERIFY(line(5).contains("\\MOHlight.exe\" -extra -final -gamedir "));
+    QCOMPARE(line(6), QByteArray("Pause"));
+    QVERIFY(line(7).startsWith("Copy \""));
+    QVERIFY(line(7).contains("\\test.bsp\" "));
+    QVERIFY(line(7).endsWith("\\main\\maps\\dm"));
+    QCOMPARE(line(8), QByteArray("Pause"));
+    QVERIFY(line(9).startsWith("cd "));
+    QVERIFY(line(10).endsWith("\\MOHAA.exe\" +set developer 1 +set quillowbranchet 1 +set cheats 1"
+                              " +set ui_console 1 +g_gametype 0 +devmap test"));
+  }
+
+  void buildFailuresAreShown_data() {
+    QTest::addColumn<bool>("mapSelected");
+    QTest::addColumn<QString>("startError");
+    QTest::addColumn<int>("starts");
+    QTest::newRow("start fails") << true << QStringLiteral("Wine is not installed: install wine.")
+                                 << 1;
+    QTest::newRow("no map selected") << false << QString() << 0;
+  }
+
+  void buildFailuresAreShown() {
+    QFETCH(bool, mapSelected);
+    QFETCH(QString, startError);
+    QFETCH(int, starts);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    for (const char* sub : {"MOHTOOLS", "MOHAA", "MAPS"}) QVERIFY(root.mkpath(sub));
+    FillExample(root);
+    if (!mapSelected) m_form->List1->clear();
+    m_services->startError = startError.toStdString();
+
+    m_form->Command8_Click();
+
+    QCOMPARE(int(m_services->startedScripts.size()), starts);
+    QCOMPARE(m_services->messages.size(), 1);
+    if (!startError.isEmpty()) QCOMPARE(m_services->messages.front(), startError);
+    QVERIFY(!m_services->messages.front().trimmed().isEmpty());
+    QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), mapSelected);
+    QVERIFY(m_form->isEnabled());
+  }
+
+  void render() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    m_form->Label2->setText(QStringLiteral("C:\\MOHTOOLS\\q3map.exe"));
+    m_form->Text1->setText(QStringLiteral(" -v -nohint"));
+    m_form->Text7->setText(QStringLiteral("C:\\MOHTOOLS"));
+    m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
+    m_form->List1->addItems({QStringLiteral("test.map"), QStringLiteral("dm_forest.map")});
+    m_form->List1->setCurrentRow(0);
+    m_form->Check5->setChecked(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1.png")));
+
+    m_form->about->trigger();
+    QPointer<frmAbout> box = m_form->AboutBox();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(box->grab().save(dir + QStringLiteral("/frmAbout.png")));
+    box->close();
+  }
+
+ private:
+  // The example build: tools, game and map folders, test.map, the option strings of the example
+  // and all six flags.
+  void FillExample(const QDir& root) {
+    m_form->Text7->setText(QDir::toNativeSeparators(root.filePath("MOHTOOLS")));
+    m_form->Text5->setText(QDir::toNativeSeparators(root.filePath("MOHAA")));
+    m_form->Text4->setText(QDir::toNativeSeparators(root.filePath("MAPS")));
+    m_form->List1->addItem(QStringLiteral("test.map"));
+    m_form->List1->setCurrentRow(0);
+    m_form->Text1->setText(QStringLiteral(" -v"));
+    m_form->Text2->setText(QStringLiteral(" -fast"));
+    m_form->Text3->setText(QStringLiteral(" -extra -final"));
+    for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
+                           m_form->Check5, m_form->Check6}) {
+      box->setChecked(true);
+    }
+  }
+
+  std::unique_ptr<FakeServices> m_services;
+  std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(Form1Test)
+#include "tst_Form1.moc"

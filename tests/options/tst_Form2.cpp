@@ -1,0 +1,224 @@
+#include "options/Form2.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QTest>
+
+#include <vector>
+
+#include "options/CheckValue.h"
+
+using quarzel::options::Form2;
+using quarzel::options::OptionStrings;
+
+namespace {
+
+QString CaptionOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  return QStringLiteral("<no caption>");
+}
+
+// Clicks the box itself: a short caption leaves the middle of the control empty.
+void ClickIndicator(QCheckBox* button) {
+  const int width = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2 + 1, button->height() / 2));
+}
+
+std::vector<QCheckBox*> AllSwitches(const Form2& form) {
+  std::vector<QCheckBox*> boxes(form.Check3.begin(), form.Check3.end());
+  boxes.insert(boxes.end(), form.Check2.begin(), form.Check2.end());
+  boxes.insert(boxes.end(), form.Check1.begin(), form.Check1.end());
+  return boxes;
+}
+
+// Records what the dialog tells the main window, in order.
+struct MainWindowDouble {
+  QStringList events;
+  OptionStrings composed;
+  void Attach(Form2& form) {
+    QObject::connect(&form, &Form2::composeIntoMainWindow, [this](const OptionStrings& s) {
+      composed = s;
+      events << QStringLiteral("compose");
+    });
+    QObject::connect(&form, &Form2::enableMainWindow,
+                     [this] { events << QStringLiteral("enable"); });
+  }
+};
+
+}  // namespace
+
+class Form2Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_form = new Form2;
+    m_main = MainWindowDouble{};
+    m_main.Attach(*m_form);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+  }
+  void cleanup() { delete m_form; }
+
+  void window() {
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
+    QVERIFY(m_form->isWindow());
+    QCOMPARE(m_form->parentWidget(), nullptr);
+    QCOMPARE(m_form->minimumSize(), QSize(383, 424));
+    QCOMPARE(m_form->maximumSize(), QSize(383, 424));
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("caption");
+    // clang-format off
+    const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
+        {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
+        {"Frame3",    "Form2",  {8, 136, 369, 121},  "VIS"},
+        {"Frame4",    "Form2",  {8, 264, 369, 121},  "LIGHT"},
+        {"Check3(0)", "Frame2", {16, 16, 33, 17},    " -v"},
+        {"Label1",    "Frame2", {50, 17, 57, 17},    "(verbose)"},
+        {"Check3(1)", "Frame2", {128, 16, 105, 17},  " -nocurves"},
+        {"Check3(2)", "Frame2", {240, 16, 105, 17},  " -nohint"},
+        {"Check3(3)", "Frame2", {16, 40, 105, 17},   " -nodetail"},
+        {"Check3(4)", "Frame2", {128, 40, 105, 17},  " -fulldetail"},
+        {"Check3(5)", "Frame2", {240, 40, 105, 17},  " -onlyents"},
+        {"Check2(0)", "Frame3", {16, 16, 105, 17},   " -fast"},
+        {"Check2(1)", "Frame3", {128, 16, 105, 17},  " -verbos"},
+        {"Check1(0)", "Frame4", {16, 16, 105, 17},   " -verbose"},
+        {"Check1(1)", "Frame4", {128, 16, 105, 17},  " -extra"},
+        {"Check1(2)", "Frame4", {240, 16, 105, 17},  " -final"},
+        {"Check1(3)", "Frame4", {16, 40, 105, 17},   " -fast"},
+        {"Check1(4)", "Frame4", {128, 40, 105, 17},  " -notrace"},
+        {"Check1(5)", "Frame4", {240, 40, 105, 17},  " -vertex"},
+        {"Label2",    "Frame2", {8, 72, 201, 17},    "Eigene Kommandobefehle:"},
+        {"Label3",    "Frame3", {8, 72, 201, 17},    "Eigene Kommandobefehle:"},
+        {"Label4",    "Frame4", {8, 72, 201, 17},    "Eigene Kommandobefehle:"},
+        {"Text1",     "Frame2", {8, 88, 353, 25},    ""},
+        {"Text2",     "Frame3", {8, 88, 353, 25},    ""},
+        {"Text3",     "Frame4", {8, 88, 353, 25},    ""},
+        {"Command4",  "Form2",  {104, 392, 65, 25},  "Säubern"},
+        {"Command1",  "Form2",  {192, 392, 81, 25},  "OK"},
+        {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
+                              << row.rect << QString::fromUtf8(row.caption);
+    }
+  }
+
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, rect);
+    QFETCH(QString, caption);
+    auto* widget = m_form->findChild<QWidget*>(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), rect);
+    QCOMPARE(CaptionOf(widget), caption);
+  }
+
+  void okComposesInIndexOrderThenEnablesAndHides() {
+    // Ticked in the "wrong" order: the string still follows the index.
+    ClickIndicator(m_form->Check3[2]);
+    ClickIndicator(m_form->Check3[0]);
+    ClickIndicator(m_form->Check1[5]);
+    ClickIndicator(m_form->Check1[0]);
+    m_form->Check2[1]->setCheckState(Qt::PartiallyChecked);
+    m_form->Text2->setText(QStringLiteral("-hint"));
+
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+
+    QCOMPARE(m_main.events, (QStringList{"compose", "enable"}));
+    QCOMPARE(m_main.composed, (OptionStrings{" -v -nohint", " -hint", " -verbose -vertex"}));
+    QVERIFY(m_form->isHidden());
+  }
+
+  void cancelAndCloseBoxKeepTheSwitchesAndComposeNothing_data() {
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("Abbrechen") << false;
+    QTest::newRow("close box") << true;
+  }
+
+  void cancelAndCloseBoxKeepTheSwitchesAndComposeNothing() {
+    QFETCH(bool, byCloseBox);
+    ClickIndicator(m_form->Check2[0]);
+    m_form->Text1->setText(QStringLiteral("-meta"));
+
+    if (byCloseBox) {
+      QVERIFY(!m_form->close());  // the close is refused ...
+    } else {
+      QTest::mouseClick(m_form->Command2, Qt::LeftButton);
+    }
+
+    QCOMPARE(m_main.events, QStringList{"enable"});
+    QVERIFY(m_form->isHidden());  // ... and the dialog only hidden, state and all
+    QCOMPARE(m_form->Check2[0]->checkState(), Qt::Checked);
+    QCOMPARE(m_form->Text1->text(), QStringLiteral("-meta"));
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QCOMPARE(m_form->Check2[0]->checkState(), Qt::Checked);
+  }
+
+  void clearUnticksAllAndStaysOpen() {
+    int value = 0;
+    for (QCheckBox* box : AllSwitches(*m_form)) {
+      quarzel::options::SetCheckValue(*box, 1 + value++ % 2);  // ticked and grey boxes
+    }
+    m_form->Text3->setText(QStringLiteral("-bounce 4"));
+    std::vector<QString> unticked;
+    for (QCheckBox* box : AllSwitches(*m_form)) {
+      connect(box, &QCheckBox::stateChanged, this, [box, &unticked](int state) {
+        if (state == Qt::Unchecked) unticked.push_back(box->objectName());
+      });
+    }
+
+    QTest::mouseClick(m_form->Command4, Qt::LeftButton);
+
+    const std::vector<QString> order = {
+        "Check3(0)", "Check3(1)", "Check3(2)", "Check3(3)", "Check3(4)", "Check3(5)", "Check2(0)",
+        "Check2(1)", "Check1(0)", "Check1(1)", "Check1(2)", "Check1(3)", "Check1(4)", "Check1(5)"};
+    QCOMPARE(unticked, order);
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_main.events.isEmpty());
+    QCOMPARE(m_form->Text3->text(), QStringLiteral("-bounce 4"));
+
+    // OK now gives only the own text; with it cleared too, nothing at all.
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    QCOMPARE(m_main.composed, (OptionStrings{"", "", " -bounce 4"}));
+  }
+
+  void render() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    m_form->Check3[0]->setChecked(true);
+    m_form->Check1[3]->setChecked(true);
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form2.png")));
+  }
+
+ private:
+  Form2* m_form = nullptr;
+  MainWindowDouble m_main;
+};
+
+QTEST_MAIN(Form2Test)
+#include "tst_Form2.moc"
