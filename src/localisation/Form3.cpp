@@ -14,9 +14,8 @@ constexpr int Px(int twips) { return twips / 15; }
 }  // namespace
 
 Form3::Form3(Hooks hooks)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       List1(new QListWidget(this)),
       Command1(new QPushButton(QStringLiteral("ok"), this)),
       m_hooks(std::move(hooks)) {

@@ -37,8 +37,8 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
                                const std::function<void()>& processEvents) {
   LanguageList result;
   try {
-    // The folder keeps its own letter case: lower-casing it, as the old program did, would
-    // miss a program folder with capitals on a file system that tells case apart.
+    // The folder keeps its real letter case: lower-cased, it would miss a program folder with
+    // capitals on a file system that tells case apart.
     const std::string folder = PathToUtf8(programFolder / "lang");
     std::vector<paths::DirectoryEntry> entries;
     const std::int32_t count =

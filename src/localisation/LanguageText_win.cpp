@@ -18,8 +18,7 @@ std::string DecodeAnsi(std::string_view bytes) {
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   if (outLength <= 0) return {};
   std::string out(static_cast<std::size_t>(outLength), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, out.data(), outLength, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, out.data(), outLength, nullptr, nullptr);
   return out;
 }
 

@@ -83,11 +83,21 @@ void AddControls(QWidget* parent, const Control* begin, const Control* end) {
     const QString caption = QString::fromUtf8(c->caption);
     QWidget* w = nullptr;
     switch (c->kind) {
-      case Kind::Frame: w = new QGroupBox(caption, parent); break;
-      case Kind::Button: w = new QPushButton(caption, parent); break;
-      case Kind::Check: w = new QCheckBox(caption, parent); break;
-      case Kind::Option: w = new QRadioButton(caption, parent); break;
-      case Kind::Label: w = new QLabel(caption, parent); break;
+      case Kind::Frame:
+        w = new QGroupBox(caption, parent);
+        break;
+      case Kind::Button:
+        w = new QPushButton(caption, parent);
+        break;
+      case Kind::Check:
+        w = new QCheckBox(caption, parent);
+        break;
+      case Kind::Option:
+        w = new QRadioButton(caption, parent);
+        break;
+      case Kind::Label:
+        w = new QLabel(caption, parent);
+        break;
     }
     w->setObjectName(QString::fromUtf8(c->name));
   }
@@ -139,12 +149,12 @@ QString CaptionOf(const LanguageForms& forms, std::string_view form, std::string
 }
 
 const std::vector<FixedCaption> kFixedCaptions = {
-    {"Form1", "", "Quarzel"},        {"Form1", "h", "?"},
-    {"Form1", "about", "About ..."}, {"Form1", "Frame2", "BSP"},
-    {"Form1", "Frame3", "VIS"},      {"Form1", "Frame4", "LIGHT"},
-    {"Form1", "Label1", ""},         {"Form1", "Label2", ".."},
-    {"Form1", "Label3", ".."},       {"Form1", "Label4", ".."},
-    {"Form2", "Command1", "OK"},     {"Form2", "Frame2", "BSP"},
+    {"Form1", "", "Quarzel"},         {"Form1", "h", "?"},
+    {"Form1", "about", "About ..."},  {"Form1", "Frame2", "BSP"},
+    {"Form1", "Frame3", "VIS"},       {"Form1", "Frame4", "LIGHT"},
+    {"Form1", "Label1", ""},          {"Form1", "Label2", ".."},
+    {"Form1", "Label3", ".."},        {"Form1", "Label4", ".."},
+    {"Form2", "Command1", "OK"},      {"Form2", "Frame2", "BSP"},
     {"Form2", "Label1", "(verbose)"}, {"Form2", "Check3(0)", " -v"},
     {"Form3", "Command1", "ok"},
 };

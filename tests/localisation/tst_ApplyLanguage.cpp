@@ -29,7 +29,9 @@ QString Key(const CaptionRow& row) {
          QString::fromUtf8(row.key.data(), row.key.size());
 }
 
-QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQ(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A language file that gives every key of the table the text "T-<key>".
 std::string EveryKeyFile() {
@@ -80,9 +82,9 @@ void TestApplyLanguage::appliesTheTable_data() {
   QTest::newRow("no file for the language")
       << true << "Deutsch.lang" << QByteArray("[Form1]\nfile=Datei\n") << true << "English"
       << Overrides{};
-  QTest::newRow("only Form1 file") << true << "English.lang"
-                                   << QByteArray("[Form1]\r\nfile=Datei\r\n") << true
-                                   << "English" << Overrides{{"Form1/file", "Datei"}};
+  QTest::newRow("only Form1 file")
+      << true << "English.lang" << QByteArray("[Form1]\r\nfile=Datei\r\n") << true << "English"
+      << Overrides{{"Form1/file", "Datei"}};
   QTest::newRow("section and key in any case")
       << true << "English.lang" << QByteArray("[form1]\nFILE=Datei\n") << true << "English"
       << Overrides{{"Form1/file", "Datei"}};
@@ -94,16 +96,17 @@ void TestApplyLanguage::appliesTheTable_data() {
       << "English" << Overrides{{"Form2/lbl2", "Eigene Befehle:"}};
   QTest::newRow("caption of Form2 and Form3, never of Form1")
       << true << "English.lang"
-      << QByteArray("[Form1]\ncaption=Nope\nh=Nope\nabout=Nope\n[Form2]\ncaption=Optionen\n"
-                    "Command1=Nope\n[Form3]\ncaption=Sprache\nok=Nope\n")
+      << QByteArray(
+             "[Form1]\ncaption=Nope\nh=Nope\nabout=Nope\n[Form2]\ncaption=Optionen\n"
+             "Command1=Nope\n[Form3]\ncaption=Sprache\nok=Nope\n")
       << true << "English"
       << Overrides{{"Form2/caption", "Optionen"}, {"Form3/caption", "Sprache"}};
   QTest::newRow("empty and quoted values")
       << true << "English.lang" << QByteArray("[Form1]\nfile=\nlan=\"Sprache\"\n") << true
       << "English" << Overrides{{"Form1/file", ""}, {"Form1/lan", "Sprache"}};
-  QTest::newRow("file name in capitals") << true << "ENGLISH.LANG"
-                                         << QByteArray("[Form1]\nfile=Datei\n") << true
-                                         << "English" << Overrides{{"Form1/file", "Datei"}};
+  QTest::newRow("file name in capitals")
+      << true << "ENGLISH.LANG" << QByteArray("[Form1]\nfile=Datei\n") << true << "English"
+      << Overrides{{"Form1/file", "Datei"}};
   QTest::newRow("nothing selected gives the defaults")
       << true << ".lang" << QByteArray("[Form1]\nfile=Datei\n") << false << "" << Overrides{};
 }
@@ -124,7 +127,8 @@ void TestApplyLanguage::appliesTheTable() {
   StandInForms standIns;
   const LanguageForms forms = standIns.forms();
   int messages = 0;
-  const auto language_ = selected ? std::optional<std::string>(language.toStdString()) : std::nullopt;
+  const auto language_ =
+      selected ? std::optional<std::string>(language.toStdString()) : std::nullopt;
   setlang(forms, language_, program.path(), [&](const QString&) { ++messages; });
 
   QCOMPARE(messages, 0);
@@ -187,14 +191,16 @@ void TestApplyLanguage::failureTakesTheError2Path() {
     forms.form2 = nullptr;
   }
   std::vector<QString> before;
-  for (const CaptionRow& row : kCaptionTable) before.push_back(CaptionOf(forms, row.form, row.control));
+  for (const CaptionRow& row : kCaptionTable)
+    before.push_back(CaptionOf(forms, row.form, row.control));
 
   QStringList messages;
   setlang(forms, std::string("All"), program.path(), [&](const QString& m) { messages << m; });
 
   QCOMPARE(messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
-  QCOMPARE(messages.front(), QStringLiteral(
-      "error code: 2 You have an error in the function 'setlang' Please select Language"));
+  QCOMPARE(messages.front(),
+           QStringLiteral(
+               "error code: 2 You have an error in the function 'setlang' Please select Language"));
   QVERIFY(!forms.form1->isEnabled());
   QVERIFY(forms.form1->isVisible());
   QVERIFY(forms.form3->isVisible());

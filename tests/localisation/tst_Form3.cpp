@@ -156,7 +156,7 @@ void TestForm3::closeBoxOnlyHides() {
   QCOMPARE(w.calls, QStringList{"enable"});
   QVERIFY(w.standIns.form1->isEnabled());
   QCOMPARE(w.FileMenu(), QStringLiteral("File"));  // nothing applied
-  QCOMPARE(chooser->SelectedPosition(), 0);         // the new choice stays for shut-down
+  QCOMPARE(chooser->SelectedPosition(), 0);        // the new choice stays for shut-down
   QCOMPARE(chooser->List1->count(), 2);
 }
 
@@ -200,10 +200,9 @@ void TestForm3::langyFillsTheList_data() {
   QTest::addColumn<int>("selected");
   QTest::addColumn<bool>("error1");
 
-  QTest::newRow("stored position") << true << "1" << QStringList{"Deutsch", "English"} << 1
-                                   << false;
-  QTest::newRow("not a number") << true << "x" << QStringList{"Deutsch", "English"} << -1
-                                << true;
+  QTest::newRow("stored position")
+      << true << "1" << QStringList{"Deutsch", "English"} << 1 << false;
+  QTest::newRow("not a number") << true << "x" << QStringList{"Deutsch", "English"} << -1 << true;
   QTest::newRow("no lang folder") << false << "0" << QStringList{} << -1 << true;
 }
 
@@ -228,8 +227,7 @@ void TestForm3::langyFillsTheList() {
   }
   QCOMPARE(shown, entries);
   QCOMPARE(standIns.form3->SelectedPosition(), selected);
-  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message())}
-                            : QStringList{});
+  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message())} : QStringList{});
   QVERIFY(standIns.form1->cursor().shape() != Qt::WaitCursor);
   QVERIFY(standIns.form3->isHidden());
 }

@@ -46,42 +46,42 @@ TEST_P(FixtureLookup, GivesWhatTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Syntax, FixtureLookup,
     testing::Values(
-        FixtureCase{"syntax.lang", "Form1", "file", "padded value"},       // case, blanks
+        FixtureCase{"syntax.lang", "Form1", "file", "padded value"},  // case, blanks
         FixtureCase{"syntax.lang", "FORM1", "FiLe", "padded value"},
-        FixtureCase{"syntax.lang", "Form1", "lan", "tabbed"},              // tabs trimmed
-        FixtureCase{"syntax.lang", "Form1", "cls", "<default>"},           // only in comments
-        FixtureCase{"syntax.lang", "Form1", "chlang", "first"},            // bare line ignored
-        FixtureCase{"syntax.lang", "Form1", "opt", "  quoted blanks  "},   // quotes keep blanks
+        FixtureCase{"syntax.lang", "Form1", "lan", "tabbed"},             // tabs trimmed
+        FixtureCase{"syntax.lang", "Form1", "cls", "<default>"},          // only in comments
+        FixtureCase{"syntax.lang", "Form1", "chlang", "first"},           // bare line ignored
+        FixtureCase{"syntax.lang", "Form1", "opt", "  quoted blanks  "},  // quotes keep blanks
         FixtureCase{"syntax.lang", "Form1", "moreopt", "single"},
         FixtureCase{"syntax.lang", "Form1", "pausbsp", "\"unmatched"},
         FixtureCase{"syntax.lang", "Form1", "pausvis", "\"mixed'"},
         FixtureCase{"syntax.lang", "Form1", "pausli", "a\"b\"c"},
-        FixtureCase{"syntax.lang", "Form1", "pauscom", ""},                // "" is empty
-        FixtureCase{"syntax.lang", "Form1", "copy", ""},                   // present but empty
-        FixtureCase{"syntax.lang", "Form1", "startm", "a=b"},              // first '=' splits
+        FixtureCase{"syntax.lang", "Form1", "pauscom", ""},    // "" is empty
+        FixtureCase{"syntax.lang", "Form1", "copy", ""},       // present but empty
+        FixtureCase{"syntax.lang", "Form1", "startm", "a=b"},  // first '=' splits
         FixtureCase{"syntax.lang", "Form1", "type", "x ; not a comment"},
-        FixtureCase{"syntax.lang", "Form1", "spl", "still in form1"},      // "[Form1" no header
-        FixtureCase{"syntax.lang", "Form1", "obj", "<default>"},           // second section unread
-        FixtureCase{"syntax.lang", "Form1", "orphan", "<default>"},        // before any section
+        FixtureCase{"syntax.lang", "Form1", "spl", "still in form1"},  // "[Form1" no header
+        FixtureCase{"syntax.lang", "Form1", "obj", "<default>"},       // second section unread
+        FixtureCase{"syntax.lang", "Form1", "orphan", "<default>"},    // before any section
         FixtureCase{"syntax.lang", "Form1", "caption", "<default>"},
-        FixtureCase{"syntax.lang", "Form1", "cmd2", "<default>"},          // other section's key
+        FixtureCase{"syntax.lang", "Form1", "cmd2", "<default>"},  // other section's key
         FixtureCase{"syntax.lang", "Form2", "cmd2", "from Form2"},
         FixtureCase{"syntax.lang", "Form3", "caption", "from Form3"},
-        FixtureCase{"syntax.lang", "Form4", "caption", "<default>"},       // missing section
-        FixtureCase{"missing.lang", "Form1", "file", "<default>"}));       // missing file
+        FixtureCase{"syntax.lang", "Form4", "caption", "<default>"},  // missing section
+        FixtureCase{"missing.lang", "Form1", "file", "<default>"}));  // missing file
 
 // Windows-1252 is the ANSI code page on POSIX and the default one of Wine and Western Windows.
 INSTANTIATE_TEST_SUITE_P(
     Encodings, FixtureLookup,
-    testing::Values(
-        FixtureCase{"ansi-1252.lang", "Form1", "cls", "Schlie\u00dfen"},
-        FixtureCase{"ansi-1252.lang", "Form1", "chg", "\u00c4ndern"},
-        FixtureCase{"ansi-1252.lang", "Form1", "f4a",
-                    "\u20ac \u201eFree\u201c \u0081\u008d\u008f\u0090\u009d"},
-        FixtureCase{"ansi-1252.lang", "Form2", "cmd4", "S\u00e4ubern"},
-        FixtureCase{"utf8-bom.lang", "Form1", "cls", "Schlie\u00dfen"},   // BOM before '['
-        FixtureCase{"utf8-bom.lang", "Form1", "chg", "\u00c4ndern"},
-        FixtureCase{"utf8-bom.lang", "Form2", "cmd4", "S\u00e4ubern"}));
+    testing::Values(FixtureCase{"ansi-1252.lang", "Form1", "cls", "Schlie\u00dfen"},
+                    FixtureCase{"ansi-1252.lang", "Form1", "chg", "\u00c4ndern"},
+                    FixtureCase{"ansi-1252.lang", "Form1", "f4a",
+                                "\u20ac \u201eFree\u201c \u0081\u008d\u008f\u0090\u009d"},
+                    FixtureCase{"ansi-1252.lang", "Form2", "cmd4", "S\u00e4ubern"},
+                    FixtureCase{"utf8-bom.lang", "Form1", "cls",
+                                "Schlie\u00dfen"},  // BOM before '['
+                    FixtureCase{"utf8-bom.lang", "Form1", "chg", "\u00c4ndern"},
+                    FixtureCase{"utf8-bom.lang", "Form2", "cmd4", "S\u00e4ubern"}));
 
 // --- files written by the test ---------------------------------------------------------------
 
@@ -116,20 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"CrLfNotTwoLines", "[Form1]\r\n\r\nfile=a\r\n", "Form1", "file", "a"},
         BytesCase{"NoFinalLineEnd", "[Form1]\nfile=last", "Form1", "file", "last"},
         BytesCase{"EmptyFile", "", "Form1", "file", "<default>"},
-        BytesCase{"NulEndsItsLine", "[Form1]\nfile=ab\0cd\ncls=b\n"s, "Form1",
-                  "file", "ab"},
-        BytesCase{"NulLineBeforeKey", "[Form1]\nfi\0le=x\ncls=b\n"s, "Form1",
-                  "cls", "b"},
-        BytesCase{"NulInKeyHidesIt", "[Form1]\nfi\0le=x\n"s, "Form1", "fi",
-                  "<default>"},
+        BytesCase{"NulEndsItsLine", "[Form1]\nfile=ab\0cd\ncls=b\n"s, "Form1", "file", "ab"},
+        BytesCase{"NulLineBeforeKey", "[Form1]\nfi\0le=x\ncls=b\n"s, "Form1", "cls", "b"},
+        BytesCase{"NulInKeyHidesIt", "[Form1]\nfi\0le=x\n"s, "Form1", "fi", "<default>"},
         BytesCase{"ValueCutTo254", "[Form1]\nfile=" + k300 + "\n", "Form1", "file",
                   k300.substr(0, 254)},
         BytesCase{"CutCountsCodePoints", "[Form1]\nfile=" + k300Umlauts + "\n", "Form1", "file",
                   Repeat("\u00e4", 254)},
         BytesCase{"CutAfterUnquoting", "[Form1]\nfile=\"" + k300 + "\"\n", "Form1", "file",
                   k300.substr(0, 254)},
-        BytesCase{"Exactly254Kept", "[Form1]\nfile=" + k300.substr(0, 254) + "\n", "Form1",
-                  "file", k300.substr(0, 254)},
+        BytesCase{"Exactly254Kept", "[Form1]\nfile=" + k300.substr(0, 254) + "\n", "Form1", "file",
+                  k300.substr(0, 254)},
         BytesCase{"InvalidUtf8IsAnsi", "[Form1]\nfile=\xC4\xD6\xDC\n", "Form1", "file",
                   "\u00c4\u00d6\u00dc"},
         BytesCase{"OneBadByteMakesAllAnsi", "[Form1]\nfile=\xC3\xA4\ncls=\xE4\n", "Form1", "file",
@@ -139,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "file", "<default>"},
         BytesCase{"GarbageValue", "[Form1]\nfile=\x81\x8D\xFF\x00junk\n"s, "Form1", "file",
                   "\u0081\u008d\u00ff"},
-        BytesCase{"Utf16IsNotUnderstood", "\xFF\xFE[\0F\0"s, "Form1", "file",
-                  "<default>"}),
+        BytesCase{"Utf16IsNotUnderstood", "\xFF\xFE[\0F\0"s, "Form1", "file", "<default>"}),
     [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadIniValue, LargeFilesAreReadToTheEnd) {
@@ -149,8 +145,7 @@ TEST(ReadIniValue, LargeFilesAreReadToTheEnd) {
   std::string big = "[Form1]\r\n";
   while (big.size() < 5 * 1024 * 1024) big += "filler=" + Repeat("x", 60) + "\r\n";
   big += "file=at the end\r\n";
-  EXPECT_EQ(ReadIniValue("Form1", "file", "<default>", dir.Write("big.lang", big)),
-            "at the end");
+  EXPECT_EQ(ReadIniValue("Form1", "file", "<default>", dir.Write("big.lang", big)), "at the end");
 
   // One line of 1 MB: cut like any other value, and the next line still counts.
   const std::string line = Repeat("y", 1024 * 1024);

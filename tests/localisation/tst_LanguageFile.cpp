@@ -31,7 +31,8 @@ TEST_P(LanguageFileLookup, FindsTheFileIgnoringCase) {
   test::TempDir program;
   std::filesystem::create_directories(program.path() / "lang");
   for (const auto& f : c.files) program.Write("lang/" + f, "[Form1]\nfile=" + f);
-  for (const auto& d : c.folders) std::filesystem::create_directories(program.path() / "lang" / PathFromUtf8(d));
+  for (const auto& d : c.folders)
+    std::filesystem::create_directories(program.path() / "lang" / PathFromUtf8(d));
   const auto path = LanguageFilePath(program.path(), c.language);
   EXPECT_EQ(path.parent_path(), program.path() / "lang");
   EXPECT_EQ(ReadIniValue("Form1", "file", "", path), c.expected);
@@ -43,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Exact", {"English.lang"}, {}, "English", "English.lang"},
         FileCase{"UpperCaseFile", {"ENGLISH.LANG"}, {}, "English", "ENGLISH.LANG"},
         FileCase{"LowerCaseEntry", {"Deutsch.lang"}, {}, "deutsch", "Deutsch.lang"},
-        FileCase{"Umlaut", {"\u00dcBERSETZT.lang"}, {}, "\u00fcbersetzt",
-                 "\u00dcBERSETZT.lang"},
+        FileCase{"Umlaut", {"\u00dcBERSETZT.lang"}, {}, "\u00fcbersetzt", "\u00dcBERSETZT.lang"},
         FileCase{"Absent", {"Deutsch.lang"}, {}, "English", ""},
         FileCase{"FolderIsNoFile", {}, {"english.lang"}, "English", ""},
         FileCase{"OtherExtension", {"English.txt"}, {}, "English", ""}),

@@ -31,10 +31,8 @@ TEST_P(Utf8Validity, DecidesHowAFileIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8Validity,
-    testing::Values(Utf8Case{"Ascii", "plain=text", true},
-                    Utf8Case{"Empty", "", true},
-                    Utf8Case{"Nul", "a\0b"s, true},
-                    Utf8Case{"TwoByte", "\xC3\xA4", true},
+    testing::Values(Utf8Case{"Ascii", "plain=text", true}, Utf8Case{"Empty", "", true},
+                    Utf8Case{"Nul", "a\0b"s, true}, Utf8Case{"TwoByte", "\xC3\xA4", true},
                     Utf8Case{"ThreeByte", "\xE2\x82\xAC", true},
                     Utf8Case{"FourByte", "\xF0\x9F\x98\x80", true},
                     Utf8Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true},
