@@ -36,7 +36,7 @@ class TempDir {
 
   std::filesystem::path File(const std::string& relative) const {
     const auto file = m_path / PathFromUtf8(relative);
-    std::filesystem::create_directories(file.parent_path());
+    if (file.parent_path() != m_path) std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "x";
     return file;
   }

@@ -1,0 +1,190 @@
+#include "paths/FolderChooserDialog.h"
+
+#include "paths/FolderChoice.h"
+#include "paths/PathText.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace quarzel::paths {
+namespace {
+
+const QString kStatusPrefix = QStringLiteral("Auswahl: ");
+const QString kDots = QStringLiteral("...");
+constexpr QChar kEllipsis(0x2026);
+
+std::filesystem::path HomeFolder() { return PathFromUtf8(QDir::homePath().toStdString()); }
+
+}  // namespace
+
+QString StatusText(const QString& path, const QFontMetrics& metrics, int width) {
+  if (path.isEmpty()) return {};
+  const int room = width - metrics.horizontalAdvance(kStatusPrefix);
+  if (metrics.horizontalAdvance(path) <= room) return kStatusPrefix + path;
+  // Qt marks the cut with one ellipsis character; the shell's status line shows "...", so
+  // leave room for the wider mark and put it in.
+  const int extra = metrics.horizontalAdvance(kDots) - metrics.horizontalAdvance(kEllipsis);
+  QString elided = metrics.elidedText(path, Qt::ElideMiddle, std::max(room - extra, 0));
+  int cut = 0;
+  while (cut < elided.size() && cut < path.size() && elided[cut] == path[cut]) ++cut;
+  if (cut < elided.size() && elided[cut] == kEllipsis) elided.replace(cut, 1, kDots);
+  return kStatusPrefix + elided;
+}
+
+SelectionStatusLabel::SelectionStatusLabel(QWidget* parent) : QLabel(parent) {
+  // The text follows the width, never the other way round.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setTextFormat(Qt::PlainText);
+}
+
+void SelectionStatusLabel::setPath(const QString& path) {
+  m_path = path;
+  refresh();
+}
+
+QSize SelectionStatusLabel::minimumSizeHint() const {
+  return {0, QLabel::minimumSizeHint().height()};
+}
+
+void SelectionStatusLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  refresh();
+}
+
+void SelectionStatusLabel::refresh() {
+  setText(StatusText(m_path, fontMetrics(), contentsRect().width()));
+  setToolTip(m_path);
+}
+
+FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& startFolder,
+                                         QWidget* owner)
+    : QDialog(owner),
+      m_model(new QFileSystemModel(this)),
+      m_tree(new QTreeView(this)),
+      m_status(new SelectionStatusLabel(this)),
+      m_buttons(new QDialogButtonBox(this)),
+      m_ok(m_buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)),
+      m_followTimer(new QTimer(this)) {
+  setWindowTitle(QStringLiteral("Ordner suchen"));
+  setObjectName(QStringLiteral("FolderChooser"));
+
+  auto* promptLabel = new QLabel(prompt, this);
+  promptLabel->setObjectName(QStringLiteral("prompt"));
+  promptLabel->setWordWrap(true);
+  promptLabel->setTextFormat(Qt::PlainText);
+
+  m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  m_model->setReadOnly(true);
+  m_model->setRootPath(QDir::rootPath());
+
+  m_tree->setObjectName(QStringLiteral("folders"));
+  m_tree->setModel(m_model);
+  m_tree->setHeaderHidden(true);
+  for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
+  m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_tree->setUniformRowHeights(true);
+  m_tree->setSortingEnabled(true);
+  m_tree->sortByColumn(0, Qt::AscendingOrder);
+
+  m_status->setObjectName(QStringLiteral("status"));
+
+  m_buttons->setObjectName(QStringLiteral("buttons"));
+  m_ok->setObjectName(QStringLiteral("ok"));
+  m_ok->setDefault(true);
+  QPushButton* cancel =
+      m_buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(promptLabel);
+  layout->addWidget(m_tree, 1);
+  layout->addWidget(m_status);
+  layout->addWidget(m_buttons);
+  resize(420, 460);
+
+  connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { onCurrentChanged(current); });
+  m_followTimer->setSingleShot(true);
+  m_followTimer->setInterval(0);
+  connect(m_followTimer, &QTimer::timeout, this, [this] {
+    const QModelIndex current = m_tree->currentIndex();
+    if (m_followSelection && current.isValid()) {
+      m_tree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    }
+  });
+  connect(m_model, &QFileSystemModel::directoryLoaded, this,
+          &FolderChooserDialog::keepSelectionInView);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this,
+          &FolderChooserDialog::keepSelectionInView);
+  connect(m_model, &QAbstractItemModel::rowsInserted, this,
+          &FolderChooserDialog::keepSelectionInView);
+  connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+          &FolderChooserDialog::keepSelectionInView);
+  for (QObject* part :
+       std::initializer_list<QObject*>{m_tree, m_tree->viewport(), m_tree->verticalScrollBar(),
+                                       m_tree->horizontalScrollBar()}) {
+    part->installEventFilter(this);
+  }
+
+  const std::filesystem::path start = ChooserStartFolder(startFolder.toStdString(), HomeFolder());
+  const QString startText = QString::fromStdString(Utf8FromPath(start));
+  if (!selectFolder(startText)) selectFolder(QDir::rootPath());
+  m_selecting = true;
+  onCurrentChanged(m_tree->currentIndex());
+  m_selecting = false;
+}
+
+bool FolderChooserDialog::selectFolder(const QString& path) {
+  const QModelIndex index = m_model->index(path);
+  if (!index.isValid()) return false;
+  m_selecting = true;
+  m_tree->setCurrentIndex(index);
+  m_selecting = false;
+  m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  return true;
+}
+
+QString FolderChooserDialog::chosenFolder() const {
+  const QModelIndex current = m_tree->currentIndex();
+  if (!current.isValid()) return {};
+  return QString::fromStdString(ChosenFolderText(m_model->filePath(current).toStdString()));
+}
+
+void FolderChooserDialog::onCurrentChanged(const QModelIndex& current) {
+  if (!m_selecting) m_followSelection = false;  // the user has taken over the view
+  m_status->setPath(current.isValid() ? chosenFolder() : QString());
+  m_ok->setEnabled(current.isValid());
+}
+
+void FolderChooserDialog::keepSelectionInView() {
+  if (m_followSelection) m_followTimer->start();  // once per burst of model changes
+}
+
+bool FolderChooserDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      m_followSelection = false;
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace quarzel::paths

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+
+class QDialogButtonBox;
+class QFileSystemModel;
+class QModelIndex;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace quarzel::paths {
+
+// A status line that shows "Auswahl: " + a path shortened in the middle to its width, and
+// shortens it again whenever its width changes.
+class SelectionStatusLabel final : public QLabel {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(SelectionStatusLabel)
+
+ public:
+  explicit SelectionStatusLabel(QWidget* parent = nullptr);
+  // The path to show; "" empties the line.
+  void setPath(const QString& path);
+  const QString& path() const { return m_path; }
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void refresh();
+  QString m_path;
+};
+
+// "Auswahl: " + path shortened in the middle with "..." so that the whole fits `width` pixels.
+QString StatusText(const QString& path, const QFontMetrics& metrics, int width);
+
+// The folder chooser of POSIX systems: the prompt above a tree of folders, the start folder
+// selected, the status line, OK and "Abbrechen". Object names: "prompt", "folders", "status",
+// "buttons".
+class FolderChooserDialog final : public QDialog {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(FolderChooserDialog)
+
+ public:
+  FolderChooserDialog(const QString& prompt, const QString& startFolder, QWidget* owner);
+
+  // The selected folder's path as the chooser returns it ("/" for the root, others without a
+  // trailing "/"); "" when nothing is selected.
+  QString chosenFolder() const;
+  // Selects a folder and scrolls it into view; false when it is not a folder in the tree.
+  bool selectFolder(const QString& path);
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void onCurrentChanged(const QModelIndex& current);
+  void keepSelectionInView();
+
+  QFileSystemModel* m_model;
+  QTreeView* m_tree;
+  SelectionStatusLabel* m_status;
+  QDialogButtonBox* m_buttons;
+  QPushButton* m_ok;
+  // Folders arrive from a background reader and shift the rows: the selection is kept in
+  // view until the user clicks, scrolls or types in the tree.
+  bool m_followSelection = true;
+  bool m_selecting = false;
+  QTimer* m_followTimer;
+};
+
+}  // namespace quarzel::paths

@@ -1,0 +1,167 @@
+#include "paths/BrowseForFolder.h"
+#include "paths/FolderChooserDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+
+#include "TempDir.h"
+
+namespace {
+
+using quarzel::paths::BrowseForFolder;
+using quarzel::paths::FolderChooserDialog;
+using quarzel::paths::StatusText;
+using quarzel::paths::testing::TempDir;
+
+const QString kPrompt =
+    QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
+
+QString Text(const std::filesystem::path& path) {
+  return QString::fromStdString(quarzel::paths::Utf8FromPath(path));
+}
+
+QString Status(const FolderChooserDialog& dialog) {
+  return dialog.findChild<QLabel*>(QStringLiteral("status"))->text();
+}
+
+// Runs `act` on the chooser once its own event loop runs, so BrowseForFolder's exec() returns.
+void WhenChooserOpens(const std::function<void(FolderChooserDialog&)>& act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    auto* dialog = qobject_cast<FolderChooserDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*dialog);
+  });
+  poll->start(10);
+}
+
+void Click(FolderChooserDialog& dialog, const char* button) {
+  QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+}
+
+void SaveRender(QWidget& widget, const QString& name) {
+  const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name));
+}
+
+class FolderChooserTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void statusTextShortensInTheMiddle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    const QString longPath = QStringLiteral(
+        "/home/kai/Spiele/Allied Assault/Quellen der Karten/Nordafrika und Italien/Hof");
+    QTest::newRow("short fits") << QStringLiteral("/home/kai") << 1000 << true;
+    QTest::newRow("long is cut") << longPath << 250 << false;
+    QTest::newRow("root") << QStringLiteral("/") << 1000 << true;
+  }
+  void statusTextShortensInTheMiddle() {
+    QFETCH(QString, path);
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = StatusText(path, metrics, width);
+    QVERIFY2(text.startsWith(QStringLiteral("Auswahl: ")), qPrintable(text));
+    QCOMPARE(text == QStringLiteral("Auswahl: ") + path, whole);
+    if (!whole) {
+      QVERIFY2(text.contains(QStringLiteral("...")), qPrintable(text));
+      QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+      QVERIFY2(text.endsWith(QStringLiteral("/Hof")), qPrintable(text));
+      QVERIFY2(metrics.horizontalAdvance(text) <= width, qPrintable(text));
+    }
+    QCOMPARE(StatusText(QString(), metrics, width), QString());
+  }
+
+  void startFolderIsSelectedAndShownWhole() {
+    TempDir dir;
+    const QString start = Text(dir.Folder("Karten"));
+    FolderChooserDialog dialog(kPrompt, start, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.chosenFolder(), start);
+    QCOMPARE(Status(dialog), QStringLiteral("Auswahl: ") + start);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("folders"));
+    QTRY_VERIFY(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("prompt"))->text(), kPrompt);
+    SaveRender(dialog, QStringLiteral("folder_chooser.png"));
+  }
+
+  void missingOrWindowsStartOpensAtHome() {
+    TempDir dir;
+    for (const QString& start : {Text(dir.path() / "missing"), QStringLiteral("c:\\"), QString()}) {
+      FolderChooserDialog dialog(kPrompt, start, nullptr);
+      QCOMPARE(dialog.chosenFolder(), QDir::homePath());
+    }
+  }
+
+  void longPathIsShortenedAndFollowsTheWidth() {
+    TempDir dir;
+    const QString start = Text(dir.Folder(
+        "Quellen der Karten/Nordafrika und Italien/Die Wueste am Fluss/Kampagne 1943/Hof"));
+    FolderChooserDialog dialog(kPrompt, start, nullptr);
+    dialog.resize(360, 400);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("folders"));
+    // The deep start folder shows once its parent folders have been read in the background.
+    QTRY_VERIFY(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()));
+    const QString wide = Status(dialog);
+    QVERIFY2(wide.startsWith(QStringLiteral("Auswahl: ")), qPrintable(wide));
+    QVERIFY2(wide.contains(QStringLiteral("...")), qPrintable(wide));
+    QVERIFY2(wide.endsWith(QStringLiteral("/Hof")), qPrintable(wide));
+    SaveRender(dialog, QStringLiteral("folder_chooser_long.png"));
+
+    dialog.resize(250, 400);
+    QTRY_VERIFY(Status(dialog).size() < wide.size());
+    QVERIFY(Status(dialog).endsWith(QStringLiteral("/Hof")));
+    QCOMPARE(dialog.chosenFolder(), start);  // only the display is shortened
+  }
+
+  void okReturnsTheSelectedFolder_data() {
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start folder") << QString() << QString();
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+  }
+  void okReturnsTheSelectedFolder() {
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    TempDir dir;
+    const QString start = Text(dir.Folder("Karten"));
+    QWidget owner;
+    owner.show();
+    bool modalToOwner = false;
+    WhenChooserOpens([&](FolderChooserDialog& dialog) {
+      modalToOwner = dialog.parentWidget() == &owner && dialog.isModal();
+      if (!select.isEmpty()) QVERIFY(dialog.selectFolder(select));
+      Click(dialog, "ok");
+    });
+    QCOMPARE(BrowseForFolder(kPrompt, start, &owner), expected.isEmpty() ? start : expected);
+    QVERIFY(modalToOwner);
+  }
+
+  void cancelReturnsNothing() {
+    TempDir dir;
+    WhenChooserOpens([](FolderChooserDialog& dialog) { Click(dialog, "cancel"); });
+    QCOMPARE(BrowseForFolder(kPrompt, Text(dir.path()), nullptr), QString());
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(FolderChooserTest)
+#include "tst_FolderChooser.moc"

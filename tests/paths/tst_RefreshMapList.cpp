@@ -1,0 +1,99 @@
+#include "paths/RefreshMapList.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include "TempDir.h"
+
+namespace {
+
+using quarzel::paths::RefreshMapList;
+using quarzel::paths::testing::TempDir;
+
+QStringList Items(const QListWidget& list) {
+  QStringList items;
+  for (int row = 0; row < list.count(); ++row) items << list.item(row)->text();
+  return items;
+}
+
+QString Text(const TempDir& dir) { return QString::fromStdString(dir.text()); }
+
+class RefreshMapListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fillsMapsInListingOrderAndSelectsTheFirst() {
+    TempDir dir;
+    for (const char* name : {"hof.map", "Alt.MAP", "bitmap", "hof.map.bak", "notes.txt"}) {
+      dir.File(name);
+    }
+    dir.File("alt.map/inner.map");
+    QWidget form;
+    QListWidget List1(&form);
+    List1.addItem(QStringLiteral("left over"));
+
+    RefreshMapList(List1, form, Text(dir) + QLatin1Char('/'));
+
+#ifdef _WIN32
+    QCOMPARE(Items(List1).size(), 3);
+#else
+    QCOMPARE(Items(List1), (QStringList{"Alt.MAP", "bitmap", "hof.map"}));
+#endif
+    QCOMPARE(List1.currentRow(), 0);
+    QVERIFY(List1.item(0)->isSelected());
+  }
+
+  void directoryWithoutMapsOrMissingLeavesNothingSelected() {
+    TempDir dir;
+    dir.File("readme.txt");
+    dir.Folder("sub.map");
+    for (const QString& directory : {Text(dir), Text(dir) + QStringLiteral("/missing")}) {
+      QWidget form;
+      QListWidget List1(&form);
+      List1.addItem(QStringLiteral("left over"));
+      List1.setCurrentRow(0);
+      RefreshMapList(List1, form, directory);
+      QCOMPARE(List1.count(), 0);
+      QCOMPARE(List1.currentRow(), -1);
+      QVERIFY(List1.selectedItems().isEmpty());
+    }
+  }
+
+  void twiceGivesTheSameList() {
+    TempDir dir;
+    dir.File("a.map");
+    dir.File("b.map");
+    QWidget form;
+    QListWidget List1(&form);
+    RefreshMapList(List1, form, Text(dir));
+    const QStringList first = Items(List1);
+    RefreshMapList(List1, form, Text(dir));
+    QCOMPARE(Items(List1), first);
+    QCOMPARE(first.size(), 2);
+  }
+
+  void afterListingRunsWithTheHourglassBeforeTheListIsFilled() {
+    TempDir dir;
+    dir.File("a.map");
+    QWidget form;
+    QListWidget List1(&form);
+    bool ran = false;
+    RefreshMapList(List1, form, Text(dir), [&] {
+      ran = true;
+      QCOMPARE(List1.count(), 0);
+      QVERIFY(form.testAttribute(Qt::WA_SetCursor));
+      QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
+      dir.File("late.map");  // the listing is done: this one must not show
+    });
+    QVERIFY(ran);
+    QCOMPARE(Items(List1), QStringList{"a.map"});
+    QVERIFY(form.cursor().shape() != Qt::WaitCursor);
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(RefreshMapListTest)
+#include "tst_RefreshMapList.moc"
