@@ -33,8 +33,8 @@ struct SettingRow {
   SettingForm form;
   std::string_view control;  // object name of the control within its form
   SettingKind kind;
-  int number;                // position in the store's numbering (the language row: 32)
-  std::string valueName;     // name under the product key
+  int number;             // position in the store's numbering (the language row: 32)
+  std::string valueName;  // name under the product key
   TextForm textForm;
   std::string_view defaultText;  // applies when the value is missing or does not parse
 };

@@ -59,7 +59,8 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
 // A file of its own beside the settings file, removed when it goes out of scope.
 class ScratchFile {
  public:
-  explicit ScratchFile(const QString& besidePath) : m_file(besidePath + QStringLiteral(".XXXXXX")) {}
+  explicit ScratchFile(const QString& besidePath)
+      : m_file(besidePath + QStringLiteral(".XXXXXX")) {}
   bool Write(const QByteArray& bytes) {
     if (!m_file.open()) return false;
     m_path = m_file.fileName();

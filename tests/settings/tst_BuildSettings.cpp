@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullNameCase{"HKCU\\SOFTWARE\\Quarzel\\sub\\lang", ""},
                     FullNameCase{"HKCU\\SOFTWARE\\Quarzel\\a/b", ""},
                     FullNameCase{"HKCU\\SOFTWARE\\Other\\lang", ""},
-                    FullNameCase{"HKLM\\SOFTWARE\\Quarzel\\lang", ""},
-                    FullNameCase{"lang", ""}));
+                    FullNameCase{"HKLM\\SOFTWARE\\Quarzel\\lang", ""}, FullNameCase{"lang", ""}));
 
 TEST(FullValueName, PrefixesTheProductKey) {
   EXPECT_EQ(FullValueName("stupid 13"), "HKCU\\SOFTWARE\\Quarzel\\stupid 13");

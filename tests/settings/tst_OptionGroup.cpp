@@ -5,8 +5,8 @@
 #include <array>
 #include <cctype>
 #include <ostream>
-#include <string>
 #include <span>
+#include <string>
 
 namespace quarzel::settings {
 namespace {
@@ -32,16 +32,15 @@ TEST_P(GroupRuleTest, LastTrueWinsAndNoneTrueLeavesNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, GroupRuleTest,
-    testing::Values(
-        GroupCase{"fresh expansions select Breakthrough over the form's mark", 0,
-                  "--T", 2},
-        GroupCase{"fresh game types", 1, "-T-", 1},
-        GroupCase{"a later false leaves the earlier true", 0, "-T-", 1},
-        GroupCase{"none true clears the form's mark", 1, "---", std::nullopt},
-        GroupCase{"two true select the later", 0, "-TT", 2},
-        GroupCase{"first true against a later mark", 2, "T--", 0},
-        GroupCase{"no selection and one true", std::nullopt, "--T", 2},
-        GroupCase{"no buttons keep the selection", 1, "", 1}),
+    testing::Values(GroupCase{"fresh expansions select Breakthrough over the form's mark", 0, "--T",
+                              2},
+                    GroupCase{"fresh game types", 1, "-T-", 1},
+                    GroupCase{"a later false leaves the earlier true", 0, "-T-", 1},
+                    GroupCase{"none true clears the form's mark", 1, "---", std::nullopt},
+                    GroupCase{"two true select the later", 0, "-TT", 2},
+                    GroupCase{"first true against a later mark", 2, "T--", 0},
+                    GroupCase{"no selection and one true", std::nullopt, "--T", 2},
+                    GroupCase{"no buttons keep the selection", 1, "", 1}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name)

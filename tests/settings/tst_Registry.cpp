@@ -135,9 +135,12 @@ void tst_Registry::location_data() {
   QTest::addColumn<bool>("xdgSet");
   QTest::addColumn<QString>("xdg");  // relative to the test folder
   QTest::addColumn<QString>("iniFile");
-  QTest::newRow("XDG_CONFIG_HOME set") << true << "cfg" << "cfg/Quarzel/Quarzel.ini";
-  QTest::newRow("XDG_CONFIG_HOME empty") << true << "" << "home/.config/Quarzel/Quarzel.ini";
-  QTest::newRow("XDG_CONFIG_HOME unset") << false << "" << "home/.config/Quarzel/Quarzel.ini";
+  QTest::newRow("XDG_CONFIG_HOME set") << true << "cfg"
+                                       << "cfg/Quarzel/Quarzel.ini";
+  QTest::newRow("XDG_CONFIG_HOME empty") << true << ""
+                                         << "home/.config/Quarzel/Quarzel.ini";
+  QTest::newRow("XDG_CONFIG_HOME unset") << false << ""
+                                         << "home/.config/Quarzel/Quarzel.ini";
 }
 
 void tst_Registry::location() {
@@ -171,9 +174,13 @@ void tst_Registry::malformedFile_data() {
   const QByteArray cut = "[General]\nstupid%200=1\nstupid%201=1\nstupid1";
   QTest::newRow("truncated, before the cut") << cut << QByteArray("stupid 1") << "1";
   QTest::newRow("truncated, at the cut") << cut << QByteArray("stupid17") << "default";
+  QTest::newRow("unterminated section")
+      << QByteArray("[General\nstupid%200=1\n") << QByteArray("stupid 0") << "1";
+  QTest::newRow("control bytes") << QByteArray("\x01\x02\x03") << QByteArray("stupid 0")
+                                 << "default";
   QTest::newRow("truncated header") << QByteArray("[Gen") << QByteArray("stupid 0") << "default";
-  QTest::newRow("garbage lines")
-      << QByteArray("\xff\xfe\n=\n[\n=x\n%%%=\n") << QByteArray("stupid 0") << "default";
+  QTest::newRow("garbage lines") << QByteArray("\xff\xfe\n=\n[\n=x\n%%%=\n")
+                                 << QByteArray("stupid 0") << "default";
 }
 
 // Reading keeps what is intact; writing works again afterwards although Qt reports the
@@ -185,8 +192,9 @@ void tst_Registry::malformedFile() {
   StoreFixture store;
   store.WriteFile(content);
   QCOMPARE(Str(Read(name.constData())), expected);
+  const auto unread = store.NextStart();  // the same file, not yet parsed in this process
   QVERIFY(Write("stupid18", "E:\\Spiel"));
-  const auto next = store.NextStart();
+  const auto next = unread->NextStart();
   QCOMPARE(Str(Read("stupid18")), QString("E:\\Spiel"));
   QCOMPARE(Str(Read(name.constData())), expected);
 }
@@ -229,8 +237,7 @@ void tst_Registry::failedWriteKeepsOldFile() {
 
   QVERIFY(!written);
   QCOMPARE(store.Bytes(), before);
-  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden),
-           QStringList{"Quarzel.ini"});
+  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quarzel.ini"});
   const auto next = store.NextStart();
   QCOMPARE(Str(Read("stupid17")), QString("C:\\Tools"));
   QCOMPARE(Str(Read("stupid 0")), QString("1"));

@@ -25,7 +25,7 @@ using quarzel::settings::SettingsForms;
 using quarzel::settings::WriteRegValue;
 
 using StoredValues = QList<std::pair<QString, QString>>;  // value name, stored text
-using ControlStates = QMap<QString, QString>;            // "Form1.Text7" -> state
+using ControlStates = QMap<QString, QString>;             // "Form1.Text7" -> state
 
 namespace {
 
@@ -83,9 +83,7 @@ struct StandInWindows {
   }
 
   SettingsForms Forms() const { return {form1.get(), form2, form3.get()}; }
-  QRadioButton* Radio(const QString& name) const {
-    return form1->findChild<QRadioButton*>(name);
-  }
+  QRadioButton* Radio(const QString& name) const { return form1->findChild<QRadioButton*>(name); }
   QCheckBox* Box(QWidget* form, const QString& name) const {
     return form->findChild<QCheckBox*>(name);
   }
@@ -139,8 +137,9 @@ void SelectOnly(const StandInWindows& windows, const QStringList& group, int sel
 
 void SetCheck(QCheckBox* box, QChar state) {
   box->setTristate(state == '2');
-  box->setCheckState(state == '1' ? Qt::Checked : state == '2' ? Qt::PartiallyChecked
-                                                               : Qt::Unchecked);
+  box->setCheckState(state == '1'   ? Qt::Checked
+                     : state == '2' ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
 }
 
 // Compares only the controls named in `expected`.
@@ -203,22 +202,25 @@ void tst_SettingsBinding::firstStart() {
     QCOMPARE(Stored(name), QString("0"));
   for (const char* name : {"stupid14", "stupid17", "stupid19"}) QCOMPARE(Stored(name), QString());
   const QStringList flags = {"False", "True", "False", "False", "False", "True"};
-  for (int i = 0; i < flags.size(); ++i) QCOMPARE(Stored(QString("stupid%1").arg(26 + i)), flags[i]);
+  for (int i = 0; i < flags.size(); ++i)
+    QCOMPARE(Stored(QString("stupid%1").arg(26 + i)), flags[i]);
   QCOMPARE(Stored("lang"), QString("-1"));  // nothing selected in the stand-in chooser
 }
 
 void tst_SettingsBinding::roundTrip_data() {
-  QTest::addColumn<QStringList>("texts");   // kTexts in order
-  QTest::addColumn<QString>("checks");      // kSwitches then kFlags, one of 0 1 2 each
-  QTest::addColumn<int>("gameType");        // -1 for none
-  QTest::addColumn<int>("expansion");       // -1 for none
-  QTest::addColumn<int>("languageRow");     // -1 for none
+  QTest::addColumn<QStringList>("texts");  // kTexts in order
+  QTest::addColumn<QString>("checks");     // kSwitches then kFlags, one of 0 1 2 each
+  QTest::addColumn<int>("gameType");       // -1 for none
+  QTest::addColumn<int>("expansion");      // -1 for none
+  QTest::addColumn<int>("languageRow");    // -1 for none
 
-  QTest::newRow("blanks")
-      << QStringList{" -threads 4", " -samplesize 8 -bounce 2", "-v",
-                     "C:\\Program Files\\MOHAA Tools", "C:\\Program Files\\EA GAMES\\MOHAA",
-                     "D:\\My Maps\\"}
-      << "10101010101010010101" << 0 << 1 << 2;
+  QTest::newRow("blanks") << QStringList{" -threads 4",
+                                         " -samplesize 8 -bounce 2",
+                                         "-v",
+                                         "C:\\Program Files\\MOHAA Tools",
+                                         "C:\\Program Files\\EA GAMES\\MOHAA",
+                                         "D:\\My Maps\\"}
+                          << "10101010101010010101" << 0 << 1 << 2;
   QTest::newRow("empty texts, all ticked")
       << QStringList{"", "", "", "", "", ""} << "11111111111111111111" << 2 << 0 << 0;
   QTest::newRow("umlauts, all grey")
@@ -226,7 +228,7 @@ void tst_SettingsBinding::roundTrip_data() {
       << "22222222222222222222" << 1 << 2 << 1;
   QTest::newRow("ini and command syntax, nothing selected")
       << QStringList{"a=b;c#d [x] \\\\ \"q\" 'q'", "%PATH% & | < > ^", "@ByteArray(x)", "a, b",
-                     " leading and trailing ", "C:\\x;y=z#[w]"}
+                     " leading and trailing ",     "C:\\x;y=z#[w]"}
       << "00000000000000000000" << -1 << -1 << -1;
 }
 
@@ -239,7 +241,8 @@ void tst_SettingsBinding::roundTrip() {
   StoreFixture store;
   StandInWindows before;
   for (int i = 0; i < kTexts.size(); ++i) before.Field(kTexts[i])->setText(texts[i]);
-  for (int i = 0; i < kSwitches.size(); ++i) SetCheck(before.Box(before.form2, kSwitches[i]), checks[i]);
+  for (int i = 0; i < kSwitches.size(); ++i)
+    SetCheck(before.Box(before.form2, kSwitches[i]), checks[i]);
   for (int i = 0; i < kFlags.size(); ++i)
     SetCheck(before.Box(before.form1.get(), kFlags[i]), checks[kSwitches.size() + i]);
   SelectOnly(before, kGameTypes, gameType);
@@ -282,22 +285,28 @@ void tst_SettingsBinding::storedValues_data() {
       << ControlStates{{"Form1.Option1(1)", "selected"}, {"Form1.Option1(2)", "clear"}}
       << StoredValues{{"stupid29", "False"}, {"stupid30", "True"}, {"stupid31", "False"}};
   QTest::newRow("numbers and any letter case as flags")
-      << StoredValues{{"stupid26", "0"}, {"stupid27", "fALSE"}, {"stupid28", "-1"},
-                      {"stupid29", "TRUE"}, {"stupid31", "0"}}
-      << ControlStates{{"Form1.Option3", "clear"}, {"Form1.Option4", "selected"},
-                       {"Form1.Option1(0)", "selected"}, {"Form1.Option1(2)", "clear"}}
+      << StoredValues{{"stupid26", "0"},
+                      {"stupid27", "fALSE"},
+                      {"stupid28", "-1"},
+                      {"stupid29", "TRUE"},
+                      {"stupid31", "0"}}
+      << ControlStates{{"Form1.Option3", "clear"},
+                       {"Form1.Option4", "selected"},
+                       {"Form1.Option1(0)", "selected"},
+                       {"Form1.Option1(2)", "clear"}}
       << StoredValues{{"stupid28", "True"}, {"stupid29", "True"}, {"stupid31", "False"}};
   QTest::newRow("grey state is kept")
       << StoredValues{{"stupid 5", "2"}, {"stupid25", "2"}}
       << ControlStates{{"Form2.Check3(5)", "grey"}, {"Form1.Check6", "grey"}}
       << StoredValues{{"stupid 5", "2"}, {"stupid25", "2"}};
   QTest::newRow("unparsable texts take the defaults")
-      << StoredValues{{"stupid 0", ""},       {"stupid 1", "yes"},  {"stupid 2", "1.5"},
-                      {"stupid 3", "3"},      {"stupid20", "2x"},   {"stupid21", "\x01\x02\x7f"},
-                      {"stupid27", "yes"},    {"stupid29", "1.5"},  {"stupid31", "maybe"}}
+      << StoredValues{{"stupid 0", ""},    {"stupid 1", "yes"}, {"stupid 2", "1.5"},
+                      {"stupid 3", "3"},   {"stupid20", "2x"},  {"stupid21", "\x01\x02\x7f"},
+                      {"stupid27", "yes"}, {"stupid29", "1.5"}, {"stupid31", "maybe"}}
       << ControlStates{}
-      << StoredValues{{"stupid 0", "0"}, {"stupid 1", "0"}, {"stupid 3", "0"}, {"stupid21", "0"},
-                      {"stupid27", "True"}, {"stupid29", "False"}, {"stupid31", "True"}};
+      << StoredValues{{"stupid 0", "0"},   {"stupid 1", "0"},    {"stupid 3", "0"},
+                      {"stupid21", "0"},   {"stupid27", "True"}, {"stupid29", "False"},
+                      {"stupid31", "True"}};
 }
 
 void tst_SettingsBinding::storedValues() {

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ParseCase{"0", 0, false, 0}, ParseCase{"1", 1, true, 1},
                     ParseCase{"2", 2, true, 2}, ParseCase{"3", none, true, 3},
                     ParseCase{"-1", none, true, -1}, ParseCase{"00", 0, false, 0},
-                    ParseCase{"01", 1, true, 1},
-                    ParseCase{"True", none, true, none}, ParseCase{"False", none, false, none},
-                    ParseCase{"tRUE", none, true, none}, ParseCase{"FALSE", none, false, none},
+                    ParseCase{"01", 1, true, 1}, ParseCase{"True", none, true, none},
+                    ParseCase{"False", none, false, none}, ParseCase{"tRUE", none, true, none},
+                    ParseCase{"FALSE", none, false, none},
                     ParseCase{"99999999999999999999", none, true, none},
                     ParseCase{"", none, none, none}, ParseCase{"yes", none, none, none},
                     ParseCase{"1.5", none, none, none}, ParseCase{"2x", none, none, none},
@@ -67,13 +67,11 @@ TEST_P(FallbackTest, TakesTheDefaultWhenTheTextDoesNotParse) {
   EXPECT_EQ(OptionFlagOr(c.text, c.defaultText), c.optionFlag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FallbackTest,
-                         testing::Values(FallbackCase{"0", "1", 0, false},
-                                         FallbackCase{"yes", "1", 1, true},
-                                         FallbackCase{"", "0", 0, false},
-                                         FallbackCase{"2x", "True", 0, true},
-                                         FallbackCase{"1.5", "False", 0, false},
-                                         FallbackCase{"", "", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FallbackTest,
+    testing::Values(FallbackCase{"0", "1", 0, false}, FallbackCase{"yes", "1", 1, true},
+                    FallbackCase{"", "0", 0, false}, FallbackCase{"2x", "True", 0, true},
+                    FallbackCase{"1.5", "False", 0, false}, FallbackCase{"", "", 0, false}));
 
 TEST(WrittenForms, ParseBackToWhatWasWritten) {
   for (int state : {0, 1, 2}) EXPECT_EQ(ParseCheckState(CheckStateText(state)), state);
