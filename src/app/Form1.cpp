@@ -43,8 +43,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x,
   return Named(new QLabel(QString::fromUtf8(caption), parent), name, x, y, w, h);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
+                        int h) {
   return Named(new QPushButton(QString::fromUtf8(caption), parent), name, x, y, w, h);
 }
 
@@ -79,7 +79,7 @@ Form1::Form1(Services& services)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
-  setFont(options::DesignerFont());
+  options::UseDesignerLook(*this);
 
   ClientArea = new QWidget(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -164,9 +164,9 @@ void Form1::CreateDirectoryFrame() {
   Command5 = MakeButton(Frame5, "Command5", "Ändern", 176, 87, 81, 25);
 
   Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT", 8, 122, 257, 16);
-  Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault", 8, 142, 96, 21);
-  Option1[1] = MakeOption(Frame5, "Option1(1)", "Spearhead", 106, 142, 78, 21);
-  Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough", 186, 142, 84, 21);
+  Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault", 8, 142, 90, 21);
+  Option1[1] = MakeOption(Frame5, "Option1(1)", "Spearhead", 100, 142, 78, 21);
+  Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough", 180, 142, 90, 21);
   Option1[0]->setChecked(true);
 
   Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:", 8, 175, 257, 16);
@@ -208,13 +208,14 @@ void Form1::CreateMapFrame() {
 
   Command6 = Named(new WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
                    "Command6", 8, 184, 97, 41);
-  Command8 =
-      Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8", 136,
-            184, 129, 41);
+  Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8",
+                   136, 184, 129, 41);
   Command8->setFont(options::DesignerFont(12, true));
-  // A style sheet, because several platform styles ignore a palette's button colour.
+  // A style sheet, because several platform styles ignore a palette's button colour; it names
+  // the font too, as the window's style sheet would otherwise win.
   Command8->setStyleSheet(QStringLiteral(
-      "QPushButton { background-color: rgb(192, 0, 0); color: white;"
+      "QPushButton { font-size: 12pt; font-weight: bold;"
+      " background-color: rgb(192, 0, 0); color: white;"
       " border: 1px solid rgb(96, 0, 0); border-radius: 2px; }"
       "QPushButton:hover { border-color: black; }"
       "QPushButton:focus { border: 2px solid black; }"

@@ -110,7 +110,7 @@ class Form1 final : public QMainWindow {
   QFrame* Line1;
   QCheckBox* Check5;
   QCheckBox* Check6;
-  QGroupBox* Frame8;     // Spieltyp
+  QGroupBox* Frame8;      // Spieltyp
   QRadioButton* Option2;  // Single Player
   QRadioButton* Option3;  // Free 4 All/Team DM/Round Based
   QRadioButton* Option4;  // Objective

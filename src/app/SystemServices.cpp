@@ -15,12 +15,7 @@ class SystemServices final : public Services {
  public:
   QString BrowseForFolder(const QString& prompt, const QString& startFolder,
                           QWidget* owner) override {
-#ifdef QUARZEL_HAVE_FOLDER_CHOOSER
     return paths::BrowseForFolder(prompt, startFolder, owner);
-#else
-    (void)prompt, (void)startFolder, (void)owner;
-    return {};
-#endif
   }
 
   build::StartResult StartScript(const std::filesystem::path& script) override {

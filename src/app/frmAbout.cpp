@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
 
 #include "app/ProgramIcon.h"
 #include "app/Version.h"
@@ -12,15 +11,6 @@
 namespace quarzel {
 
 namespace {
-
-// A named font with the nearest fallback the system has.
-QFont FontOrNearest(const QStringList& families, int pointSize, QFont::StyleHint hint) {
-  QFont font;
-  font.setFamilies(families);
-  font.setPointSize(pointSize);
-  font.setStyleHint(hint);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h) {
   auto* label = new QLabel(parent);
@@ -42,7 +32,7 @@ frmAbout::frmAbout()
   setFixedSize(options::Twips(5295), options::Twips(3405));
 
   const QFont decorative =
-      FontOrNearest({QStringLiteral("NATURALBORN")}, 18, QFont::Decorative);
+      options::NearestFont({QStringLiteral("NATURALBORN")}, 18, QFont::Decorative);
 
   Picture1 = MakeLabel(this, "Picture1", 16, 16, 32, 32);
   Picture1->setPixmap(ProgramIcon32());
@@ -61,16 +51,15 @@ frmAbout::frmAbout()
   Label1->setFont(author);
 
   lblDescription = MakeLabel(this, "lblDescription", 64, 94, 273, 92);
-  lblDescription->setFont(
-      FontOrNearest({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                     QStringLiteral("Arimo"), QStringLiteral("Helvetica")},
-                    8, QFont::SansSerif));
+  lblDescription->setFont(options::NearestFont(
+      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+       QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")},
+      8, QFont::SansSerif));
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblDescription->setText(QStringLiteral(
-      "Quarzel writes a build script for the map tools of Allied Assault, Spearhead and "
-      "Breakthrough and starts it: BSP, VIS and LIGHT, then, if you like, the copy into the "
-      "game and a test run.\n\n"
+      "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
+      "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
       "Quarzel is free software by the Quarzel developers. Please report problems on the "
       "Quarzel issue tracker."));
 

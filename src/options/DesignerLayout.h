@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,7 +16,15 @@ void PlaceTwips(QWidget& widget, int left, int top, int width, int height);
 // Moves a top-level window to the middle of the screen it is on (or the primary screen).
 void CentreOnScreen(QWidget& window);
 
+// The first of these font families that the system has, else the system's font of that kind.
+// One family name, not a list: style sheets pass fonts on by family and drop the rest of a list.
+QFont NearestFont(const QStringList& families, int pointSize, QFont::StyleHint kind);
+
 // The designer's font: "MS Sans Serif" 8 pt, or the nearest sans-serif font the system has.
 QFont DesignerFont(int pointSize = 8, bool bold = false);
+
+// Gives a window the designer's look: its font throughout, and frames (QGroupBox) with the
+// caption on the border line, so that controls placed close below the top edge stay clear of it.
+void UseDesignerLook(QWidget& window);
 
 }  // namespace quarzel::options

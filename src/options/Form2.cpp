@@ -75,7 +75,7 @@ Form2::Form2()
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Compilier Einstellungen"));
-  setFont(DesignerFont());
+  UseDesignerLook(*this);
   setFixedSize(Twips(5745), Twips(6360));
 
   Frame2 = MakeFrame(this, "Frame2", "BSP", 120);

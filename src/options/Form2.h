@@ -39,19 +39,19 @@ class Form2 final : public QWidget {
   void Command4_Click();
 
   // Designer controls.
-  QGroupBox* Frame2;  // BSP
-  QGroupBox* Frame3;  // VIS
-  QGroupBox* Frame4;  // LIGHT
+  QGroupBox* Frame2;                 // BSP
+  QGroupBox* Frame3;                 // VIS
+  QGroupBox* Frame4;                 // LIGHT
   std::array<QCheckBox*, 6> Check3;  // BSP switches
   std::array<QCheckBox*, 2> Check2;  // VIS switches
   std::array<QCheckBox*, 6> Check1;  // LIGHT switches
-  QLabel* Label1;  // "(verbose)" beside Check3(0)
+  QLabel* Label1;                    // "(verbose)" beside Check3(0)
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
-  QLineEdit* Text1;  // own BSP text
-  QLineEdit* Text2;  // own VIS text
-  QLineEdit* Text3;  // own LIGHT text
+  QLineEdit* Text1;       // own BSP text
+  QLineEdit* Text2;       // own VIS text
+  QLineEdit* Text3;       // own LIGHT text
   QPushButton* Command1;  // OK
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern

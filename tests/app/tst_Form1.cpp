@@ -102,9 +102,9 @@ class Form1Test : public QObject {
     const QPoint offset = frame.center() - screenCentre;
     // Placed before the window system adds its frame, so off by at most half the frame.
     const QSize margins = frame.size() - m_form->size();
-    QVERIFY2(qAbs(offset.x()) <= margins.width() / 2 + 1 &&
-                 qAbs(offset.y()) <= margins.height() / 2 + 1,
-             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(
+        qAbs(offset.x()) <= margins.width() / 2 + 1 && qAbs(offset.y()) <= margins.height() / 2 + 1,
+        qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
   }
 
   void layout_data() {
@@ -137,9 +137,9 @@ class Form1Test : public QObject {
         {"Text5",      "Frame5",     {8, 87, 161, 25},     ""},
         {"Command5",   "Frame5",     {176, 87, 81, 25},    "Ändern"},
         {"Label13",    "Frame5",     {8, 122, 257, 16},    "Erweiterung: AA/SH/BT"},
-        {"Option1(0)", "Frame5",     {8, 142, 96, 21},     "Allied Assault"},
-        {"Option1(1)", "Frame5",     {106, 142, 78, 21},   "Spearhead"},
-        {"Option1(2)", "Frame5",     {186, 142, 84, 21},   "Breakthrough"},
+        {"Option1(0)", "Frame5",     {8, 142, 90, 21},     "Allied Assault"},
+        {"Option1(1)", "Frame5",     {100, 142, 78, 21},   "Spearhead"},
+        {"Option1(2)", "Frame5",     {180, 142, 90, 21},   "Breakthrough"},
         {"Label14",    "Frame5",     {8, 175, 257, 16},    "Kartenquellverzeichnis:"},
         {"Text4",      "Frame5",     {8, 193, 161, 25},    ""},
         {"Command4",   "Frame5",     {176, 193, 81, 25},   "Ändern"},
@@ -298,11 +298,23 @@ class Form1Test : public QObject {
       QTest::keyClick(focus, Qt::Key_Tab);
     }
     // An option group is one stop; which of its buttons takes the focus is the toolkit's affair.
-    const QList<QStringList> stops = {
-        {"Command1"}, {"Command2"}, {"Command3"}, {"Option1(0)", "Option1(1)", "Option1(2)"},
-        {"Command4"}, {"Command5"}, {"Command7"}, {"List1"}, {"Command6"}, {"Check1"},
-        {"Check2"}, {"Check3"}, {"Check6"}, {"Check5"}, {"Option2", "Option3", "Option4"},
-        {"Check4"}, {"Command8"}};
+    const QList<QStringList> stops = {{"Command1"},
+                                      {"Command2"},
+                                      {"Command3"},
+                                      {"Option1(0)", "Option1(1)", "Option1(2)"},
+                                      {"Command4"},
+                                      {"Command5"},
+                                      {"Command7"},
+                                      {"List1"},
+                                      {"Command6"},
+                                      {"Check1"},
+                                      {"Check2"},
+                                      {"Check3"},
+                                      {"Check6"},
+                                      {"Check5"},
+                                      {"Option2", "Option3", "Option4"},
+                                      {"Check4"},
+                                      {"Command8"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -313,7 +325,10 @@ class Form1Test : public QObject {
     QTest::addColumn<int>("opener");
     QTest::addColumn<Closer>("closer");
     QTest::addColumn<bool>("enabledWhileOpen");
-    const struct { Closer closer; const char* name; } closers[] = {
+    const struct {
+      Closer closer;
+      const char* name;
+    } closers[] = {
         {Closer::Ok, "OK"}, {Closer::Cancel, "Abbrechen"}, {Closer::CloseBox, "close box"}};
     for (int opener = 1; opener <= 3; ++opener) {
       for (const auto& c : closers) {
@@ -439,7 +454,8 @@ class Form1Test : public QObject {
       QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
       QCOMPARE(box->minimumSize(), QSize(353, 227));
       QCOMPARE(box->maximumSize(), QSize(353, 227));
-      QVERIFY(!(box->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+      QVERIFY(
+          !(box->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
       QVERIFY(box->cmdOK->isDefault());
       QTest::mouseClick(box->cmdOK, Qt::LeftButton);
       QTRY_VERIFY(box.isNull());
@@ -505,8 +521,7 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->messages, QStringList());
     const QString script = root.filePath("MAPS/build.bat");
     QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(m_services->startedScripts.front().generic_string()),
-             script);
+    QCOMPARE(QString::fromStdString(m_services->startedScripts.front().generic_string()), script);
 
     QFile file(script);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -532,8 +547,9 @@ class Form1Test : public QObject {
     QVERIFY(line(7).endsWith("\\main\\maps\\dm"));
     QCOMPARE(line(8), QByteArray("Pause"));
     QVERIFY(line(9).startsWith("cd "));
-    QVERIFY(line(10).endsWith("\\MOHAA.exe\" +set developer 1 +set quillowbranchet 1 +set cheats 1"
-                              " +set ui_console 1 +g_gametype 0 +devmap test"));
+    QVERIFY(
+        line(10).endsWith("\\MOHAA.exe\" +set developer 1 +set quillowbranchet 1 +set cheats 1"
+                          " +set ui_console 1 +g_gametype 0 +devmap test"));
   }
 
   void buildFailuresAreShown_data() {
