@@ -29,7 +29,7 @@ std::string Failure(const std::filesystem::path& path, int error) {
 std::string WriteLine(const std::filesystem::path& path, std::string_view bytes, bool append) {
   errno = 0;
   std::FILE* file = Open(path, append);
-  if (!file) return Failure(path, errno);
+  if (!file) return Failure(path, errno ? errno : EIO);
   std::string line(bytes);
   line += "\r\n";
   const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();

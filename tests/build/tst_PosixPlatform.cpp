@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +244,10 @@ TEST(StartScript, SaysWhatIsMissing) {
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("could not be run"), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("Install Wine"), std::string::npos) << result.error;
+    // Both children are gone: the first was reaped, the second was never ours.
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
   }
   const StartResult missing = StartScript(dir / "nothere" / "build.bat");
   EXPECT_FALSE(missing.ok());

@@ -159,8 +159,11 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
   const StartResult started = StartScript(m_root / "My Maps" / "build.bat");
   ASSERT_TRUE(started.ok()) << started.error;
   // Returned while the script cannot have ended: its last line waits for go.flag.
-  ASSERT_TRUE(WaitUntil([&] { return ReadAll(record).find("arg=first\n") != std::string::npos; }))
-      << ReadAll(record);
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string text = ReadAll(record);
+    return text.find("arg=first\n") != std::string::npos || text.find("My.exe") != std::string::npos;
+  }));
+  ASSERT_EQ(ReadAll(record).find("My.exe"), std::string::npos) << ReadAll(record);
   EXPECT_EQ(ReadAll(record).find("arg=second"), std::string::npos);
   std::ofstream(go) << "go";
   ASSERT_TRUE(WaitUntil([&] { return ReadAll(record).find("arg=second\n") != std::string::npos; }))

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -339,6 +340,9 @@ TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStart) {
   ASSERT_TRUE(written.ok()) << written.error;
   const StartResult started = StartScript(written.script);
   ASSERT_TRUE(started.ok()) << started.error;
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // no child of ours is left, not even a zombie
+  EXPECT_EQ(errno, ECHILD);
   ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 3; }))
       << ReadBytes(written.script);
   const std::vector<Invocation> runs = ReadRecord(m_record);
