@@ -146,6 +146,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_selecting = true;
   onCurrentChanged(m_tree->currentIndex());
   m_selecting = false;
+  m_tree->setFocus();  // arrows move the selection, Enter confirms
 }
 
 bool FolderChooserDialog::selectFolder(const QString& path) {
