@@ -9,9 +9,9 @@ namespace {
 // The bytes of wide text in the OEM code page; false when a character had to be replaced.
 bool ToOem(std::wstring_view wide, std::string& bytes) {
   BOOL usedDefault = FALSE;
-  const int size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                       static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                       &usedDefault);
+  const int size =
+      WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                          static_cast<int>(wide.size()), nullptr, 0, nullptr, &usedDefault);
   if (size <= 0 || usedDefault) return false;
   bytes.assign(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
@@ -49,8 +49,8 @@ EncodedText EncodeForScript(std::string_view utf8) {
     }
     pos += length;
   }
-  result.error = UnrepresentableMessage(utf8.substr(0, Utf8SequenceLength(utf8, 0)),
-                                        ScriptCodePage());
+  result.error =
+      UnrepresentableMessage(utf8.substr(0, Utf8SequenceLength(utf8, 0)), ScriptCodePage());
   return result;
 }
 

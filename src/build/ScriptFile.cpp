@@ -20,8 +20,8 @@ std::FILE* Open(const std::filesystem::path& path, bool append) {
 }
 
 std::string Failure(const std::filesystem::path& path, int error) {
-  return "The build script \"" + PathToUtf8(path) + "\" could not be written: " +
-         std::strerror(error) +
+  return "The build script \"" + PathToUtf8(path) +
+         "\" could not be written: " + std::strerror(error) +
          ". Check that the map source directory exists and that you may write to it, then build "
          "again.";
 }

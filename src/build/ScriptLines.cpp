@@ -132,8 +132,7 @@ std::string ScriptArgument(std::string_view text) {
   return "\"" + inner + "\"";
 }
 
-std::string StageCommandLine(CompileStage stage, const BuildInputs& inputs,
-                             const ShortDirs& dirs) {
+std::string StageCommandLine(CompileStage stage, const BuildInputs& inputs, const ShortDirs& dirs) {
   std::string line = Quoted(dirs.tools + std::string(StageTool(stage)));
   line += StageOptions(stage, inputs);
   line += stage == CompileStage::Vis ? " -vis -gamedir " : " -gamedir ";
@@ -202,7 +201,8 @@ std::string CheckBuildInputs(const BuildInputs& inputs) {
     if (!bad.empty())
       return std::string(n.what) + " \"" + n.value + "\" holds " + bad +
              ", which a Windows file name cannot hold, so the build script could not pass it on "
-             "safely. " + n.todo + ", then build again.";
+             "safely. " +
+             n.todo + ", then build again.";
   }
   return {};
 }

@@ -48,10 +48,10 @@ std::string DosPath(const fs::path& canonical,
   const DriveLink* best = nullptr;
   std::size_t bestLength = 0;
   for (const DriveLink& drive : links) {
-    const auto length = static_cast<std::size_t>(
-        std::distance(drive.target.begin(), drive.target.end()));
-    const auto [t, p] = std::mismatch(drive.target.begin(), drive.target.end(),
-                                      canonical.begin(), canonical.end());
+    const auto length =
+        static_cast<std::size_t>(std::distance(drive.target.begin(), drive.target.end()));
+    const auto [t, p] =
+        std::mismatch(drive.target.begin(), drive.target.end(), canonical.begin(), canonical.end());
     if (t != drive.target.end()) continue;  // not a component-wise prefix
     if (!best || length > bestLength) {
       best = &drive;

@@ -57,16 +57,18 @@ StartResult StartScript(const std::filesystem::path& script) {
   }
   const std::string wine = FindOnPath("wine");
   if (wine.empty()) {
-    result.error = "Wine is not installed (there is no \"wine\" on the PATH), so build.bat cannot "
-                   "run. " + std::string(kInstallWine) + where;
+    result.error =
+        "Wine is not installed (there is no \"wine\" on the PATH), so build.bat cannot "
+        "run. " +
+        std::string(kInstallWine) + where;
     return result;
   }
 
   // Everything the children need is made before fork: after it only system calls.
   std::string program = wine;
   std::string args[] = {"wine", "start", "/min", "/unix", script.string()};
-  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(),
-                  nullptr};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
+                  args[3].data(), args[4].data(), nullptr};
 
   // The grandchild reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -122,8 +124,10 @@ StartResult StartScript(const std::filesystem::path& script) {
     result.error = "Wine (" + wine + ") could not be run: " + std::strerror(execError) + ". " +
                    kInstallWine + where;
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    result.error = "build.bat could not be started: the system could not create a new process. "
-                   "Close some programs and build again." + where;
+    result.error =
+        "build.bat could not be started: the system could not create a new process. "
+        "Close some programs and build again." +
+        where;
   }
   return result;
 }

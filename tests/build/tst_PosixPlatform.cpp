@@ -1,9 +1,9 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
+#include "TempDir.h"
 #include "build/Build.h"
 #include "build/PathText.h"
 #include "build/Platform.h"
 #include "build/WinePaths.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,16 @@ class ScopedEnv {
   ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;
     m_had = std::getenv(name) != nullptr;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (m_had) setenv(m_name, m_old.c_str(), 1);
-    else unsetenv(m_name);
+    if (m_had)
+      setenv(m_name, m_old.c_str(), 1);
+    else
+      unsetenv(m_name);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -94,12 +98,12 @@ TEST_F(FakePrefix, DrivesOfThePrefixGiveTheDosPath) {
   };
   const Row rows[] = {
       {tmp + "/pfx/drive_c/users/me", "C:\\users\\me"},
-      {tmp + "/pfx/drive_c", "C:\\"},                    // a drive root keeps its separator
+      {tmp + "/pfx/drive_c", "C:\\"},                     // a drive root keeps its separator
       {tmp + "/pfx/drive_c/users/me/", "C:\\users\\me"},  // trailing separator
-      {tmp + "/games/mohaa", "D:\\mohaa"},               // the longer target wins over z:
+      {tmp + "/games/mohaa", "D:\\mohaa"},                // the longer target wins over z:
       {tmp + "/games", "D:\\"},
       {tmp + "/gamesextra", ZForm(m_tmp / "gamesextra")},  // prefix by text, not by component
-      {tmp + "/linked", "D:\\mohaa"},                       // canonical first
+      {tmp + "/linked", "D:\\mohaa"},                      // canonical first
       {tmp + "/games/../games/mohaa", "D:\\mohaa"},
       {tmp + "/missing", ""},
       {"", ""},
@@ -114,19 +118,17 @@ TEST_F(FakePrefix, OneWineCallForEveryNameThatNeedsItsShortForm) {
   fs::create_directories(m_tmp / "pfx" / "drive_c" / "a&b");
   const auto result = Short({tmp + "/other/My Maps", tmp + "/games/mohaa",
                              tmp + "/pfx/drive_c/Übung", tmp + "/pfx/drive_c/a&b"});
-  EXPECT_EQ(result, (std::vector<std::string>{"W:\\SHORT0", "D:\\mohaa", "W:\\SHORT1",
-                                              "W:\\SHORT2"}));
-  EXPECT_EQ(m_finderCalls,
-            (std::vector<std::vector<std::string>>{
-                {ZForm(m_tmp / "other" / "My Maps"), "C:\\Übung", "C:\\a&b"}}));
+  EXPECT_EQ(result,
+            (std::vector<std::string>{"W:\\SHORT0", "D:\\mohaa", "W:\\SHORT1", "W:\\SHORT2"}));
+  EXPECT_EQ(m_finderCalls, (std::vector<std::vector<std::string>>{
+                               {ZForm(m_tmp / "other" / "My Maps"), "C:\\Übung", "C:\\a&b"}}));
 }
 
 TEST_F(FakePrefix, WithoutWinesAnswerTheLongDosFormStays) {
   const std::string path = (m_tmp / "other" / "My Maps").string();
-  const auto result = wine::ShortPaths({path}, m_tmp / "pfx",
-                                       [](const std::vector<std::string>&) {
-                                         return std::vector<std::string>{};
-                                       });
+  const auto result = wine::ShortPaths({path}, m_tmp / "pfx", [](const std::vector<std::string>&) {
+    return std::vector<std::string>{};
+  });
   EXPECT_EQ(result.front(), ZForm(m_tmp / "other" / "My Maps"));
 }
 
@@ -142,8 +144,8 @@ TEST_F(FakePrefix, APrefixThatCoversNothingGivesNoPath) {
 }
 
 TEST(WinePaths, NeedsShortFormForBlanksNonAsciiAndQuotedCharacters) {
-  for (const char* dos : {"Z:\\a b", "C:\\Übung", "C:\\a&b", "C:\\a,b", "C:\\a(b)", "C:\\a=b",
-                          "C:\\a;b", "C:\\a^b"})
+  for (const char* dos :
+       {"Z:\\a b", "C:\\Übung", "C:\\a&b", "C:\\a,b", "C:\\a(b)", "C:\\a=b", "C:\\a;b", "C:\\a^b"})
     EXPECT_TRUE(wine::NeedsWineShortForm(dos)) << dos;
   for (const char* dos : {"Z:\\tmp\\maps", "C:\\100%", "C:\\", "", "D:\\a-b_c~1.x"})
     EXPECT_FALSE(wine::NeedsWineShortForm(dos)) << dos;
@@ -161,13 +163,34 @@ TEST(WinePaths, PrefixIsWineprefixElseHome) {
 
 TEST(ScriptCodePage, FollowsTheLocaleAsWinesCmdDoes) {
   const std::pair<const char*, unsigned> rows[] = {
-      {"", 437},           {"C", 437},           {"POSIX", 437},        {"C.UTF-8", 437},
-      {"en", 437},         {"en_US.UTF-8", 437}, {"en_GB.UTF-8", 850},  {"de_DE.UTF-8", 850},
-      {"de_AT@euro", 850}, {"fr_FR", 850},       {"es_ES.UTF-8", 850},  {"it_IT", 850},
-      {"nl_NL", 850},      {"pt_BR.UTF-8", 850}, {"da_DK", 850},        {"sv_SE", 850},
-      {"nb_NO", 850},      {"fi_FI", 850},       {"pl_PL.UTF-8", 852},  {"cs_CZ", 852},
-      {"hu_HU", 852},      {"ru_RU.UTF-8", 866}, {"uk_UA.UTF-8", 866},  {"el_GR.UTF-8", 737},
-      {"tr_TR.UTF-8", 857}, {"ja_JP.UTF-8", 932}, {"zh_CN.UTF-8", 936}, {"zh_TW.UTF-8", 950},
+      {"", 437},
+      {"C", 437},
+      {"POSIX", 437},
+      {"C.UTF-8", 437},
+      {"en", 437},
+      {"en_US.UTF-8", 437},
+      {"en_GB.UTF-8", 850},
+      {"de_DE.UTF-8", 850},
+      {"de_AT@euro", 850},
+      {"fr_FR", 850},
+      {"es_ES.UTF-8", 850},
+      {"it_IT", 850},
+      {"nl_NL", 850},
+      {"pt_BR.UTF-8", 850},
+      {"da_DK", 850},
+      {"sv_SE", 850},
+      {"nb_NO", 850},
+      {"fi_FI", 850},
+      {"pl_PL.UTF-8", 852},
+      {"cs_CZ", 852},
+      {"hu_HU", 852},
+      {"ru_RU.UTF-8", 866},
+      {"uk_UA.UTF-8", 866},
+      {"el_GR.UTF-8", 737},
+      {"tr_TR.UTF-8", 857},
+      {"ja_JP.UTF-8", 932},
+      {"zh_CN.UTF-8", 936},
+      {"zh_TW.UTF-8", 950},
       {"xx_YY", 437},
   };
   for (const auto& [locale, codePage] : rows)
@@ -191,14 +214,20 @@ TEST(EncodeForScript, WritesTheOemCodePageAndRefusesWhatItCannotHold) {
   struct Row {
     const char* locale;
     std::string text;
-    std::string bytes;       // when it is written
-    const char* refusal;     // else a part of the message
+    std::string bytes;    // when it is written
+    const char* refusal;  // else a part of the message
   };
   const Row rows[] = {
       {"C", "\"C:\\MOHAA\\MOHAA.exe\" +devmap test", "\"C:\\MOHAA\\MOHAA.exe\" +devmap test",
        nullptr},
-      {"C", "C:\\MAPS\\Übung.map", "C:\\MAPS\\\x9A" "bung.map", nullptr},
-      {"de_DE.UTF-8", "Übung ß", "\x9A" "bung \xE1", nullptr},
+      {"C", "C:\\MAPS\\Übung.map",
+       "C:\\MAPS\\\x9A"
+       "bung.map",
+       nullptr},
+      {"de_DE.UTF-8", "Übung ß",
+       "\x9A"
+       "bung \xE1",
+       nullptr},
       {"ru_RU.UTF-8", "Жук", "\x86\xE3\xAA", nullptr},
       {"C", "", "", nullptr},
       {"C", "C:\\MAPS\\Жук.map", "", "\"Ж\" (U+0416)"},
@@ -231,13 +260,15 @@ TEST(StartScript, SaysWhatIsMissing) {
     ScopedEnv path("PATH", (dir / "bin").c_str());
     const StartResult result = StartScript(script);
     EXPECT_FALSE(result.ok());
-    for (const char* part : {"Wine is not installed", "sudo apt-get install wine", "wine32",
-                             "build.bat"})
+    for (const char* part :
+         {"Wine is not installed", "sudo apt-get install wine", "wine32", "build.bat"})
       EXPECT_NE(result.error.find(part), std::string::npos) << result.error;
   }
   {
     // A "wine" that cannot be run: the exec fails in the detached child and is still reported.
-    WriteBytes(dir / "bin" / "wine", std::string("\x7F" "ELF broken", 11));
+    WriteBytes(dir / "bin" / "wine", std::string("\x7F"
+                                                 "ELF broken",
+                                                 11));
     chmod((dir / "bin" / "wine").c_str(), 0755);
     ScopedEnv path("PATH", (dir / "bin").c_str());
     const StartResult result = StartScript(script);

@@ -61,15 +61,35 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("C:\MOHTOOLS\Q3map.exe" -vis -gamedir C:\MOHAA C:\MAPS\a.map)"},
         StageRow{"LightNoOptions", S::Light, kPlain, "a.map", "",
                  R"("C:\MOHTOOLS\MOHlight.exe" -gamedir C:\MOHAA C:\MAPS\a.map)"},
-        StageRow{"MissingTools", S::Bsp, {"", "C:\\MOHAA", "C:\\MAPS"}, "a.map", "",
+        StageRow{"MissingTools",
+                 S::Bsp,
+                 {"", "C:\\MOHAA", "C:\\MAPS"},
+                 "a.map",
+                 "",
                  R"("\Q3map.exe" -gamedir C:\MOHAA C:\MAPS\a.map)"},
-        StageRow{"MissingToolsLight", S::Light, {"", "C:\\MOHAA", "C:\\MAPS"}, "a.map", "",
+        StageRow{"MissingToolsLight",
+                 S::Light,
+                 {"", "C:\\MOHAA", "C:\\MAPS"},
+                 "a.map",
+                 "",
                  R"("\MOHlight.exe" -gamedir C:\MOHAA C:\MAPS\a.map)"},
-        StageRow{"MissingGame", S::Bsp, {"C:\\T", "", "C:\\MAPS"}, "a.map", "",
+        StageRow{"MissingGame",
+                 S::Bsp,
+                 {"C:\\T", "", "C:\\MAPS"},
+                 "a.map",
+                 "",
                  R"("C:\T\Q3map.exe" -gamedir  C:\MAPS\a.map)"},
-        StageRow{"MissingMapSource", S::Bsp, {"C:\\T", "C:\\G", ""}, "a.map", "",
+        StageRow{"MissingMapSource",
+                 S::Bsp,
+                 {"C:\\T", "C:\\G", ""},
+                 "a.map",
+                 "",
                  R"("C:\T\Q3map.exe" -gamedir C:\G \a.map)"},
-        StageRow{"TrailingSeparators", S::Light, {"C:\\T\\", "C:\\G\\", "C:\\M\\"}, "a.map", "",
+        StageRow{"TrailingSeparators",
+                 S::Light,
+                 {"C:\\T\\", "C:\\G\\", "C:\\M\\"},
+                 "a.map",
+                 "",
                  R"("C:\T\\MOHlight.exe" -gamedir C:\G\ C:\M\\a.map)"},
         StageRow{"UpperCaseItem", S::Bsp, kPlain, "TEST.MAP", "",
                  R"("C:\MOHTOOLS\Q3map.exe" -gamedir C:\MOHAA C:\MAPS\TEST.MAP)"},
@@ -79,12 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("C:\MOHTOOLS\Q3map.exe" -gamedir C:\MOHAA "C:\MAPS\my map.map")"},
         StageRow{"HostileItemStaysOneArgument", S::Vis, kPlain, "a & md x.map", "",
                  R"("C:\MOHTOOLS\Q3map.exe" -vis -gamedir C:\MOHAA "C:\MAPS\a & md x.map")"},
-        StageRow{"PercentDoubled", S::Bsp, {"C:\\100%", "C:\\G%", "C:\\M"}, "100%.map", "",
+        StageRow{"PercentDoubled",
+                 S::Bsp,
+                 {"C:\\100%", "C:\\G%", "C:\\M"},
+                 "100%.map",
+                 "",
                  R"("C:\100%%\Q3map.exe" -gamedir C:\G%% C:\M\100%%.map)"},
-        StageRow{"ShortFormWithAmpersandQuoted", S::Bsp, {"C:\\T", "C:\\A&B", "C:\\X,Y"},
-                 "a.map", "", R"("C:\T\Q3map.exe" -gamedir "C:\A&B" "C:\X,Y\a.map")"},
-        StageRow{"QuotedTrailingSeparatorStillCloses", S::Bsp,
-                 {"C:\\T", "C:\\My Games\\", "C:\\M"}, "a.map", "",
+        StageRow{"ShortFormWithAmpersandQuoted",
+                 S::Bsp,
+                 {"C:\\T", "C:\\A&B", "C:\\X,Y"},
+                 "a.map",
+                 "",
+                 R"("C:\T\Q3map.exe" -gamedir "C:\A&B" "C:\X,Y\a.map")"},
+        StageRow{"QuotedTrailingSeparatorStillCloses",
+                 S::Bsp,
+                 {"C:\\T", "C:\\My Games\\", "C:\\M"},
+                 "a.map",
+                 "",
                  R"("C:\T\Q3map.exe" -gamedir "C:\My Games\\" C:\M\a.map)"},
         StageRow{"OptionsAsTyped", S::Bsp, kPlain, "a.map", " -v & x %y%",
                  R"("C:\MOHTOOLS\Q3map.exe" -v & x %y% -gamedir C:\MOHAA C:\MAPS\a.map)"}),
@@ -165,33 +196,45 @@ using G = GameType;
 const std::string kArgs = std::string(kLaunchArguments);
 INSTANTIATE_TEST_SUITE_P(
     Table, DeployLines,
-    testing::Values(
-        DeployRow{"AlliedAssaultDm", E::AlliedAssault, G::FreeForAll, "test.map", kPlain,
-                  R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\main\maps\dm)",
-                  R"("C:\MOHAA\MOHAA.exe")" + kArgs + "test"},
-        DeployRow{"AlliedAssaultSinglePlayer", E::AlliedAssault, G::SinglePlayer, "test.map",
-                  kPlain, R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\main\maps)",
-                  R"("C:\MOHAA\MOHAA.exe")" + kArgs + "test"},
-        DeployRow{"SpearheadObjective", E::Spearhead, G::Objective, "test.map", kPlain,
-                  R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\mainta\maps\obj)",
-                  R"("C:\MOHAA\moh_spearhead.exe")" + kArgs + "test"},
-        DeployRow{"BreakthroughDm", E::Breakthrough, G::FreeForAll, "test.map", kPlain,
-                  R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\maintt\maps\dm)",
-                  R"("C:\MOHAA\moh_Breakthrough.exe")" + kArgs + "test"},
-        DeployRow{"NoneSelected", std::nullopt, std::nullopt, "test.map", kPlain,
-                  R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\maps)", R"("C:\MOHAA")" + kArgs + "test"},
-        DeployRow{"UpperCaseExtension", E::AlliedAssault, G::Objective, "TEST.MAP", kPlain,
-                  R"(Copy "C:\MAPS\TEST.bsp" C:\MOHAA\main\maps\obj)",
-                  R"("C:\MOHAA\MOHAA.exe")" + kArgs + "TEST"},
-        DeployRow{"MissingDirectories", E::AlliedAssault, G::FreeForAll, "a.map", {"", "", ""},
-                  R"(Copy "\a.bsp" \main\maps\dm)", R"("\MOHAA.exe")" + kArgs + "a"},
-        DeployRow{"NamesWithBlanks", E::Spearhead, G::FreeForAll, "my map.map",
-                  {"C:\\T", "C:\\My Games", "C:\\M"},
-                  R"(Copy "C:\M\my map.bsp" "C:\My Games\mainta\maps\dm")",
-                  R"("C:\My Games\moh_spearhead.exe")" + kArgs + R"("my map")"},
-        DeployRow{"Percent", E::AlliedAssault, G::FreeForAll, "100%.map",
-                  {"C:\\T", "C:\\G%", "C:\\M%"}, R"(Copy "C:\M%%\100%%.bsp" C:\G%%\main\maps\dm)",
-                  R"("C:\G%%\MOHAA.exe")" + kArgs + "100%%"}),
+    testing::Values(DeployRow{"AlliedAssaultDm", E::AlliedAssault, G::FreeForAll, "test.map",
+                              kPlain, R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\main\maps\dm)",
+                              R"("C:\MOHAA\MOHAA.exe")" + kArgs + "test"},
+                    DeployRow{"AlliedAssaultSinglePlayer", E::AlliedAssault, G::SinglePlayer,
+                              "test.map", kPlain, R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\main\maps)",
+                              R"("C:\MOHAA\MOHAA.exe")" + kArgs + "test"},
+                    DeployRow{"SpearheadObjective", E::Spearhead, G::Objective, "test.map", kPlain,
+                              R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\mainta\maps\obj)",
+                              R"("C:\MOHAA\moh_spearhead.exe")" + kArgs + "test"},
+                    DeployRow{"BreakthroughDm", E::Breakthrough, G::FreeForAll, "test.map", kPlain,
+                              R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\maintt\maps\dm)",
+                              R"("C:\MOHAA\moh_Breakthrough.exe")" + kArgs + "test"},
+                    DeployRow{"NoneSelected", std::nullopt, std::nullopt, "test.map", kPlain,
+                              R"(Copy "C:\MAPS\test.bsp" C:\MOHAA\maps)",
+                              R"("C:\MOHAA")" + kArgs + "test"},
+                    DeployRow{"UpperCaseExtension", E::AlliedAssault, G::Objective, "TEST.MAP",
+                              kPlain, R"(Copy "C:\MAPS\TEST.bsp" C:\MOHAA\main\maps\obj)",
+                              R"("C:\MOHAA\MOHAA.exe")" + kArgs + "TEST"},
+                    DeployRow{"MissingDirectories",
+                              E::AlliedAssault,
+                              G::FreeForAll,
+                              "a.map",
+                              {"", "", ""},
+                              R"(Copy "\a.bsp" \main\maps\dm)",
+                              R"("\MOHAA.exe")" + kArgs + "a"},
+                    DeployRow{"NamesWithBlanks",
+                              E::Spearhead,
+                              G::FreeForAll,
+                              "my map.map",
+                              {"C:\\T", "C:\\My Games", "C:\\M"},
+                              R"(Copy "C:\M\my map.bsp" "C:\My Games\mainta\maps\dm")",
+                              R"("C:\My Games\moh_spearhead.exe")" + kArgs + R"("my map")"},
+                    DeployRow{"Percent",
+                              E::AlliedAssault,
+                              G::FreeForAll,
+                              "100%.map",
+                              {"C:\\T", "C:\\G%", "C:\\M%"},
+                              R"(Copy "C:\M%%\100%%.bsp" C:\G%%\main\maps\dm)",
+                              R"("C:\G%%\MOHAA.exe")" + kArgs + "100%%"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchLine, SetsGameTypeZeroForEveryGameType) {
@@ -212,13 +255,20 @@ TEST(ChangeDirectoryLine, SwitchesDriveAndQuotesWhenNeeded) {
 std::vector<std::string> Kinds(const BuildInputs& in) {
   std::vector<std::string> kinds;
   for (const std::string& line : ScriptLines(in, kPlain)) {
-    if (line == StageCommandLine(S::Bsp, in, kPlain)) kinds.push_back("BSP");
-    else if (line == StageCommandLine(S::Vis, in, kPlain)) kinds.push_back("VIS");
-    else if (line == StageCommandLine(S::Light, in, kPlain)) kinds.push_back("LIGHT");
-    else if (line == CopyLine(in, kPlain)) kinds.push_back("Copy");
-    else if (line == ChangeDirectoryLine(kPlain)) kinds.push_back("cd");
-    else if (line == LaunchLine(in, kPlain)) kinds.push_back("launch");
-    else kinds.push_back(line);  // "Pause", or something unexpected shown as it is
+    if (line == StageCommandLine(S::Bsp, in, kPlain))
+      kinds.push_back("BSP");
+    else if (line == StageCommandLine(S::Vis, in, kPlain))
+      kinds.push_back("VIS");
+    else if (line == StageCommandLine(S::Light, in, kPlain))
+      kinds.push_back("LIGHT");
+    else if (line == CopyLine(in, kPlain))
+      kinds.push_back("Copy");
+    else if (line == ChangeDirectoryLine(kPlain))
+      kinds.push_back("cd");
+    else if (line == LaunchLine(in, kPlain))
+      kinds.push_back("launch");
+    else
+      kinds.push_back(line);  // "Pause", or something unexpected shown as it is
   }
   return kinds;
 }
@@ -249,21 +299,33 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScriptOrder,
     testing::Values(
         OrderRow{"NoFlags", 0, 0, 0, 0, 0, 0, {"BSP", "VIS", "LIGHT"}},
-        OrderRow{"AllFlags", 1, 1, 1, 1, 1, 1,
-                 {"BSP", "Pause", "VIS", "Pause", "LIGHT", "Pause", "Copy", "Pause", "cd",
-                  "launch"}},
-        OrderRow{"PauseAfterCompileAndLaunch", 0, 0, 0, 1, 0, 1,
+        OrderRow{
+            "AllFlags",
+            1,
+            1,
+            1,
+            1,
+            1,
+            1,
+            {"BSP", "Pause", "VIS", "Pause", "LIGHT", "Pause", "Copy", "Pause", "cd", "launch"}},
+        OrderRow{"PauseAfterCompileAndLaunch",
+                 0,
+                 0,
+                 0,
+                 1,
+                 0,
+                 1,
                  {"BSP", "VIS", "LIGHT", "Pause", "cd", "launch"}},
         OrderRow{"GreyAddsNothing", 2, 2, 2, 2, 2, 2, {"BSP", "VIS", "LIGHT"}},
         OrderRow{"PauseAfterVisOnly", 0, 1, 0, 0, 0, 0, {"BSP", "VIS", "Pause", "LIGHT"}},
         OrderRow{"CopyWithoutLaunch", 0, 0, 1, 0, 1, 0, {"BSP", "VIS", "LIGHT", "Pause", "Copy"}},
-        OrderRow{"OtherValuesAreNotSet", -1, 3, 0, 0, 0, 1, {"BSP", "VIS", "LIGHT", "cd",
-                                                             "launch"}}),
+        OrderRow{
+            "OtherValuesAreNotSet", -1, 3, 0, 0, 0, 1, {"BSP", "VIS", "LIGHT", "cd", "launch"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckBuildInputs, AcceptsOrdinaryAndHostileButValidNames) {
-  for (const char* item : {"test.map", "a & md injected.txt & rem.map", "100%.map", "Übung.map",
-                           ".map"}) {
+  for (const char* item :
+       {"test.map", "a & md injected.txt & rem.map", "100%.map", "Übung.map", ".map"}) {
     EXPECT_EQ(CheckBuildInputs(Inputs(item)), "") << item;
   }
   BuildInputs noTools = Inputs();
@@ -280,21 +342,25 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
   const Row rows[] = {
       {"NoMap", [](BuildInputs& in) { in.mapItem = ""; }, {"No map is selected", "Choose a map"}},
       {"TooShort", [](BuildInputs& in) { in.mapItem = "a.m"; }, {"No map is selected"}},
-      {"NoMapSource", [](BuildInputs& in) { in.mapSourceDir = ""; },
+      {"NoMapSource",
+       [](BuildInputs& in) { in.mapSourceDir = ""; },
        {"map source directory", "Choose"}},
       {"Quote", [](BuildInputs& in) { in.mapItem = "a\"b.map"; }, {"map name", "\"", "Rename"}},
       {"Star", [](BuildInputs& in) { in.mapItem = "a*.map"; }, {"character *"}},
       {"Question", [](BuildInputs& in) { in.mapItem = "a?.map"; }, {"character ?"}},
       {"Less", [](BuildInputs& in) { in.mapItem = "a<b.map"; }, {"character <"}},
-      {"Greater", [](BuildInputs& in) { in.mapItem = "a & echo x > injected.txt.map"; },
+      {"Greater",
+       [](BuildInputs& in) { in.mapItem = "a & echo x > injected.txt.map"; },
        {"character >"}},
       {"Pipe", [](BuildInputs& in) { in.mapItem = "a|b.map"; }, {"character |"}},
       {"Tab", [](BuildInputs& in) { in.mapItem = "a\tb.map"; }, {"control character (code 9)"}},
       {"LineBreak", [](BuildInputs& in) { in.mapItem = "a\nb.map"; }, {"line break"}},
       {"CarriageReturn", [](BuildInputs& in) { in.mapItem = "a\rb.map"; }, {"line break"}},
-      {"MapSourceDir", [](BuildInputs& in) { in.mapSourceDir = "/maps/a|b"; },
+      {"MapSourceDir",
+       [](BuildInputs& in) { in.mapSourceDir = "/maps/a|b"; },
        {"map source directory", "|"}},
-      {"ToolsDir", [](BuildInputs& in) { in.toolsDir = "/tools\n"; },
+      {"ToolsDir",
+       [](BuildInputs& in) { in.toolsDir = "/tools\n"; },
        {"MOHAA-Tools directory", "line break"}},
       {"GameDir", [](BuildInputs& in) { in.gameDir = "/g*"; }, {"game directory", "*"}},
   };

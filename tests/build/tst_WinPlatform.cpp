@@ -93,8 +93,7 @@ TEST_F(WinTemp, ShortPathLongerThanMaxPathIsWhole) {
   std::wstring deep = L"\\\\?\\" + FullPath(m_root.wstring());
   while (deep.size() < 400) {
     deep += L"\\abcdefgh";
-    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr) ||
-                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   }
   const std::string shortForm = ShortPath(Utf8FromWide(deep));
   EXPECT_GT(shortForm.size(), static_cast<std::size_t>(MAX_PATH));
@@ -107,7 +106,8 @@ TEST(WinEncoding, OemCodePageWithRefusals) {
   EXPECT_EQ(ScriptCodePage(), 437u);
   EncodedText umlaut = EncodeForScript("Übung.map");
   ASSERT_TRUE(umlaut.ok()) << umlaut.error;
-  EXPECT_EQ(umlaut.bytes, std::string("\x9A" "bung.map"));
+  EXPECT_EQ(umlaut.bytes, std::string("\x9A"
+                                      "bung.map"));
   const std::string ascii = "\"C:\\MOHAA\\MOHAA.exe\" +devmap test";
   EXPECT_EQ(EncodeForScript(ascii).bytes, ascii);
   EXPECT_TRUE(EncodeForScript("").ok());
@@ -161,7 +161,8 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
   // Returned while the script cannot have ended: its last line waits for go.flag.
   ASSERT_TRUE(WaitUntil([&] {
     const std::string text = ReadAll(record);
-    return text.find("arg=first\n") != std::string::npos || text.find("My.exe") != std::string::npos;
+    return text.find("arg=first\n") != std::string::npos ||
+           text.find("My.exe") != std::string::npos;
   }));
   ASSERT_EQ(ReadAll(record).find("My.exe"), std::string::npos) << ReadAll(record);
   EXPECT_EQ(ReadAll(record).find("arg=second"), std::string::npos);

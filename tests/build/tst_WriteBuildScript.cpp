@@ -1,7 +1,7 @@
+#include "TempDir.h"
 #include "build/Build.h"
 #include "build/PathText.h"
 #include "build/ScriptFile.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ struct FakeShortPaths {
               for (const std::string& p : paths) out.push_back(known.count(p) ? known[p] : "");
               return out;
             },
-            [](std::string_view line) { return EncodedText{std::string(line), {}}; }};
+            [](std::string_view line) {
+              return EncodedText{std::string(line), {}};
+            }};
   }
 };
 
@@ -115,10 +117,11 @@ TEST(WriteBuildScript, SecondBuildWithFewerFlagsLeavesNothingOfTheFirst) {
   in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
   in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
   ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
-  EXPECT_EQ(ReadBytes(maps / "build.bat"),
-            "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
-            "\"C:\\MOHTOOLS\\Q3map.exe\" -fast -vis -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
-            "\"C:\\MOHTOOLS\\MOHlight.exe\" -extra -final -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n");
+  EXPECT_EQ(
+      ReadBytes(maps / "build.bat"),
+      "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+      "\"C:\\MOHTOOLS\\Q3map.exe\" -fast -vis -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
+      "\"C:\\MOHTOOLS\\MOHlight.exe\" -extra -final -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n");
 }
 
 TEST(WriteBuildScript, WritesTheEncodedBytes) {
@@ -206,8 +209,13 @@ TEST(ScriptLineWriters, OneLineEachWithCrLf) {
   EXPECT_EQ(AppendScriptLine(file, ""), "");
   EXPECT_EQ(ReadBytes(file), "first\r\n\r\n");
   EXPECT_EQ(WriteScriptLine(file, "x"), "");  // empties what was there
-  EXPECT_EQ(AppendScriptLine(file, std::string("\x9A" "bung", 5)), "");
-  EXPECT_EQ(ReadBytes(file), "x\r\n\x9A" "bung\r\n");
+  EXPECT_EQ(AppendScriptLine(file, std::string("\x9A"
+                                               "bung",
+                                               5)),
+            "");
+  EXPECT_EQ(ReadBytes(file),
+            "x\r\n\x9A"
+            "bung\r\n");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
+#include "TempDir.h"
 #include "build/Build.h"
 #include "build/PathText.h"
 #include "build/Platform.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,9 +101,10 @@ bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
 std::vector<std::string> InjectedFiles(const fs::path& root) {
   std::vector<std::string> found;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->path().filename().string().starts_with("injected")) found.push_back(it->path().string());
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().filename().string().starts_with("injected"))
+      found.push_back(it->path().string());
   }
   return found;
 }
@@ -111,8 +112,7 @@ std::vector<std::string> InjectedFiles(const fs::path& root) {
 // `cmd /c <script>` under Wine in the build tree's prefix, started in `cwd`.
 class CmdRun {
  public:
-  CmdRun(const std::string& scriptDos, const fs::path& cwd, const fs::path& output,
-         bool keyboard) {
+  CmdRun(const std::string& scriptDos, const fs::path& cwd, const fs::path& output, bool keyboard) {
     int in[2] = {-1, -1};
     if (keyboard && pipe(in) != 0) ADD_FAILURE() << "no pipe";
     m_pid = fork();
@@ -138,9 +138,7 @@ class CmdRun {
     if (m_pid > 0) Wait();
   }
 
-  void PressKey() {
-    [[maybe_unused]] const ssize_t n = write(m_keyboard, "\r\n", 2);
-  }
+  void PressKey() { [[maybe_unused]] const ssize_t n = write(m_keyboard, "\r\n", 2); }
   void CloseKeyboard() {
     if (m_keyboard >= 0) close(m_keyboard);
     m_keyboard = -1;
@@ -238,8 +236,7 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   const ScriptResult written = WriteBuildScript(in);
   ASSERT_TRUE(written.ok()) << written.error;
 
-  const std::vector<std::string> dirs =
-      ShortPaths({in.toolsDir, in.gameDir, in.mapSourceDir});
+  const std::vector<std::string> dirs = ShortPaths({in.toolsDir, in.gameDir, in.mapSourceDir});
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
   for (const std::string& dir : dirs) EXPECT_EQ(dir.find(' '), std::string::npos) << dir;
@@ -264,13 +261,12 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Deploy,
-    testing::Values(
-        DeployRow{"AlliedAssaultDm", Expansion::AlliedAssault, GameType::FreeForAll,
-                  "main/maps/dm", "MOHAA.exe"},
-        DeployRow{"SpearheadObjective", Expansion::Spearhead, GameType::Objective,
-                  "mainta/maps/obj", "moh_spearhead.exe"},
-        DeployRow{"BreakthroughSinglePlayer", Expansion::Breakthrough, GameType::SinglePlayer,
-                  "maintt/maps", "moh_Breakthrough.exe"}),
+    testing::Values(DeployRow{"AlliedAssaultDm", Expansion::AlliedAssault, GameType::FreeForAll,
+                              "main/maps/dm", "MOHAA.exe"},
+                    DeployRow{"SpearheadObjective", Expansion::Spearhead, GameType::Objective,
+                              "mainta/maps/obj", "moh_spearhead.exe"},
+                    DeployRow{"BreakthroughSinglePlayer", Expansion::Breakthrough,
+                              GameType::SinglePlayer, "maintt/maps", "moh_Breakthrough.exe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NameRow {
