@@ -25,7 +25,7 @@ namespace quarzel {
 
 namespace {
 
-// All rectangles below are the designer's twips divided by 15, relative to the parent.
+// Rectangles are in pixels (the designer's twips divided by 15), relative to the parent.
 template <typename W>
 W* Named(W* widget, const char* name, int x, int y, int w, int h) {
   widget->setObjectName(QString::fromLatin1(name));

@@ -42,7 +42,7 @@ class Form1 final : public QMainWindow {
   options::Form2& OptionsDialog() { return *m_form2; }
   // The About box while it is open, otherwise null.
   frmAbout* AboutBox() const { return m_about; }
-  Services& SystemServices() { return m_services; }
+  Services& PlatformServices() { return m_services; }
 
   // The values one build reads, taken verbatim from the controls.
   build::BuildInputs CurrentBuildInputs() const;
