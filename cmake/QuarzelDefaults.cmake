@@ -16,6 +16,12 @@ function(quarzel_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(QUARZEL_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
+      # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329);
+      # keep it visible, but not fatal.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+         AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-error=restrict)
+      endif()
     endif()
   endif()
   if(WIN32)
