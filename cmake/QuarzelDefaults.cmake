@@ -16,11 +16,12 @@ function(quarzel_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(QUARZEL_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
-      # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329);
+      # GCC 12 at -O3 reports inlined std::string code as overlapping memcpy or freeing a literal
+      # (GCC bugs 105329, 105651);
       # keep it visible, but not fatal.
       if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
          AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${target} PRIVATE -Wno-error=restrict)
+        target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=free-nonheap-object)
       endif()
     endif()
   endif()
