@@ -25,8 +25,9 @@ bool HasAtLeastFourCharacters(std::string_view text) {
   return StartOfLastCharacters(text, 4) != std::string_view::npos;
 }
 
+// '+' too: an unquoted Copy destination "C:\Games+Mods" joins files and copies elsewhere.
 bool NeedsQuotes(std::string_view text) {
-  return text.find_first_of(" &|<>^,;=()") != std::string_view::npos;
+  return text.find_first_of(" &|<>^,;=()+") != std::string_view::npos;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + QuotedPathText(text) + "\""; }

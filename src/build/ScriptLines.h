@@ -35,8 +35,8 @@ std::string_view GameExecutable(std::optional<Expansion> expansion);
 std::string_view MapsSubfolder(std::optional<GameType> gameType);
 
 // An argument made from a path or a name, as cmd must see it to pass it on whole: quoted when
-// it holds a blank or one of & | < > ^ , ; = ( ), every % doubled. Without such characters it
-// is returned unchanged.
+// it holds a blank or one of & | < > ^ , ; = ( ) + (Copy joins files at an unquoted +), every %
+// doubled. Without such characters it is returned unchanged.
 std::string ScriptArgument(std::string_view text);
 // Text that stands inside quotes already (the tool and game paths): every % doubled.
 std::string QuotedPathText(std::string_view text);

@@ -159,6 +159,8 @@ TEST(ScriptArgumentRule, QuotesOnlyWhatCmdWouldSplitAndDoublesPercent) {
       {"a;b", "\"a;b\""},
       {"a=b", "\"a=b\""},
       {"a(b)", "\"a(b)\""},
+      // Copy reads an unquoted + as "join these files": the copy would land in C:\Games.
+      {"C:\\Games+Mods\\main\\maps", "\"C:\\Games+Mods\\main\\maps\""},
       {"100%", "100%%"},
       {"%a b%", "\"%%a b%%\""},
       {"C:\\a b\\", "\"C:\\a b\\\\\""},

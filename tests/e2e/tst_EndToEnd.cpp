@@ -307,6 +307,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Names,
                                          NameRow{"CaretParenthesesComma", "x^y (1), a=b; c.map"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Copy reads an unquoted "+" as joining files: the copy went to "Games" instead.
+TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
+  const fs::path game = m_root / "Games+Mods";
+  fs::create_directories(game / "main" / "maps" / "dm");
+  WriteBytes(m_maps / "test.map", "map");
+  WriteBytes(m_maps / "test.bsp", "compiled test");
+  BuildInputs in = Inputs("test.map");
+  in.gameDir = PathToUtf8(game);
+  in.copyBsp = 1;
+  const ScriptResult written = WriteBuildScript(in);
+  ASSERT_TRUE(written.ok()) << written.error;
+
+  RunToEnd();
+  EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
+      << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+  EXPECT_FALSE(fs::exists(m_root / "Games")) << "the copy went elsewhere";
+}
+
 TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
   const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
