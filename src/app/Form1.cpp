@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,9 +18,14 @@
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
 #include "build/Build.h"
+#include "localisation/ApplyLanguage.h"
+#include "localisation/Form3.h"
 #include "options/CheckValue.h"
 #include "options/DesignerLayout.h"
 #include "options/Form2.h"
+#include "paths/MaxDirLen.h"
+#include "paths/RefreshMapList.h"
+#include "settings/SettingsBinding.h"
 
 namespace quarzel {
 
@@ -68,6 +74,30 @@ QLineEdit* MakeDisplayField(QWidget* parent, const char* name, int x, int y, int
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+// What Command6 puts after Text4. The lister takes "\" on every platform, but on POSIX a
+// directory reads naturally with "/".
+#ifdef _WIN32
+constexpr char kDirectorySeparator[] = "\\";
+#else
+constexpr char kDirectorySeparator[] = "/";
+#endif
+
+// Where a folder choice opens when its field is empty. On POSIX no such folder exists, so the
+// chooser opens at its default, the home folder.
+constexpr char kEmptyFieldStartFolder[] = "c:\\";
+
+constexpr char kToolsPrompt[] = "Bitte 'MOHAA-Tools' Verzeichnis wählen";
+constexpr char kGamePrompt[] =
+    "Bitte MOHAA-Hauptverzeichnis wählen e.g. c:\\programme\\ea games\\MOHAA";
+constexpr char kMapSourcePrompt[] =
+    "Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen";
+
+// The tool caption of a stage frame: the tools directory shortened for the line, then the tool.
+QString ToolCaption(const QString& toolsDir, const char* tool) {
+  return QString::fromStdString(paths::MaxDirLen(Utf8(toolsDir), 30)) + QLatin1Char('\\') +
+         QLatin1String(tool);
+}
+
 }  // namespace
 
 Form1::Form1(Services& services)
@@ -75,7 +105,8 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       m_services(services),
-      m_form2(std::make_unique<options::Form2>()) {
+      m_form2(std::make_unique<options::Form2>()),
+      m_form3(std::make_unique<localisation::Form3>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -101,11 +132,17 @@ Form1::Form1(Services& services)
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
   connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+  connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+  connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
   connect(closee, &QAction::triggered, this, &Form1::closee_Click);
+  connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
 
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
+  m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
 }
 
 Form1::~Form1() { delete m_about; }
@@ -300,6 +337,73 @@ void Form1::Command8_Click() {
   }
   const build::StartResult started = m_services.StartScript(script.script);
   if (!started.ok()) m_services.ShowMessage(this, QString::fromStdString(started.error));
+}
+
+void Form1::Form_Initialize() {
+  // The switches, own texts, directories, flags, game type and expansion, in table order.
+  settings::LoadSettings({this, m_form2.get(), m_form3.get()});
+  // Set here only: a later tools directory choice leaves them showing this run's start.
+  Label2->setText(ToolCaption(Text7->text(), "q3map.exe"));
+  Label3->setText(ToolCaption(Text7->text(), "q3map.exe"));
+  Label4->setText(ToolCaption(Text7->text(), "MOHlight.exe"));
+  // The same rule as the dialog's OK, so a start shows what OK would compose.
+  SetOptionStrings(options::ComposeOptionStrings(m_form2->Switches(), m_form2->OwnCommandTexts()));
+  langy();
+  setlang();
+  Command6_Click();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Form_Unload();
+}
+
+void Form1::Form_Unload() {
+  settings::SaveSettings({this, m_form2.get(), m_form3.get()});
+  m_services.EndProgram();
+}
+
+void Form1::ShowMessage(const QString& text) { m_services.ShowMessage(this, text); }
+
+void Form1::langy() {
+  localisation::langy(*m_form3, this, m_services.ProgramFolder(),
+                      QString::fromStdString(settings::ReadLanguageChoice()),
+                      [this](const QString& text) { ShowMessage(text); });
+}
+
+void Form1::setlang() {
+  localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
+                        m_services.ProgramFolder(),
+                        [this](const QString& text) { ShowMessage(text); });
+}
+
+void Form1::chlang_Click() {
+  setEnabled(false);
+  m_form3->show();
+  m_form3->raise();
+  m_form3->activateWindow();
+}
+
+void Form1::Command6_Click() {
+  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1String(kDirectorySeparator));
+}
+
+QString Form1::ChooseFolder(const char* prompt, QLineEdit& field) {
+  const QString start =
+      field.text().isEmpty() ? QString::fromLatin1(kEmptyFieldStartFolder) : field.text();
+  const QString chosen = m_services.BrowseForFolder(QString::fromUtf8(prompt), start, this);
+  if (!chosen.isEmpty()) field.setText(chosen);
+  return chosen;
+}
+
+void Form1::Command7_Click() { ChooseFolder(kToolsPrompt, *Text7); }
+
+void Form1::Command5_Click() { ChooseFolder(kGamePrompt, *Text5); }
+
+void Form1::Command4_Click() {
+  const QString chosen = ChooseFolder(kMapSourcePrompt, *Text4);
+  if (chosen.isEmpty()) return;
+  paths::RefreshMapList(*List1, *this, chosen, [this, &chosen] { Label1->setText(chosen); });
 }
 
 void Form1::closee_Click() { m_services.EndProgram(); }

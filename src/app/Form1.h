@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -24,6 +25,9 @@ class QRadioButton;
 namespace quarzel {
 
 class Services;
+namespace localisation {
+class Form3;
+}
 namespace options {
 class Form2;
 }
@@ -38,8 +42,17 @@ class Form1 final : public QMainWindow {
   explicit Form1(Services& services);
   ~Form1() override;
 
+  // Start-up: restores every setting into this window and the two dialogs, sets the tool
+  // captions and option strings, lists and applies the language and fills the map list. Runs
+  // once, before the window is first shown.
+  void Form_Initialize();
+  // Shut-down (the window's close event): saves every setting, then ends the program at once.
+  void Form_Unload();
+
   // The compile options dialog, created with the window and only ever hidden.
   options::Form2& OptionsDialog() { return *m_form2; }
+  // The language chooser, created with the window and only ever hidden.
+  localisation::Form3& LanguageChooser() { return *m_form3; }
   // The About box while it is open, otherwise null.
   frmAbout* AboutBox() const { return m_about; }
   Services& PlatformServices() { return m_services; }
@@ -55,8 +68,19 @@ class Form1 final : public QMainWindow {
   void Command3_Click();  // disables this window, then shows it
   // Karte erstellen: write build.bat for the selected map and start it.
   void Command8_Click();
+  // Kartenliste aktualisieren: refills List1 from Text4.
+  void Command6_Click();
+  // Ändern in the directory frame: choose the tools, game or map source directory; the map
+  // source choice also shows the path in Label1 and lists its maps.
+  void Command7_Click();
+  void Command5_Click();
+  void Command4_Click();
   // File > Close: ends the program at once, without saving.
   void closee_Click();
+  // language > change language: disables this window and shows the chooser.
+  void chlang_Click();
+  // Applies the language selected in the chooser to all three windows' captions.
+  void setlang();
   // ? > About ...: disables this window and opens a new About box.
   void about_Click();
 
@@ -115,7 +139,13 @@ class Form1 final : public QMainWindow {
   QRadioButton* Option3;  // Free 4 All/Team DM/Round Based
   QRadioButton* Option4;  // Objective
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void langy();
+  QString ChooseFolder(const char* prompt, QLineEdit& field);
+  void ShowMessage(const QString& text);
   void CreateMenus();
   void CreateCompileFrame();
   void CreateDirectoryFrame();
@@ -126,6 +156,7 @@ class Form1 final : public QMainWindow {
 
   Services& m_services;
   std::unique_ptr<options::Form2> m_form2;
+  std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;
 };
 

@@ -4,17 +4,22 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/Services.h"
 
 namespace quarzel::testing {
 
-// Records what the windows ask of the platform and answers as told.
+// Records what the windows ask of the platform and answers as told. Ending the program only
+// counts (and runs endProgram when set), so the test process lives on.
 class FakeServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString&, QWidget*) override {
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
+                          QWidget* owner) override {
     browsePrompts << prompt;
+    browseStartFolders << startFolder;
+    browseOwners.push_back(owner);
     return browseAnswer;
   }
   build::StartResult StartScript(const std::filesystem::path& script) override {
@@ -22,14 +27,24 @@ class FakeServices final : public Services {
     return {startError};
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  void EndProgram() override { ++endProgramCalls; }
-  std::filesystem::path ProgramFolder() override { return programFolder; }
+  void EndProgram() override {
+    ++endProgramCalls;
+    if (endProgram) endProgram();
+  }
+  std::filesystem::path ProgramFolder() override {
+    if (onProgramFolder) onProgramFolder();
+    return programFolder;
+  }
 
   QString browseAnswer;
   std::string startError;
   std::filesystem::path programFolder;
+  std::function<void()> endProgram;
+  std::function<void()> onProgramFolder;
 
   QStringList browsePrompts;
+  QStringList browseStartFolders;
+  std::vector<QWidget*> browseOwners;
   std::vector<std::filesystem::path> startedScripts;
   QStringList messages;
   int endProgramCalls = 0;

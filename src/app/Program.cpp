@@ -1,0 +1,33 @@
+#include "app/Program.h"
+
+#include <QApplication>
+
+#include "app/Form1.h"
+#include "app/ProgramIcon.h"
+#include "app/Services.h"
+#include "app/Version.h"
+#include "options/DesignerLayout.h"
+
+namespace quarzel {
+
+void PrepareApplication() {
+  QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+  QApplication::setApplicationVersion(
+      QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+  QApplication::setWindowIcon(ProgramIcon());
+  // Closing the main window runs Form_Unload, which ends the program itself; a dialog that is
+  // left on screen (the options dialog opened from VIS) must not keep it alive, and a message
+  // box closed during start-up must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int RunProgram(Services& services) {
+  Form1 form(services);
+  form.Form_Initialize();
+  // Shown only now, with every setting, caption and the map list in place.
+  options::CentreOnScreen(form);
+  form.show();
+  return QApplication::exec();
+}
+
+}  // namespace quarzel

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace quarzel {
+
+class Services;
+
+// The application's title, version and icon; the program ends only by the main window's
+// close (which saves) or File > Close, never because its last visible window went away.
+void PrepareApplication();
+
+// Creates the main window, runs its start-up, shows it centred and runs the event loop until
+// the program ends. Returns the exit code of the loop.
+int RunProgram(Services& services);
+
+}  // namespace quarzel

@@ -1,0 +1,134 @@
+// The whole program run in this process: start-up before the window shows, and the ways out,
+// which must end the event loop although the two dialogs still exist.
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "FakeServices.h"
+#include "StartedForm.h"
+#include "StoreFixture.h"
+#include "app/Form1.h"
+#include "app/Program.h"
+#include "app/Services.h"
+#include "localisation/Form3.h"
+#include "options/Form2.h"
+
+using quarzel::Form1;
+using quarzel::testing::FakeServices;
+
+namespace {
+
+// Counts the close events a window receives.
+class CloseCounter final : public QObject {
+ public:
+  int closes = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++closes;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+Form1* ShownMainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<Form1*>(widget); form != nullptr && form->isVisible())
+      return form;
+  return nullptr;
+}
+
+enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { quarzel::PrepareApplication(); }
+
+  void waysOut_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("close box") << Way::CloseBox << true;
+    // Opened from VIS, the dialog stays on screen beside an enabled main window.
+    QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true;
+    QTest::newRow("File > Close") << Way::FileClose << false;
+  }
+
+  void waysOut() {
+    QFETCH(Way, way);
+    QFETCH(bool, saved);
+    StoreFixture store;
+    const std::unique_ptr<quarzel::Services> real = quarzel::MakeSystemServices();
+    FakeServices services;
+    services.programFolder = quarzel::testing::ShippedProgramFolder();
+    services.endProgram = [&real] { real->EndProgram(); };
+    bool visibleDuringStartUp = false;
+    services.onProgramFolder = [&visibleDuringStartUp] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        visibleDuringStartUp = visibleDuringStartUp || widget->isVisible();
+    };
+
+    CloseCounter dialogCloses;
+    struct Seen {
+      bool shown = false;
+      QString toolCaption;
+      QPoint offset;
+      QSize margins;
+      bool optionsOpen = false;
+    } seen;
+    // Start-up lets events run while it lists folders, so wait for the window to appear.
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      Form1* form = ShownMainWindow();
+      if (form == nullptr) return;
+      poll.stop();
+      seen.shown = true;
+      seen.toolCaption = form->Label2->text();
+      seen.offset = form->frameGeometry().center() - form->screen()->availableGeometry().center();
+      seen.margins = form->frameGeometry().size() - form->size();
+      form->OptionsDialog().installEventFilter(&dialogCloses);
+      form->LanguageChooser().installEventFilter(&dialogCloses);
+      switch (way) {
+        case Way::CloseBoxWithOptionsOpen:
+          QTest::mouseClick(form->Command2, Qt::LeftButton);
+          seen.optionsOpen = form->OptionsDialog().isVisible();
+          [[fallthrough]];
+        case Way::CloseBox:
+          form->close();
+          break;
+        case Way::FileClose:
+          form->closee->trigger();
+          break;
+      }
+    });
+    poll.start();
+
+    QCOMPARE(quarzel::RunProgram(services), 0);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.optionsOpen, way == Way::CloseBoxWithOptionsOpen);
+    QVERIFY(!visibleDuringStartUp);
+    QCOMPARE(seen.toolCaption, QStringLiteral("\\q3map.exe"));
+    QVERIFY2(qAbs(seen.offset.x()) <= seen.margins.width() / 2 + 1 &&
+                 qAbs(seen.offset.y()) <= seen.margins.height() / 2 + 1,
+             "not centred");
+    QCOMPARE(services.endProgramCalls, 1);
+    QCOMPARE(dialogCloses.closes, 0);
+    QCOMPARE(services.messages, QStringList());
+    QCOMPARE(store.Bytes().contains("lang=0"), saved);
+  }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "tst_Program.moc"

@@ -1,0 +1,465 @@
+// Start-up and shut-down of the main window: every setting restored, the language listed and
+// applied, the map list filled, every setting written when the window closes.
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "StartedForm.h"
+#include "StoreFixture.h"
+#include "app/Form1.h"
+#include "localisation/Form3.h"
+#include "options/Form2.h"
+#include "settings/BuildSettings.h"
+#include "settings/Registry.h"
+
+using quarzel::Form1;
+using quarzel::testing::Fixture;
+using quarzel::testing::Run;
+using quarzel::testing::ShippedProgramFolder;
+using quarzel::testing::Shown;
+using quarzel::testing::ShownBy;
+
+Q_DECLARE_METATYPE(Shown)
+
+namespace {
+
+void Store(const char* valueName, const QString& text) {
+  QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName(valueName),
+                                           text.toStdString(), "REG_SZ"));
+}
+
+QStringList Items(const QListWidget& list) {
+  QStringList items;
+  for (int i = 0; i < list.count(); ++i) items << list.item(i)->text();
+  return items;
+}
+
+// A few captions from each window's part of the caption table.
+struct Captions {
+  QString fileMenu, refresh, optionsTitle, chooserTitle;
+  friend bool operator==(const Captions&, const Captions&) = default;
+};
+
+Captions CaptionsOf(Form1& form) {
+  return {form.file->title(), form.Command6->text(), form.OptionsDialog().windowTitle(),
+          form.LanguageChooser().windowTitle()};
+}
+
+QString Describe(const Captions& c) {
+  return QStringList{c.fileMenu, c.refresh, c.optionsTitle, c.chooserTitle}.join(
+      QLatin1String(" | "));
+}
+
+const Captions kGerman{"Datei", "Kartenliste aktualisieren", "Compilier Einstellungen",
+                       "Sprache wählen"};
+const Captions kEnglish{"File", "Refresh Maps", "Compile Options", "choose language"};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Captions)
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { m_store = std::make_unique<StoreFixture>(); }
+  void cleanup() { m_store.reset(); }
+
+  void everyFieldSurvivesClosingAndStartingAgain_data() {
+    QTest::addColumn<Shown>("values");
+    Shown blanks;
+    blanks.switches = {1, 0, 2, 0, 0, 1, 1, 0, 0, 1, 0, 0, 2, 1};
+    blanks.ownTexts = {" -threads 2", "mein eigener Text", "-extra  -final "};
+    blanks.dirs = {"C:\\Program Files\\MOH Tools", "/home/user/Spiele/MOHAA Spearhead",
+                   "D:\\Karten mit Ü\\neu"};
+    blanks.flags = {1, 0, 2, 0, 1, 1};
+    blanks.gameType = 2;
+    blanks.expansion = 1;
+    blanks.language = 1;
+    QTest::newRow("blanks in texts, grey boxes") << blanks;
+
+    Shown empty;
+    empty.gameType = 0;
+    empty.expansion = 0;
+    empty.language = 0;
+    QTest::newRow("empty texts, nothing ticked") << empty;
+
+    Shown none;
+    none.switches.fill(2);
+    none.flags.fill(2);
+    none.dirs = {"C:\\", "/", "\\\\server\\share\\maps"};
+    QTest::newRow("no game type, no expansion, no language") << none;
+
+    Shown all;
+    all.switches.fill(1);
+    all.flags.fill(1);
+    all.ownTexts = {"a", "b", "c"};
+    all.gameType = 1;
+    all.expansion = 2;
+    all.language = 0;
+    QTest::newRow("everything ticked") << all;
+  }
+
+  void everyFieldSurvivesClosingAndStartingAgain() {
+    QFETCH(Shown, values);
+    {
+      Run first(ShippedProgramFolder());
+      quarzel::testing::Show(*first.form, values);
+      first.CloseWindow();
+      QCOMPARE(first.services.endProgramCalls, 1);
+    }
+    QVERIFY(!m_store->Bytes().isEmpty());
+    m_store = m_store->NextStart();
+    Run second(ShippedProgramFolder());
+    const Shown restored = ShownBy(*second.form);
+    QVERIFY2(restored == values, qPrintable(QStringLiteral("restored %1\nexpected %2")
+                                                .arg(restored.Describe(), values.Describe())));
+    QCOMPARE(second.services.messages, QStringList());
+  }
+
+  void firstStart() {
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    Shown expected;
+    expected.gameType = 1;   // Free 4 All/Team DM/Round Based
+    expected.expansion = 2;  // Breakthrough, not the form's own Allied Assault
+    expected.language = 0;
+    const Shown shown = ShownBy(form);
+    QVERIFY2(shown == expected, qPrintable(shown.Describe()));
+    QCOMPARE(form.Label2->text(), QStringLiteral("\\q3map.exe"));
+    QCOMPARE(form.Label3->text(), QStringLiteral("\\q3map.exe"));
+    QCOMPARE(form.Label4->text(), QStringLiteral("\\MOHlight.exe"));
+    for (QLineEdit* field : {form.Text1, form.Text2, form.Text3}) QVERIFY(field->text().isEmpty());
+    QVERIFY(form.Label1->text().isEmpty());
+    QCOMPARE(run.services.messages, QStringList());
+    QVERIFY(!form.isVisible());  // showing it is the caller's step
+    QVERIFY(form.OptionsDialog().isHidden());
+    QVERIFY(form.LanguageChooser().isHidden());
+  }
+
+  void toolCaptionsShowTheStartsToolsDirectory_data() {
+    QTest::addColumn<QString>("toolsDir");
+    QTest::addColumn<QString>("shown");  // before the tool's name
+    QTest::newRow("short") << "C:\\MOHAA\\Tools"
+                           << "C:\\MOHAA\\Tools";
+    QTest::newRow("exactly 30") << "C:\\MOHAA\\Tools\\abcdefghijklmno"
+                                << "C:\\MOHAA\\Tools\\abcdefghijklmno";
+    QTest::newRow("longer") << "D:\\Spiele\\EA Games\\MOHAA Tools\\bin"
+                            << "D:\\...\\EA Games\\MOHAA Tools\\bin";
+  }
+
+  void toolCaptionsShowTheStartsToolsDirectory() {
+    QFETCH(QString, toolsDir);
+    QFETCH(QString, shown);
+    Store("stupid17", toolsDir);
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    QCOMPARE(form.Label2->text(), shown + "\\q3map.exe");
+    QCOMPARE(form.Label3->text(), shown + "\\q3map.exe");
+    QCOMPARE(form.Label4->text(), shown + "\\MOHlight.exe");
+
+    // Another tools directory during the run changes only its field.
+    run.services.browseAnswer = QStringLiteral("E:\\Andere Tools");
+    form.show();
+    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QCOMPARE(form.Text7->text(), QStringLiteral("E:\\Andere Tools"));
+    QCOMPARE(form.Label2->text(), shown + "\\q3map.exe");
+    QCOMPARE(form.Label4->text(), shown + "\\MOHlight.exe");
+  }
+
+  void restoredSwitchesShowInTheDialogAndTheOptionStrings() {
+    Store("stupid 0", "1");
+    Store("stupid 1", "1");
+    Store("stupid 2", "2");  // grey: shown, but not a ticked switch
+    Store("stupid 7", "1");
+    Store("stupid 13", "1");
+    Store("stupid14", "-threads 2");
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    quarzel::options::Form2& dialog = form.OptionsDialog();
+    QCOMPARE(dialog.Check3[0]->checkState(), Qt::Checked);
+    QCOMPARE(dialog.Check3[1]->checkState(), Qt::Checked);
+    QCOMPARE(dialog.Check3[2]->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(dialog.Check2[1]->checkState(), Qt::Checked);
+    QCOMPARE(dialog.Check1[5]->checkState(), Qt::Checked);
+    // Composed as the dialog's OK composes, own text included.
+    QCOMPARE(form.Text1->text(), QStringLiteral(" -v -nocurves -threads 2"));
+    QCOMPARE(form.Text2->text(), QStringLiteral(" -verbos"));
+    QCOMPARE(form.Text3->text(), QStringLiteral(" -vertex"));
+  }
+
+  void cancelledDialogChangesAreSavedAndComposedAtTheNextStart() {
+    {
+      Run first(ShippedProgramFolder());
+      Form1& form = *first.form;
+      form.show();
+      quarzel::options::Form2& dialog = form.OptionsDialog();
+      QTest::mouseClick(form.Command1, Qt::LeftButton);
+      QVERIFY(dialog.isVisible());
+      dialog.Check3[3]->click();
+      dialog.Check1[1]->click();
+      dialog.Text2->setText(QStringLiteral("-saveprt"));
+      QTest::mouseClick(dialog.Command2, Qt::LeftButton);  // Abbrechen
+      QVERIFY(form.Text1->text().isEmpty());
+      QVERIFY(form.Text3->text().isEmpty());
+      first.CloseWindow();
+    }
+    m_store = m_store->NextStart();
+    Run second(ShippedProgramFolder());
+    QCOMPARE(second.form->Text1->text(), QStringLiteral(" -nodetail"));
+    QCOMPARE(second.form->Text2->text(), QStringLiteral(" -saveprt"));
+    QCOMPARE(second.form->Text3->text(), QStringLiteral(" -extra"));
+  }
+
+  void fileCloseWritesNothing() {
+    Store("stupid17", "C:\\Alte Tools");
+    const QByteArray before = m_store->Bytes();
+    {
+      Run first(ShippedProgramFolder());
+      Form1& form = *first.form;
+      form.show();
+      first.services.browseAnswer = QStringLiteral("C:\\Neue Tools");
+      QTest::mouseClick(form.Command7, Qt::LeftButton);
+      QCOMPARE(form.Text7->text(), QStringLiteral("C:\\Neue Tools"));
+      form.closee->trigger();
+      QCOMPARE(first.services.endProgramCalls, 1);
+    }
+    QCOMPARE(m_store->Bytes(), before);
+    m_store = m_store->NextStart();
+    Run second(ShippedProgramFolder());
+    QCOMPARE(second.form->Text7->text(), QStringLiteral("C:\\Alte Tools"));
+  }
+
+  void mapListIsFilledAtStart_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("stored language") << "1" << 0;
+    // The language list fails, start-up goes on.
+    QTest::newRow("language beyond the list") << "5" << 1;
+  }
+
+  void mapListIsFilledAtStart() {
+    QFETCH(QString, language);
+    QFETCH(int, messages);
+    const Fixture maps({"b.MAP", "a.map", "notes.txt", "bitmap", "alt.map/", "sub/c.map"});
+    Store("stupid19", maps.Path());
+    Store("lang", language);
+    Run run(ShippedProgramFolder());
+    QCOMPARE(Items(*run.form->List1), (QStringList{"a.map", "b.MAP", "bitmap"}));
+    QCOMPARE(run.form->List1->currentRow(), 0);
+    QVERIFY(run.form->List1->currentItem()->isSelected());
+    QVERIFY(run.form->Label1->text().isEmpty());  // only a choice with Command4 sets it
+    QCOMPARE(run.services.messages.size(), messages);
+  }
+
+  void languageAtStart_data() {
+    QTest::addColumn<bool>("shipped");    // the build's lang folder, else none at all
+    QTest::addColumn<QString>("stored");  // null: no value stored
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<Captions>("captions");
+    QTest::addColumn<bool>("error1");
+    const QStringList shipped{"Deutsch", "English"};
+    QTest::newRow("first start") << true << QString() << shipped << 0 << kGerman << false;
+    QTest::newRow("English") << true << "1" << shipped << 1 << kEnglish << false;
+    QTest::newRow("none selected") << true << "-1" << shipped << -1 << kEnglish << false;
+    QTest::newRow("beyond the list") << true << "2" << shipped << -1 << kEnglish << true;
+    QTest::newRow("not a number") << true << "eins" << shipped << -1 << kEnglish << true;
+    QTest::newRow("no lang folder")
+        << false << QString() << QStringList() << -1 << kEnglish << true;
+  }
+
+  void languageAtStart() {
+    QFETCH(bool, shipped);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, entries);
+    QFETCH(int, position);
+    QFETCH(Captions, captions);
+    QFETCH(bool, error1);
+    if (!stored.isNull()) Store("lang", stored);
+    const Fixture empty;
+    Run run(shipped ? ShippedProgramFolder() : empty.FsPath());
+    Form1& form = *run.form;
+    QCOMPARE(Items(*form.LanguageChooser().List1), entries);
+    QCOMPARE(form.LanguageChooser().SelectedPosition(), position);
+    const Captions shown = CaptionsOf(form);
+    QVERIFY2(shown == captions, qPrintable(Describe(shown)));
+    QCOMPARE(run.services.messages.size(), error1 ? 1 : 0);
+    if (error1) QVERIFY(run.services.messages.front().startsWith("errorcode: 1 "));
+    // Failures of the language list leave the window usable and the chooser closed.
+    QVERIFY(form.isEnabled());
+    QVERIFY(form.LanguageChooser().isHidden());
+  }
+
+  void chooserOkAppliesTheLanguage() {
+    Run run(ShippedProgramFolder());  // German
+    Form1& form = *run.form;
+    form.show();
+    quarzel::localisation::Form3& chooser = form.LanguageChooser();
+    form.chlang->trigger();
+    QVERIFY(!form.isEnabled());
+    QVERIFY(chooser.isVisible());
+    QVERIFY(chooser.isEnabled());
+    QCOMPARE(chooser.SelectedPosition(), 0);  // kept from start-up
+
+    chooser.List1->setCurrentRow(1);
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+    const Captions shown = CaptionsOf(form);
+    QVERIFY2(shown == kEnglish, qPrintable(Describe(shown)));
+    QVERIFY(form.isEnabled());
+    QVERIFY(chooser.isHidden());
+    QCOMPARE(run.services.messages, QStringList());
+  }
+
+  void chooserCloseBoxKeepsTheCaptionsAndShutDownStoresTheSelection() {
+    Store("lang", "1");
+    {
+      Run first(ShippedProgramFolder());  // English
+      Form1& form = *first.form;
+      form.show();
+      quarzel::localisation::Form3& chooser = form.LanguageChooser();
+      form.chlang->trigger();
+      chooser.List1->setCurrentRow(0);
+      chooser.close();
+      QVERIFY(form.isEnabled());
+      QVERIFY(chooser.isHidden());
+      const Captions shown = CaptionsOf(form);
+      QVERIFY2(shown == kEnglish, qPrintable(Describe(shown)));
+      QCOMPARE(chooser.SelectedPosition(), 0);
+      first.CloseWindow();
+    }
+    m_store = m_store->NextStart();
+    Run second(ShippedProgramFolder());
+    const Captions shown = CaptionsOf(*second.form);
+    QVERIFY2(shown == kGerman, qPrintable(Describe(shown)));
+  }
+
+  void folderChoices_data() {
+    QTest::addColumn<int>("button");       // 7 tools, 5 game, 4 map source
+    QTest::addColumn<bool>("fieldEmpty");  // else the field holds the first map folder
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("prompt");
+    const QString tools = QStringLiteral("Bitte 'MOHAA-Tools' Verzeichnis wählen");
+    const QString game =
+        QStringLiteral("Bitte MOHAA-Hauptverzeichnis wählen e.g. c:\\programme\\ea games\\MOHAA");
+    const QString maps =
+        QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
+    QTest::newRow("tools, empty field, chosen") << 7 << true << false << tools;
+    QTest::newRow("tools, cancelled") << 7 << false << true << tools;
+    QTest::newRow("game, empty field, cancelled") << 5 << true << true << game;
+    QTest::newRow("game, chosen") << 5 << false << false << game;
+    QTest::newRow("map source, empty field, chosen") << 4 << true << false << maps;
+    QTest::newRow("map source, chosen") << 4 << false << false << maps;
+    QTest::newRow("map source, cancelled") << 4 << false << true << maps;
+  }
+
+  void folderChoices() {
+    QFETCH(int, button);
+    QFETCH(bool, fieldEmpty);
+    QFETCH(bool, cancel);
+    QFETCH(QString, prompt);
+    const Fixture before({"a.map"});
+    const Fixture chosen({"c.map", "B.map", "d.txt"});
+    const QString initial = fieldEmpty ? QString() : before.Path();
+    for (const char* name : {"stupid17", "stupid18", "stupid19"}) Store(name, initial);
+
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    const QStringList listBefore = Items(*form.List1);
+    const QStringList toolCaptions{form.Label2->text(), form.Label3->text(), form.Label4->text()};
+    run.services.browseAnswer = cancel ? QString() : chosen.Path();
+    QLineEdit* const fields[] = {form.Text7, form.Text5, form.Text4};
+    QLineEdit* const field = button == 7 ? form.Text7 : button == 5 ? form.Text5 : form.Text4;
+    QPushButton* const pressed = button == 7   ? form.Command7
+                                 : button == 5 ? form.Command5
+                                               : form.Command4;
+
+    QTest::mouseClick(pressed, Qt::LeftButton);
+
+    QCOMPARE(run.services.browsePrompts, QStringList{prompt});
+    QCOMPARE(run.services.browseStartFolders,
+             QStringList{fieldEmpty ? QStringLiteral("c:\\") : before.Path()});
+    QCOMPARE(run.services.browseOwners.size(), std::size_t(1));
+    QCOMPARE(run.services.browseOwners.front(), static_cast<QWidget*>(&form));
+    for (QLineEdit* other : fields) {
+      const bool changed = other == field && !cancel;
+      QCOMPARE(other->text(), changed ? chosen.Path() : initial);
+    }
+    const bool newMaps = button == 4 && !cancel;
+    QCOMPARE(form.Label1->text(), newMaps ? chosen.Path() : QString());
+    QCOMPARE(Items(*form.List1), newMaps ? (QStringList{"B.map", "c.map"}) : listBefore);
+    if (form.List1->count() > 0) QCOMPARE(form.List1->currentRow(), 0);
+    QCOMPARE((QStringList{form.Label2->text(), form.Label3->text(), form.Label4->text()}),
+             toolCaptions);
+    QVERIFY(form.isEnabled());
+  }
+
+  void refreshListsTheFolderAnew() {
+    const Fixture maps({"z.map", "m.map"});
+    Store("stupid19", maps.Path());
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    const QStringList expected{"m.map", "z.map"};
+    QCOMPARE(Items(*form.List1), expected);
+    form.List1->setCurrentRow(1);
+    for (int round = 0; round < 2; ++round) {
+      QTest::mouseClick(form.Command6, Qt::LeftButton);
+      QCOMPARE(Items(*form.List1), expected);
+      QCOMPARE(form.List1->currentRow(), 0);
+    }
+    maps.Add(QStringLiteral("a.map"));
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QCOMPARE(Items(*form.List1), (QStringList{"a.map", "m.map", "z.map"}));
+  }
+
+  void render_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("German") << "0"
+                            << "Form1-Deutsch.png";
+    QTest::newRow("English") << "1"
+                             << "Form1-English.png";
+  }
+
+  void render() {
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    const Fixture maps({"dm_forest.map", "obj_bridge.map", "test.map"});
+    Store("lang", language);
+    Store("stupid17", "D:\\Spiele\\EA Games\\MOHAA Tools\\bin");
+    Store("stupid18", "D:\\Spiele\\EA Games\\MOHAA");
+    Store("stupid19", maps.Path());
+    Store("stupid 0", "1");
+    Store("stupid 2", "1");
+    Store("stupid24", "1");
+    Run run(ShippedProgramFolder());
+    run.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(run.form.get()));
+    QVERIFY(run.form->grab().save(dir + QLatin1Char('/') + file));
+    run.form->OptionsDialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.form->OptionsDialog()));
+    QVERIFY(run.form->OptionsDialog().grab().save(dir + "/Form2-" + file.mid(6)));
+    run.form->LanguageChooser().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.form->LanguageChooser()));
+    QVERIFY(run.form->LanguageChooser().grab().save(dir + "/Form3-" + file.mid(6)));
+  }
+
+ private:
+  std::unique_ptr<StoreFixture> m_store;
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_Startup.moc"
