@@ -2,6 +2,7 @@
 # Quarzel's one entry for developers and CI.
 #   ./quarzel.sh start   install what is missing, build, start Quarzel
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
+#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  xvfb xauth clang libclang-rt-14-dev dpkg-dev file
+  xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
 )
 
 install_missing() {
@@ -38,6 +39,69 @@ run_tests() { # dir
   ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The fuzz targets (clang, libFuzzer): the kept inputs replayed, then a few seconds of fuzzing
+# each from them; new inputs and crash files go to a scratch folder, not into fuzz/corpus.
+fuzz_smoke() { # dir
+  local dir=$1
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUARZEL_WITH_QT=OFF -DQUARZEL_FUZZ=ON -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF
+  cmake --build "$dir" --parallel "$jobs" --target quarzel_fuzz
+  ctest --test-dir "$dir" -L fuzz --output-on-failure --timeout 600
+  local target scratch extra
+  for target in fuzz/fuzz_*.cpp; do
+    target=$(basename "$target" .cpp)
+    scratch=$(mktemp -d)
+    extra=()
+    [ -f "fuzz/${target#fuzz_}.dict" ] && extra=(-dict="fuzz/${target#fuzz_}.dict")
+    echo "fuzzing $target for 5 s"
+    if ! "$dir/bin/$target" -max_total_time=5 -artifact_prefix="$scratch/" "${extra[@]}" \
+        "$scratch" "fuzz/corpus/$target" >"$scratch/log" 2>&1; then
+      tail -n 40 "$scratch/log"
+      echo "$target found a fault; the input is in $scratch" >&2
+      return 1
+    fi
+    grep -a '^Done' "$scratch/log" || true
+    rm -rf "$scratch"
+  done
+}
+
+# The Debian package: built, installed with apt-get, started offscreen for a few seconds with
+# a fresh settings folder (it must still run and must not report the language error), removed.
+package_check() { # dir of the built program
+  local dir=$1 deb tmp pid status=0
+  rm -f "$dir"/quarzel_*.deb
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  deb=$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
+    >"$dir/package-install.log" 2>&1 || { cat "$dir/package-install.log" >&2; return 1; }
+  tmp=$(mktemp -d)
+  XDG_CONFIG_HOME="$tmp/config" QT_QPA_PLATFORM=offscreen /usr/bin/quarzel >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  sleep 3
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" || true
+    echo "the installed quarzel ended within 3 s:" >&2
+    status=1
+  else
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  fi
+  if grep -q 'errorcode: 1' "$tmp/err"; then
+    echo "the installed quarzel did not find its lang folder:" >&2
+    status=1
+  fi
+  [ "$status" -eq 0 ] || cat "$tmp/err" >&2
+  rm -rf "$tmp"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y quarzel >/dev/null
+  [ "$status" -eq 0 ] && echo "package check: $(basename "$deb") installs, starts and is removed"
+  return "$status"
+}
+
 case "${1:-}" in
   start)
     install_missing
@@ -56,9 +120,24 @@ case "${1:-}" in
     configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
     run_tests build-win
+    # 4. Fuzzing: the kept inputs and a short run of every target.
+    fuzz_smoke build-fuzz
+    # 5. The Debian package installs and starts.
+    package_check build
+    ;;
+  bench)
+    install_missing
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # The build benchmark asks Wine for short forms: a prefix of its own, made once.
+    export WINEPREFIX="$PWD/build/bench-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || true
+    build/bin/maplist_bench
+    build/bin/build_bench
+    build/bin/lang_bench
+    bench/startup_bench.sh build
     ;;
   *)
-    echo "usage: $0 start | test" >&2
+    echo "usage: $0 start | test | bench" >&2
     exit 2
     ;;
 esac

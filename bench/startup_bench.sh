@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Start-up of the real program until its main window is shown, against an empty Qt window,
+# under an Xvfb of our own; peak memory (VmHWM) of both at that moment. Best of several runs.
+# Usage: bench/startup_bench.sh <build dir> [runs]
+# Quarzel starts with the shipped language files beside it and a settings file of 33 values
+# in a temporary XDG_CONFIG_HOME. The shown window is found from outside with xdotool.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-7}
+quarzel=$build/bin/quarzel
+empty=$build/bin/empty_window
+for program in "$quarzel" "$empty"; do
+  [ -x "$program" ] || { echo "missing $program: build the targets quarzel and empty_window" >&2; exit 2; }
+done
+command -v xdotool >/dev/null || { echo "xdotool is missing (Debian: apt-get install xdotool)" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells it on the descriptor.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The 33 values as the settings store writes them (QSettings escapes the blank as %20).
+mkdir -p "$work/config/Quarzel"
+{
+  echo "[General]"
+  for i in $(seq 0 13); do echo "stupid%20$i=$((i % 2))"; done
+  echo "stupid14=-bsp own"; echo "stupid15="; echo "stupid16=-light own"
+  echo "stupid17=$work/tools"; echo "stupid18=$work/game"; echo "stupid19=$work/maps"
+  for i in $(seq 20 25); do echo "stupid$i=1"; done
+  echo "stupid26=False"; echo "stupid27=True"; echo "stupid28=False"
+  echo "stupid29=True"; echo "stupid30=False"; echo "stupid31=False"
+  echo "lang=0"
+} > "$work/config/Quarzel/Quarzel.ini"
+mkdir -p "$work/tools" "$work/game" "$work/maps"
+for i in $(seq 20); do : > "$work/maps/map$i.map"; done
+
+now_ms() { echo $(( $(date +%s%N) / 1000 )); }  # microseconds
+
+# One start: microseconds until the window is shown, and VmHWM in kB at that moment.
+one_start() { # program
+  local start pid elapsed hwm
+  start=$(now_ms)
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/out.log" 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --pid "$pid" --name '^Quarzel$' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before showing its window:" >&2; cat "$work/out.log" >&2; exit 1; }
+  done
+  elapsed=$(( $(now_ms) - start ))
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  echo "$elapsed $hwm"
+}
+
+best() { # program -> "best-time best-hwm" over the runs
+  local t m bt= bm=
+  one_start "$1" >/dev/null  # warm the file cache, untimed
+  for _ in $(seq "$runs"); do
+    one_start "$1" > "$work/one.txt"
+    read -r t m < "$work/one.txt"
+    if [ -z "$bt" ] || [ "$t" -lt "$bt" ]; then bt=$t; fi
+    if [ -z "$bm" ] || [ "$m" -lt "$bm" ]; then bm=$m; fi
+  done
+  echo "$bt $bm"
+}
+
+best "$quarzel" > "$work/quarzel.txt"
+best "$empty" > "$work/empty.txt"
+read -r qt qm < "$work/quarzel.txt"
+read -r et em < "$work/empty.txt"
+awk -v qt="$qt" -v et="$et" -v qm="$qm" -v em="$em" -v runs="$runs" 'BEGIN {
+  printf "start-up until the window is shown, best of %d (Xvfb, xdotool)\n", runs
+  printf "  quarzel      %8.1f ms   peak memory %7.1f MB\n", qt / 1000, qm / 1024
+  printf "  empty window %8.1f ms   peak memory %7.1f MB\n", et / 1000, em / 1024
+  printf "  ratio        %8.2f x (target at most 1.25 x)   memory %5.2f x (target at most 1.25 x)\n", qt / et, qm / em
+}'
