@@ -49,12 +49,14 @@ std::string_view StageOptions(CompileStage stage, const BuildInputs& inputs) {
 }
 
 // What a Windows file name cannot hold, described for the user; "" when the text is clean.
-std::string ForbiddenCharacter(std::string_view text) {
+// `alsoForbidden`: separators that a path may hold but a single name may not.
+std::string ForbiddenCharacter(std::string_view text, std::string_view alsoForbidden = {}) {
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '\r' || c == '\n') return "a line break";
     if (u < 0x20 || u == 0x7F) return "a control character (code " + std::to_string(u) + ")";
-    if (std::string_view("\"*?<>|").find(c) != std::string_view::npos)
+    if (std::string_view("\"*?<>|").find(c) != std::string_view::npos ||
+        alsoForbidden.find(c) != std::string_view::npos)
       return std::string("the character ") + c;
   }
   return {};
@@ -190,15 +192,17 @@ std::string CheckBuildInputs(const BuildInputs& inputs) {
     const std::string& value;
     const char* what;
     const char* todo;
+    std::string_view alsoForbidden;
   };
   const Named names[] = {
-      {inputs.mapItem, "The map name", "Rename the map file"},
-      {inputs.mapSourceDir, "The map source directory", "Rename the folder or choose another"},
-      {inputs.toolsDir, "The MOHAA-Tools directory", "Rename the folder or choose another"},
-      {inputs.gameDir, "The game directory", "Rename the folder or choose another"},
+      // A POSIX file name may hold \ and :, which the tools would read as a folder or a drive.
+      {inputs.mapItem, "The map name", "Rename the map file", "\\/:"},
+      {inputs.mapSourceDir, "The map source directory", "Rename the folder or choose another", {}},
+      {inputs.toolsDir, "The MOHAA-Tools directory", "Rename the folder or choose another", {}},
+      {inputs.gameDir, "The game directory", "Rename the folder or choose another", {}},
   };
   for (const Named& n : names) {
-    const std::string bad = ForbiddenCharacter(n.value);
+    const std::string bad = ForbiddenCharacter(n.value, n.alsoForbidden);
     if (!bad.empty())
       return std::string(n.what) + " \"" + n.value + "\" holds " + bad +
              ", which a Windows file name cannot hold, so the build script could not pass it on "

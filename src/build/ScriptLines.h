@@ -53,7 +53,7 @@ std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs&
 
 // Why this build cannot be written, in plain words, or "" when it can: no map selected, no map
 // source directory, or a directory or map name holding a character a Windows file name cannot
-// hold.
+// hold (for the map name also \ / and :, which the tools would read as part of a path).
 std::string CheckBuildInputs(const BuildInputs& inputs);
 
 }  // namespace quarzel::build

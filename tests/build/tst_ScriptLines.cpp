@@ -358,6 +358,9 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
       {"Tab", [](BuildInputs& in) { in.mapItem = "a\tb.map"; }, {"control character (code 9)"}},
       {"LineBreak", [](BuildInputs& in) { in.mapItem = "a\nb.map"; }, {"line break"}},
       {"CarriageReturn", [](BuildInputs& in) { in.mapItem = "a\rb.map"; }, {"line break"}},
+      // Legal in a POSIX name, but the tools would open folder "a" or a stream of "a".
+      {"Backslash", [](BuildInputs& in) { in.mapItem = "a\\b.map"; }, {"map name", "character \\"}},
+      {"Colon", [](BuildInputs& in) { in.mapItem = "a:b.map"; }, {"map name", "character :"}},
       {"MapSourceDir",
        [](BuildInputs& in) { in.mapSourceDir = "/maps/a|b"; },
        {"map source directory", "|"}},
