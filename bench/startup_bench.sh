@@ -12,6 +12,7 @@ empty=$build/bin/empty_window
 for program in "$quarzel" "$empty"; do
   [ -x "$program" ] || { echo "missing $program: build the targets quarzel and empty_window" >&2; exit 2; }
 done
+[ -f "$build/bin/lang/English.lang" ] || { echo "missing $build/bin/lang: build the target quarzel_lang" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (Debian: apt-get install xdotool)" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -47,14 +48,29 @@ for i in $(seq 20); do : > "$work/maps/map$i.map"; done
 
 now_ms() { echo $(( $(date +%s%N) / 1000 )); }  # microseconds
 
+# Whether the process shows its main window: a visible window of that title and at least the
+# main window's client size (a message box, titled "Quarzel" too, is smaller).
+main_window_shown() { # pid
+  local id width height
+  for id in $(xdotool search --onlyvisible --pid "$1" --name '^Quarzel$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    width=${WIDTH:-0} height=${HEIGHT:-0}
+    [ "$width" -ge 576 ] && [ "$height" -ge 489 ] && return 0
+  done
+  return 1
+}
+
 # One start: microseconds until the window is shown, and VmHWM in kB at that moment.
 one_start() { # program
   local start pid elapsed hwm
   start=$(now_ms)
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/out.log" 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --pid "$pid" --name '^Quarzel$' >/dev/null 2>&1; do
+  until main_window_shown "$pid"; do
     kill -0 "$pid" 2>/dev/null || { echo "$1 ended before showing its window:" >&2; cat "$work/out.log" >&2; exit 1; }
+    if [ $(( $(now_ms) - start )) -gt 20000000 ]; then
+      echo "$1 showed no main window within 20 s (a message box?)" >&2; kill "$pid"; exit 1
+    fi
   done
   elapsed=$(( $(now_ms) - start ))
   hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
