@@ -25,6 +25,7 @@
 #include "options/Form2.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
+#include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
 namespace quarzel {
@@ -340,6 +341,10 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Form_Initialize() {
+  // A settings file that cannot be read would otherwise give the defaults without a word, and
+  // the next save would write over what the user had.
+  if (const std::string problem = settings::CheckSettingsStore(); !problem.empty())
+    ShowMessage(QString::fromStdString(problem));
   // The switches, own texts, directories, flags, game type and expansion, in table order.
   settings::LoadSettings({this, m_form2.get(), m_form3.get()});
   // Set here only: a later tools directory choice leaves them showing this run's start.
@@ -359,7 +364,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Form_Unload() {
-  settings::SaveSettings({this, m_form2.get(), m_form3.get()});
+  // Every value is still tried; the user learns that this session's changes did not last.
+  if (!settings::SaveSettings({this, m_form2.get(), m_form3.get()}))
+    ShowMessage(QString::fromStdString(settings::SaveFailedMessage()));
   m_services.EndProgram();
 }
 

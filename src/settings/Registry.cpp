@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <QVariant>
 
@@ -133,9 +134,64 @@ bool StoreValue(const QString& key, const QString& value) {
   return ReadFile(path, written) && written == rehearsed;
 }
 
+// "" or what is wrong with a settings file that exists; a damaged one is copied aside.
+std::string CheckIniFile() {
+  const QString path = IniFilePath();
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return {};
+  const std::string shown = path.toStdString();
+  const std::string starts = "Quarzel could not read its settings file \"" + shown + "\": ";
+  if (!info.isFile())
+    return starts +
+           "a folder or other non-file has that name. Quarzel starts with the default "
+           "settings and cannot save them. Remove or rename \"" +
+           shown + "\", then start Quarzel again.";
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return starts + file.errorString().toStdString() +
+           ". Quarzel starts with the default settings and cannot save them. Give yourself "
+           "permission to read and write the file, then start Quarzel again.";
+  if (file.size() == 0) return {};
+  file.close();
+  const QStringList keys = QSettings(path, QSettings::IniFormat).allKeys();
+  for (const SettingRow& row : BuildSettings())
+    if (keys.contains(ToQString(row.valueName))) return {};
+
+  // Nothing of ours in it: keep it as it is before closing the program writes it anew.
+  QString copy = path + QStringLiteral(".unreadable");
+  for (int n = 2; QFileInfo::exists(copy); ++n)
+    copy = path + QStringLiteral(".unreadable-%1").arg(n);
+  const bool kept = QFile::copy(path, copy);
+  return starts +
+         "it holds no setting Quarzel can read (it is damaged or not a settings file). "
+         "Quarzel starts with the default settings and writes the file anew when you close it" +
+         (kept ? "; the old file is kept as \"" + copy.toStdString() + "\"."
+               : ". Copy the file elsewhere first if you need its content.");
+}
+
 #endif
 
 }  // namespace
+
+std::string CheckSettingsStore() {
+#ifdef Q_OS_WIN
+  return {};
+#else
+  return CheckIniFile();
+#endif
+}
+
+std::string SaveFailedMessage() {
+#ifdef Q_OS_WIN
+  const std::string where = "the registry key HKEY_CURRENT_USER\\SOFTWARE\\Quarzel";
+#else
+  const std::string where = "the settings file \"" + IniFilePath().toStdString() + "\"";
+#endif
+  return "Quarzel could not save its settings to " + where +
+         ", so the changes of this session are lost. Check that you may write there (and, "
+         "for a file, that its folder exists and no folder has its name), then start Quarzel "
+         "again and set them anew.";
+}
 
 std::string ReadRegValue(std::string_view fullName, std::string_view defaultText) {
   const std::string name = ValueNameOf(fullName);

@@ -153,11 +153,13 @@ void LoadSettings(const SettingsForms& forms) {
   for (const SettingRow& row : BuildSettings()) LoadRow(forms, row);
 }
 
-void SaveSettings(const SettingsForms& forms) {
+bool SaveSettings(const SettingsForms& forms) {
+  bool all = true;
   for (const SettingRow& row : BuildSettings()) {
     if (const std::optional<std::string> text = ControlText(forms, row))
-      WriteRegValue(FullValueName(row.valueName), *text, "REG_SZ");
+      all = WriteRegValue(FullValueName(row.valueName), *text, "REG_SZ") && all;
   }
+  return all;
 }
 
 std::string ReadLanguageChoice() {

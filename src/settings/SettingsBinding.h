@@ -20,8 +20,9 @@ struct SettingsForms {
 void LoadSettings(const SettingsForms& forms);
 
 // Shut-down: writes all 33 values in table order, "lang" last as the selected row of
-// Form3's List1 ("-1" when none). Failed writes are ignored; a missing control is skipped.
-void SaveSettings(const SettingsForms& forms);
+// Form3's List1 ("-1" when none). A failed write does not stop the others; a missing control
+// is skipped. False when any value could not be written (SaveFailedMessage tells the user).
+bool SaveSettings(const SettingsForms& forms);
 
 // The stored text of "lang" as it stands (default "0"), for the language discovery to parse.
 std::string ReadLanguageChoice();

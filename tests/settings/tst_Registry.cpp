@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -50,6 +51,8 @@ class tst_Registry : public QObject {
   void failedWriteKeepsOldFile_data();
   void failedWriteKeepsOldFile();
   void folderBlockedByAFile();
+  void storeCheck_data();
+  void storeCheck();
 };
 
 void tst_Registry::roundTrip_data() {
@@ -251,6 +254,67 @@ void tst_Registry::folderBlockedByAFile() {
   blocker.close();
   QVERIFY(!Write("stupid 0", "1"));
   QCOMPARE(Str(Read("stupid 0")), QString("default"));
+}
+
+void tst_Registry::storeCheck_data() {
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<QString>("mentions");  // "" = no message
+  QTest::addColumn<bool>("copied");
+  QTest::newRow("missing") << "missing"
+                           << "" << false;
+  QTest::newRow("empty") << "empty"
+                         << "" << false;
+  QTest::newRow("readable") << "readable"
+                            << "" << false;
+  QTest::newRow("one value among rubbish") << "partly"
+                                           << "" << false;
+  QTest::newRow("binary") << "binary"
+                          << "holds no setting" << true;
+  QTest::newRow("binary, an older copy kept") << "binary again"
+                                              << "holds no setting" << true;
+  QTest::newRow("a folder") << "folder"
+                            << "Remove or rename" << false;
+}
+
+// Found before the settings are loaded, so that defaults never replace the user's file
+// without a word.
+void tst_Registry::storeCheck() {
+  QFETCH(QString, state);
+  QFETCH(QString, mentions);
+  QFETCH(bool, copied);
+  StoreFixture store;
+  QByteArray bytes;
+  if (state == "readable") bytes = "[General]\nstupid17=C:\\Tools\n";
+  if (state == "partly") bytes = QByteArray("\x01\x02rubbish\nlang=2\n\xff\xfe", 20);
+  if (state.startsWith("binary")) bytes = QByteArray("\x00\x01\x02\xff\xfe\n\x00[", 9);
+  if (state != "missing" && state != "folder") store.WriteFile(bytes);
+  if (state == "folder") QDir().mkpath(store.IniPath());
+  const QString olderCopy = store.IniPath() + ".unreadable";
+  if (state == "binary again") {
+    QFile older(olderCopy);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older");
+  }
+
+  const QString message = Str(quarzel::settings::CheckSettingsStore());
+  if (mentions.isEmpty()) {
+    QCOMPARE(message, QString());
+  } else {
+    QVERIFY2(message.contains(mentions) && message.contains(store.IniPath()), qPrintable(message));
+  }
+  const QString copy = state == "binary again" ? store.IniPath() + ".unreadable-2" : olderCopy;
+  QCOMPARE(QFile::exists(copy), copied);
+  if (copied) {
+    QVERIFY(message.contains(copy));
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+  }
+  if (state == "binary again") {
+    QFile older(olderCopy);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older"));
+  }
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
