@@ -60,6 +60,12 @@ ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
     // With no language every lookup of an empty path gives its row's default.
     const std::filesystem::path file =
         language ? LanguageFilePath(programFolder, *language) : std::filesystem::path();
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(file, sizeError);
+        !sizeError && size > kMaxLanguageFileSize) {
+      result.error = "the language file \"" + file.string() + "\" is too large to be one";
+      return result;
+    }
     for (const CaptionRow& row : kCaptionTable) {
       QWidget* form = FormOf(forms, row.form);
       const std::string text = ReadIniValue(row.section, row.key, row.defaultText, file);

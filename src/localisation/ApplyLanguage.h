@@ -34,7 +34,8 @@ inline constexpr char kSetlangErrorMessage[] =
 // Sets every caption of the table, in table order, from programFolder/lang/<language>.lang or
 // the row's default. No language (nothing selected) gives the built-in English defaults.
 // Shows no window. Stops at the first row whose control is missing or cannot take a caption;
-// captions set before it keep their new text. Never throws.
+// captions set before it keep their new text. A file larger than kMaxLanguageFileSize sets no
+// caption and fails. Never throws.
 ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
                           const std::filesystem::path& programFolder);
 

@@ -15,6 +15,7 @@
 #include "StandInForms.h"
 #include "TempDir.h"
 #include "localisation/CaptionTable.h"
+#include "localisation/LanguageFile.h"
 
 using namespace quarzel::localisation;
 using quarzel::localisation::test::CaptionOf;
@@ -172,6 +173,8 @@ void TestApplyLanguage::failureTakesTheError2Path_data() {
   QTest::newRow("control missing") << "delete Form1.Command7" << 9;
   QTest::newRow("control of a kind without caption") << "Form1.Label6 is a text field" << 24;
   QTest::newRow("window missing") << "no Form2" << 34;
+  // Read 40 times over, a stray file of many megabytes froze the start for many seconds.
+  QTest::newRow("file too large") << "file too large" << 1;
 }
 
 void TestApplyLanguage::failureTakesTheError2Path() {
@@ -187,6 +190,8 @@ void TestApplyLanguage::failureTakesTheError2Path() {
   } else if (breakage == "Form1.Label6 is a text field") {
     delete forms.form1->findChild<QLabel*>("Label6");
     (new QLineEdit(standIns.form1->centralWidget()))->setObjectName("Label6");
+  } else if (breakage == "file too large") {
+    program.Write("lang/All.lang", EveryKeyFile() + std::string(kMaxLanguageFileSize, ';'));
   } else {
     forms.form2 = nullptr;
   }
