@@ -98,13 +98,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: build_bench [runs > 0]\n");
     return 2;
   }
-  const fs::path root = fs::temp_directory_path() /
-                        ("quarzel-build-bench-" + std::to_string(std::random_device{}()));
+  const fs::path root =
+      fs::temp_directory_path() / ("quarzel-build-bench-" + std::to_string(std::random_device{}()));
   const fs::path log = root / "winepath-runs.txt";
   WrapWinepath(root / "wrapper", log);
 
-  std::printf("build action (WriteBuildScript, 10 lines, one open/close each), best of %d\n",
-              runs);
+  std::printf("build action (WriteBuildScript, 10 lines, one open/close each), best of %d\n", runs);
   bool ok = Measure("no blanks", Inputs(root, "tools", "mohaa", "maps"), log, runs, 0);
   ok = Measure("blanks (Wine's short form)",
                Inputs(root, "MOHAA Tools", "Allied Assault", "Map Sources"), log, runs, 1) &&

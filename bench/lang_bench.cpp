@@ -3,8 +3,8 @@
 // from there.
 // Usage: lang_bench [runs]
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lang_bench [runs > 0]\n");
     return 2;
   }
-  const fs::path program = fs::temp_directory_path() /
-                           ("quarzel-lang-bench-" + std::to_string(std::random_device{}()));
+  const fs::path program =
+      fs::temp_directory_path() / ("quarzel-lang-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(program / "lang");
   // A language file of 40 keys: every key of the caption table once, sections in table order,
   // and further keys (which setlang never asks for) up to 40.

@@ -34,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string content = data.ConsumeRemainingBytesAsString();
   std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
 
-  const std::string defaultValue = "\x01" "default";
-  const std::string value =
-      quarzel::localisation::ReadIniValue(section, key, defaultValue, file);
+  const std::string defaultValue =
+      "\x01"
+      "default";
+  const std::string value = quarzel::localisation::ReadIniValue(section, key, defaultValue, file);
   if (value != defaultValue) {
     if (!quarzel::localisation::IsValidUtf8(value)) {
       std::fprintf(stderr, "value is not valid UTF-8\n");

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int state = s::CheckStateOr(text, "0");
   Check(state >= 0 && state <= 2, "CheckStateOr out of range", text);
   Check(s::ParseCheckState(text) || state == 0, "CheckStateOr ignored the default", text);
-  Check(s::ParseOptionFlag(text) || !s::OptionFlagOr(text, "False"), "OptionFlagOr default",
-        text);
+  Check(s::ParseOptionFlag(text) || !s::OptionFlagOr(text, "False"), "OptionFlagOr default", text);
   Check(s::ParseOptionFlag(text) || s::OptionFlagOr(text, "1"), "OptionFlagOr numeric default",
         text);
   return 0;
