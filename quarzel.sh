@@ -70,33 +70,17 @@ fuzz_smoke() { # dir
   done
 }
 
-# The Debian package: built, installed with apt-get, started offscreen for a few seconds with
-# a fresh settings folder (it must still run and must not report the language error), removed.
+# The Debian package: built, installed with apt-get, started from /usr/bin/quarzel with a fresh
+# settings folder (offscreen it must keep running; on Xvfb its main window must come up, which a
+# language-folder error would hold back), removed again.
 package_check() { # dir of the built program
-  local dir=$1 deb tmp pid status=0
+  local dir=$1 deb status=0
   rm -f "$dir"/quarzel_*.deb
   (cd "$dir" && cpack -G DEB >/dev/null)
   deb=$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
     >"$dir/package-install.log" 2>&1 || { cat "$dir/package-install.log" >&2; return 1; }
-  tmp=$(mktemp -d)
-  XDG_CONFIG_HOME="$tmp/config" QT_QPA_PLATFORM=offscreen /usr/bin/quarzel >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
-  sleep 3
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" || true
-    echo "the installed quarzel ended within 3 s:" >&2
-    status=1
-  else
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-  fi
-  if grep -q 'errorcode: 1' "$tmp/err"; then
-    echo "the installed quarzel did not find its lang folder:" >&2
-    status=1
-  fi
-  [ "$status" -eq 0 ] || cat "$tmp/err" >&2
-  rm -rf "$tmp"
+  resources/check_installed_start.sh /usr/bin/quarzel || status=1
   as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y quarzel >/dev/null
   [ "$status" -eq 0 ] && echo "package check: $(basename "$deb") installs, starts and is removed"
   return "$status"

@@ -7,6 +7,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../resources/x11_main_window.sh"
 quarzel=$build/bin/quarzel
 empty=$build/bin/empty_window
 for program in "$quarzel" "$empty"; do
@@ -23,13 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells it on the descriptor.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 # The 33 values as the settings store writes them (QSettings escapes the blank as %20).
 mkdir -p "$work/config/Quarzel"
@@ -47,18 +43,6 @@ mkdir -p "$work/tools" "$work/game" "$work/maps"
 for i in $(seq 20); do : > "$work/maps/map$i.map"; done
 
 now_ms() { echo $(( $(date +%s%N) / 1000 )); }  # microseconds
-
-# Whether the process shows its main window: a visible window of that title and at least the
-# main window's client size (a message box, titled "Quarzel" too, is smaller).
-main_window_shown() { # pid
-  local id width height
-  for id in $(xdotool search --onlyvisible --pid "$1" --name '^Quarzel$' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-    width=${WIDTH:-0} height=${HEIGHT:-0}
-    [ "$width" -ge 576 ] && [ "$height" -ge 489 ] && return 0
-  done
-  return 1
-}
 
 # One start: microseconds until the window is shown, and VmHWM in kB at that moment.
 one_start() { # program
