@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/ProgramIcon.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -84,6 +85,8 @@ class Form1Test : public QObject {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!m_form->windowIcon().isNull());
     QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(32, 32)));
+    // Decoded once for the whole program: each decoding of its PNGs cost start-up time.
+    QCOMPARE(m_form->windowIcon().cacheKey(), quarzel::ProgramIcon().cacheKey());
 
     // Staying the same size once shown, when the window system has had its say.
     m_form->show();
