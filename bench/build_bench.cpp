@@ -16,7 +16,7 @@
 
 #include "BenchTiming.h"
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ quarzel::build::BuildInputs Inputs(const fs::path& root, const char* tools, cons
                                    const char* maps) {
   quarzel::build::BuildInputs in;
   for (const char* dir : {tools, game, maps}) fs::create_directories(root / dir);
-  in.toolsDir = quarzel::build::PathToUtf8(root / tools);
-  in.gameDir = quarzel::build::PathToUtf8(root / game);
-  in.mapSourceDir = quarzel::build::PathToUtf8(root / maps);
+  in.toolsDir = quarzel::PathToUtf8(root / tools);
+  in.gameDir = quarzel::PathToUtf8(root / game);
+  in.mapSourceDir = quarzel::PathToUtf8(root / maps);
   in.mapItem = "test.map";
   in.bspOptions = " -v -nocurves";
   in.visOptions = " -fast";

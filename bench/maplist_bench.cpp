@@ -15,7 +15,7 @@
 
 #include "paths/FindFiles.h"
 #include "paths/MapList.h"
-#include "paths/PathText.h"
+#include "common/Text.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::ofstream(dir / ("Datei_" + std::to_string(i) + ext));
   }
 
-  const std::string text = quarzel::paths::Utf8FromPath(dir);
+  const std::string text = quarzel::PathToUtf8(dir);
   std::size_t items = 0;
   const double listing = BestOf(runs, [&] {
     std::vector<quarzel::paths::DirectoryEntry> entries;

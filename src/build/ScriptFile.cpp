@@ -1,6 +1,6 @@
 #include "build/ScriptFile.h"
 
-#include "build/PathText.h"
+#include "common/Text.h"
 
 #include <cerrno>
 #include <cstdio>

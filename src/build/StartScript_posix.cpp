@@ -1,5 +1,5 @@
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 
 #include <fcntl.h>
 #ifdef __linux__

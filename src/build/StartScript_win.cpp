@@ -1,5 +1,5 @@
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/Win32Text.h"
 
 namespace quarzel::build {

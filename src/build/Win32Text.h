@@ -1,32 +1,15 @@
 #pragma once
 
-// UTF-8 and the wide text of the Win32 calls (Windows only).
+// Win32 error texts for messages (Windows only).
 
 #include <windows.h>
+
+#include "common/WideText.h"
 
 #include <string>
 #include <string_view>
 
 namespace quarzel::build {
-
-inline std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-inline std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
-}
 
 inline std::string SystemMessage(DWORD error) {
   wchar_t* buffer = nullptr;

@@ -1,5 +1,5 @@
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/ScriptFile.h"
 #include "build/ScriptLines.h"
 

@@ -90,13 +90,4 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
-std::string PathToUtf8(const std::filesystem::path& path) {
-  const std::u8string u8 = path.u8string();
-  return std::string(u8.begin(), u8.end());
-}
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
 }  // namespace quarzel::localisation

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/Text.h"
+
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,5 @@ std::optional<std::string> DropLastCodePoints(std::string_view text, std::size_t
 // Upper-cases ASCII and the Latin-1 letters, leaving every other byte as it is, so that file
 // names can be compared the way a case-blind file system does for the names people use.
 std::string FoldCase(std::string_view text);
-
-// UTF-8 text <-> path, without the narrow (ANSI) conversion std::filesystem does on Windows.
-std::string PathToUtf8(const std::filesystem::path& path);
-std::filesystem::path PathFromUtf8(std::string_view text);
 
 }  // namespace quarzel::localisation

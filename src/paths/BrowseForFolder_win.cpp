@@ -2,7 +2,7 @@
 
 #include <shlwapi.h>
 
-#include "paths/WideText.h"
+#include "common/WideText.h"
 
 namespace quarzel::paths {
 namespace {
@@ -101,7 +101,7 @@ std::wstring ShellBrowseForFolder(const std::wstring& prompt, const std::wstring
 
 std::string ShellBrowseForFolder(const std::string& prompt, const std::string& startFolder,
                                  HWND owner, BFFCALLBACK callback) {
-  return Narrow(ShellBrowseForFolder(Widen(prompt), Widen(startFolder), owner, callback));
+  return Utf8FromWide(ShellBrowseForFolder(WideFromUtf8(prompt), WideFromUtf8(startFolder), owner, callback));
 }
 
 }  // namespace quarzel::paths

@@ -2,19 +2,19 @@
 
 #include <windows.h>
 
-#include "paths/WideText.h"
+#include "common/WideText.h"
 
 namespace quarzel::paths {
 
 bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
-  const std::wstring pattern = Widen(directory) + L"*.*";
+  const std::wstring pattern = WideFromUtf8(directory) + L"*.*";
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   // FindNextFileW fails at the end and on an error alike: the listing ends with what it found.
   do {
     RawEntry entry;
-    entry.name = Narrow(found.cFileName);
+    entry.name = Utf8FromWide(found.cFileName);
     entry.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     sink(entry);
   } while (FindNextFileW(search, &found));

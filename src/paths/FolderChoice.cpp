@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "paths/PathText.h"
+#include "common/Text.h"
 
 namespace quarzel::paths {
 namespace {

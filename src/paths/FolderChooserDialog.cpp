@@ -1,7 +1,7 @@
 #include "paths/FolderChooserDialog.h"
 
 #include "paths/FolderChoice.h"
-#include "paths/PathText.h"
+#include "common/Text.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -141,7 +141,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   }
 
   const std::filesystem::path start = ChooserStartFolder(startFolder.toStdString(), HomeFolder());
-  const QString startText = QString::fromStdString(Utf8FromPath(start));
+  const QString startText = QString::fromStdString(PathToUtf8(start));
   if (!selectFolder(startText)) selectFolder(QDir::rootPath());
   m_selecting = true;
   onCurrentChanged(m_tree->currentIndex());

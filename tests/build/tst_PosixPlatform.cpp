@@ -1,7 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "TempDir.h"
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/Platform.h"
 #include "build/WinePaths.h"
 
@@ -21,8 +21,8 @@ namespace quarzel::build {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
-using test::WriteBytes;
+using quarzel::test::TempDir;
+using quarzel::test::WriteBytes;
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {

@@ -1,7 +1,7 @@
 // The Windows parts, run under Wine by the cross build: short paths, the OEM code page and the
 // script start through cmd.exe.
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/Platform.h"
 #include "build/Win32Text.h"
 

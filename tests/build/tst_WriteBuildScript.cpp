@@ -1,6 +1,6 @@
 #include "TempDir.h"
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/ScriptFile.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 namespace quarzel::build {
 namespace {
 
-using test::ReadBytes;
-using test::TempDir;
-using test::WriteBytes;
+using quarzel::test::ReadBytes;
+using quarzel::test::TempDir;
+using quarzel::test::WriteBytes;
 
 // A ShortPath that knows a few paths: each known one has the given short form, any other
 // path counts as missing. Records every call.

@@ -2,7 +2,7 @@
 // started.
 #include "TempDir.h"
 #include "build/Build.h"
-#include "build/PathText.h"
+#include "common/Text.h"
 #include "build/Platform.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ namespace quarzel::build {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
-using test::WriteBytes;
+using quarzel::test::ReadBytes;
+using quarzel::test::WriteBytes;
 
 // One run of a stand-in, as it recorded itself.
 struct Invocation {

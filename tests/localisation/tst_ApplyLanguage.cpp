@@ -21,7 +21,7 @@ using namespace quarzel::localisation;
 using quarzel::localisation::test::CaptionOf;
 using quarzel::localisation::test::kFixedCaptions;
 using quarzel::localisation::test::StandInForms;
-using quarzel::localisation::test::TempDir;
+using quarzel::test::TempDir;
 
 namespace {
 

@@ -99,7 +99,7 @@ class BytesLookup : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(BytesLookup, GivesWhatTheRulesSay) {
   const BytesCase& c = GetParam();
-  test::TempDir dir;
+  quarzel::test::TempDir dir;
   const auto file = dir.Write("x.lang", c.bytes);
   EXPECT_EQ(ReadIniValue(c.section, c.key, "<default>", file), c.expected);
 }
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadIniValue, LargeFilesAreReadToTheEnd) {
-  test::TempDir dir;
+  quarzel::test::TempDir dir;
   // 5 MB of other keys, the wanted one last.
   std::string big = "[Form1]\r\n";
   while (big.size() < 5 * 1024 * 1024) big += "filler=" + Repeat("x", 60) + "\r\n";
@@ -155,7 +155,7 @@ TEST(ReadIniValue, LargeFilesAreReadToTheEnd) {
 }
 
 TEST(ReadIniValue, EveryLookupReadsTheFileAnew) {
-  test::TempDir dir;
+  quarzel::test::TempDir dir;
   const auto file = dir.Write("x.lang", "[Form1]\nfile=one\n");
   EXPECT_EQ(ReadIniValue("Form1", "file", "<default>", file), "one");
   dir.Write("x.lang", "[Form1]\nfile=two\n");
@@ -165,7 +165,7 @@ TEST(ReadIniValue, EveryLookupReadsTheFileAnew) {
 }
 
 TEST(ReadIniValue, PathsThatAreNoFileGiveTheDefault) {
-  test::TempDir dir;
+  quarzel::test::TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder.lang");
   for (const std::filesystem::path& path :
        {dir.path() / "folder.lang", dir.path() / "nothing" / "x.lang", std::filesystem::path()}) {

@@ -31,7 +31,7 @@ class Discovery : public testing::TestWithParam<DiscoveryCase> {};
 
 TEST_P(Discovery, ListsNamesAndRestoresTheChoice) {
   const DiscoveryCase& c = GetParam();
-  test::TempDir program;
+  quarzel::test::TempDir program;
   if (c.langFolder) std::filesystem::create_directory(program.path() / "lang");
   for (const auto& f : c.files) program.Write("lang/" + f, "[Form1]\n");
   for (const auto& d : c.folders) {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
 
 TEST(Discovery, FolderWithCapitalsIsFound) {
-  test::TempDir root;
+  quarzel::test::TempDir root;
   root.Write("Program Files/Quarzel/lang/English.lang", "[Form1]\n");
   const LanguageList list = DiscoverLanguages(root.path() / "Program Files" / "Quarzel", "0");
   EXPECT_EQ(list.names, Names{"English"});

@@ -28,7 +28,7 @@ class LanguageFileLookup : public testing::TestWithParam<FileCase> {};
 // Judged by what a lookup through the path reads, which holds on case-blind file systems too.
 TEST_P(LanguageFileLookup, FindsTheFileIgnoringCase) {
   const FileCase& c = GetParam();
-  test::TempDir program;
+  quarzel::test::TempDir program;
   std::filesystem::create_directories(program.path() / "lang");
   for (const auto& f : c.files) program.Write("lang/" + f, "[Form1]\nfile=" + f);
   for (const auto& d : c.folders)
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef _WIN32
 // Only a case-distinguishing file system can hold both spellings.
 TEST(LanguageFilePath, ExactSpellingWinsThenTheFirstByName) {
-  test::TempDir program;
+  quarzel::test::TempDir program;
   program.Write("lang/english.lang", "[Form1]\nfile=lower");
   program.Write("lang/ENGLISH.lang", "[Form1]\nfile=upper");
   program.Write("lang/English.LANG", "[Form1]\nfile=mixed");
@@ -65,7 +65,7 @@ TEST(LanguageFilePath, ExactSpellingWinsThenTheFirstByName) {
 #endif
 
 TEST(LanguageFilePath, NoLangFolderGivesTheDefaults) {
-  test::TempDir program;
+  quarzel::test::TempDir program;
   EXPECT_EQ(ReadIniValue("Form1", "file", "File", LanguageFilePath(program.path(), "English")),
             "File");
 }

@@ -10,12 +10,12 @@
 #include "TempDir.h"
 #include "paths/DirectoryEnumeration.h"
 #include "paths/FindFiles.h"
-#include "paths/WideText.h"
+#include "common/WideText.h"
 
 namespace quarzel::paths {
 namespace {
 
-using testing::TempDir;
+using quarzel::test::TempDir;
 
 TEST(EnumerateDirectoryWinTest, ListsHiddenAndSystemFilesAndNoDotEntriesSurviveFindFiles) {
   TempDir dir;
@@ -45,9 +45,9 @@ TEST(EnumerateDirectoryWinTest, ListsHiddenAndSystemFilesAndNoDotEntriesSurviveF
 
 TEST(WideTextWinTest, RoundTripsNonAsciiText) {
   const std::string text = "C:\\Karten\\Wüste\\Straße";
-  EXPECT_EQ(Widen(text), L"C:\\Karten\\W\u00fcste\\Stra\u00dfe");
-  EXPECT_EQ(Narrow(Widen(text)), text);
-  EXPECT_EQ(Widen(""), L"");
+  EXPECT_EQ(WideFromUtf8(text), L"C:\\Karten\\W\u00fcste\\Stra\u00dfe");
+  EXPECT_EQ(Utf8FromWide(WideFromUtf8(text)), text);
+  EXPECT_EQ(WideFromUtf8(""), L"");
 }
 
 }  // namespace

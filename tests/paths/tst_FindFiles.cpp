@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "paths/PathText.h"
+#include "common/Text.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -17,7 +17,7 @@
 namespace quarzel::paths {
 namespace {
 
-using testing::TempDir;
+using quarzel::test::TempDir;
 
 #ifdef _WIN32
 constexpr char kSep = '\\';
@@ -101,7 +101,7 @@ TEST(FindFilesTest, KeepsTheLetterCaseOfTheFileSystem) {
 
 TEST(FindFilesTest, MissingOrNonDirectoryPathGivesNothing) {
   TempDir dir;
-  const std::string file = Utf8FromPath(dir.File("hof.map"));
+  const std::string file = PathToUtf8(dir.File("hof.map"));
   for (const std::string& path : {dir.text() + kSep + "missing", file}) {
     std::vector<DirectoryEntry> entries{"kept"};
     EXPECT_EQ(FindFiles(path, "MAP", entries), 0) << path;
@@ -258,7 +258,7 @@ TEST(FindFilesPosixTest, UnreadableDirectoryGivesNothing) {
   dir.File("locked/a.map");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   std::vector<DirectoryEntry> entries;
-  EXPECT_EQ(FindFiles(Utf8FromPath(locked), "MAP", entries), 0);
+  EXPECT_EQ(FindFiles(PathToUtf8(locked), "MAP", entries), 0);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
   EXPECT_TRUE(entries.empty());
 }

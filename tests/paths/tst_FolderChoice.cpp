@@ -6,27 +6,27 @@
 #include <string>
 
 #include "TempDir.h"
-#include "paths/PathText.h"
+#include "common/Text.h"
 
 namespace quarzel::paths {
 namespace {
 
 #ifndef _WIN32
 TEST(ChooserStartFolderTest, ExistingStartElseHomeElseRoot) {
-  testing::TempDir dir;
+  quarzel::test::TempDir dir;
   const auto start = dir.Folder("Karten");
   const auto home = dir.Folder("home");
   const std::filesystem::path missing = dir.path() / "missing";
-  const std::string file = Utf8FromPath(dir.File("hof.map"));
+  const std::string file = PathToUtf8(dir.File("hof.map"));
   const struct {
     std::string start;
     std::filesystem::path home;
     std::filesystem::path expected;
   } rows[] = {
-      {Utf8FromPath(start), home, start},
-      {Utf8FromPath(start) + "/", home, start},
-      {Utf8FromPath(start) + "/../Karten/.", home, start},
-      {Utf8FromPath(missing), home, home},
+      {PathToUtf8(start), home, start},
+      {PathToUtf8(start) + "/", home, start},
+      {PathToUtf8(start) + "/../Karten/.", home, start},
+      {PathToUtf8(missing), home, home},
       {"c:\\", home, home},  // the Windows default for an empty field
       {"", home, home},
       {file, home, home},

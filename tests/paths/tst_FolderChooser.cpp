@@ -18,13 +18,13 @@ namespace {
 using quarzel::paths::BrowseForFolder;
 using quarzel::paths::FolderChooserDialog;
 using quarzel::paths::StatusText;
-using quarzel::paths::testing::TempDir;
+using quarzel::test::TempDir;
 
 const QString kPrompt =
     QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
 
 QString Text(const std::filesystem::path& path) {
-  return QString::fromStdString(quarzel::paths::Utf8FromPath(path));
+  return QString::fromStdString(quarzel::PathToUtf8(path));
 }
 
 QString Status(const FolderChooserDialog& dialog) {

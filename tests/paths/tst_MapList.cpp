@@ -47,7 +47,7 @@ TEST(MapListItemsTest, WalksOnlyTheCountedEntries) {
 }
 
 TEST(MapListItemsTest, FromARealDirectory) {
-  testing::TempDir dir;
+  quarzel::test::TempDir dir;
   dir.File("Hof.map");
   dir.File("hof.map.bak");
   dir.Folder("alt.map");

@@ -10,7 +10,7 @@
 namespace {
 
 using quarzel::paths::RefreshMapList;
-using quarzel::paths::testing::TempDir;
+using quarzel::test::TempDir;
 
 QStringList Items(const QListWidget& list) {
   QStringList items;

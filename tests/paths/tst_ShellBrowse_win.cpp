@@ -9,12 +9,12 @@
 
 #include "TempDir.h"
 #include "paths/ShellBrowseForFolder.h"
-#include "paths/WideText.h"
+#include "common/WideText.h"
 
 namespace quarzel::paths {
 namespace {
 
-using testing::TempDir;
+using quarzel::test::TempDir;
 
 // What the test callbacks saw, for the checks after the browser has closed.
 struct BrowseLog {
@@ -77,9 +77,9 @@ TEST(ShellBrowseForFolderWinTest, ConfirmingReturnsTheStartFolderAndShowsItInThe
     ASSERT_FALSE(g_log.statusTexts.empty()) << row.folder;
     const std::wstring& status = g_log.statusTexts.back();
     const std::wstring name = start.substr(start.rfind(L'\\') + 1);
-    EXPECT_EQ(status.substr(status.size() - name.size()), name) << Narrow(status);
-    EXPECT_EQ(status == L"Auswahl: " + start, !row.compacted) << Narrow(status);
-    EXPECT_EQ(status.find(L"...") != std::wstring::npos, row.compacted) << Narrow(status);
+    EXPECT_EQ(status.substr(status.size() - name.size()), name) << Utf8FromWide(status);
+    EXPECT_EQ(status == L"Auswahl: " + start, !row.compacted) << Utf8FromWide(status);
+    EXPECT_EQ(status.find(L"...") != std::wstring::npos, row.compacted) << Utf8FromWide(status);
   }
 }
 
