@@ -1,25 +1,14 @@
 #include "localisation/LanguageDiscovery.h"
 
-#include <charconv>
 #include <optional>
 
 #include "localisation/Utf8.h"
 #include "paths/FindFiles.h"
+#include "settings/TextForms.h"
 
 namespace quarzel::localisation {
 
 namespace {
-
-// A whole decimal number: an optional sign and digits only, nothing around them.
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 // The file name part of a listed entry: what follows the folder path and its separator.
 std::string_view NameOfEntry(std::string_view entry, std::string_view folder) {
@@ -53,7 +42,7 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
       }
       result.names.push_back(std::move(*name));
     }
-    const auto position = ParseWholeNumber(storedChoice);
+    const auto position = settings::ParseLanguageIndex(storedChoice);
     if (!position || *position < -1 || *position > static_cast<int>(result.names.size()) - 1) {
       result.error1 = true;
       return result;

@@ -7,14 +7,16 @@ namespace quarzel::settings {
 
 namespace {
 
+// An optional sign and digits only, nothing around them.
 bool IsDecimal(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<int> ParseInt(std::string_view text) {
   if (!IsDecimal(text)) return std::nullopt;
+  if (text.starts_with('+')) text.remove_prefix(1);  // from_chars takes no plus sign
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -41,7 +43,7 @@ std::optional<bool> ParseOptionFlag(std::string_view text) {
   if (EqualsIgnoringCase(text, "false")) return false;
   // Digits only decide zero or not, so numbers beyond int still count.
   if (!IsDecimal(text)) return std::nullopt;
-  return text.find_first_not_of("-0") != std::string_view::npos;
+  return text.find_first_not_of("+-0") != std::string_view::npos;
 }
 
 std::optional<int> ParseLanguageIndex(std::string_view text) { return ParseInt(text); }

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"", none, none, none}, ParseCase{"yes", none, none, none},
                     ParseCase{"1.5", none, none, none}, ParseCase{"2x", none, none, none},
                     ParseCase{" 1", none, none, none}, ParseCase{"1 ", none, none, none},
-                    ParseCase{"-", none, none, none}, ParseCase{"+1", none, none, none},
+                    ParseCase{"-", none, none, none}, ParseCase{"+", none, none, none},
+                    ParseCase{"+1", 1, true, 1}, ParseCase{"+-1", none, none, none},
                     ParseCase{"True ", none, none, none},
                     ParseCase{std::string("\x01\xff\0", 3), none, none, none}));
 
