@@ -42,7 +42,9 @@ W* Named(W* widget, const char* name, int x, int y, int w, int h) {
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
                      int h) {
-  return Named(new QGroupBox(QString::fromUtf8(caption), parent), name, x, y, w, h);
+  auto* frame = Named(new QGroupBox(QString::fromUtf8(caption), parent), name, x, y, w, h);
+  options::UseDesignerFrame(*frame);
+  return frame;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
@@ -249,8 +251,7 @@ void Form1::CreateMapFrame() {
   Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8",
                    136, 184, 129, 41);
   Command8->setFont(options::DesignerFont(12, true));
-  // A style sheet, because several platform styles ignore a palette's button colour; it names
-  // the font too, as the window's style sheet would otherwise win.
+  // A style sheet, because several platform styles ignore a palette's button colour.
   Command8->setStyleSheet(QStringLiteral(
       "QPushButton { font-size: 12pt; font-weight: bold;"
       " background-color: rgb(192, 0, 0); color: white;"

@@ -9,7 +9,7 @@ QIcon ProgramIcon() {
   // every About box ask for the icon. Never destroyed, so no pixmap outlives the application.
   static const QIcon* const icon = [] {
     auto* made = new QIcon;
-    for (int size : {16, 32, 48, 64, 256})
+    for (int size : {16, 32, 48, 64})
       made->addFile(QStringLiteral(":/quarzel/icons/quarzel-%1.png").arg(size), QSize(size, size));
     return made;
   }();

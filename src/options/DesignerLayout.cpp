@@ -1,12 +1,121 @@
 #include "options/DesignerLayout.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRect>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 namespace quarzel::options {
+
+namespace {
+
+// The frames of the designer: a thin rounded border 6 pixels below the top edge, and the
+// caption on that line at the top left, over the window colour so that the line stops at it.
+// Drawn by a style of their own rather than a style sheet: a sheet on a window restyles every
+// control in it, and that cost a third of the start-up.
+class FrameStyle final : public QProxyStyle {
+ public:
+  static constexpr int kBorderTop = 6;
+  static constexpr int kCaptionLeft = 6;
+  static constexpr int kCaptionPadding = 2;
+  static constexpr int kCaptionSlack = 3;
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl part, const QWidget* widget) const override {
+    if (control != CC_GroupBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect& all = option->rect;
+    switch (part) {
+      case SC_GroupBoxFrame:
+        return all.adjusted(0, kBorderTop, 0, 0);
+      case SC_GroupBoxContents:
+        return all.adjusted(1, kBorderTop + 1, -1, -1);
+      case SC_GroupBoxLabel: {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        const QString text = box != nullptr ? box->text : QString();
+        // A little wider than the text, which is centred in it.
+        return {all.x() + kCaptionLeft + kCaptionPadding, all.y(),
+                option->fontMetrics.horizontalAdvance(text) + kCaptionSlack,
+                option->fontMetrics.height()};
+      }
+      default:
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || box == nullptr) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    // One pixel wide, its corners cut by one pixel.
+    const QRect border = subControlRect(control, option, SC_GroupBoxFrame, widget);
+    painter->save();
+    painter->setPen(option->palette.color(QPalette::Mid));
+    painter->drawLine(border.left() + 1, border.top(), border.right() - 1, border.top());
+    painter->drawLine(border.left() + 1, border.bottom(), border.right() - 1, border.bottom());
+    painter->drawLine(border.left(), border.top() + 1, border.left(), border.bottom() - 1);
+    painter->drawLine(border.right(), border.top() + 1, border.right(), border.bottom() - 1);
+    painter->restore();
+    if (box->text.isEmpty()) return;
+
+    const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
+    painter->fillRect(caption.adjusted(-kCaptionPadding, 0, kCaptionPadding, 0),
+                      option->palette.color(QPalette::Window));
+    QPalette palette = box->palette;
+    if (box->textColor.isValid()) palette.setColor(QPalette::WindowText, box->textColor);
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!styleHint(SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
+    drawItemText(painter, caption, flags, palette, (box->state & State_Enabled) != 0, box->text,
+                 QPalette::WindowText);
+  }
+};
+
+// One for the whole program, owned by the application so that it goes before the styles do.
+QStyle& TheFrameStyle() {
+  static QPointer<FrameStyle> style;
+  if (style.isNull()) {
+    style = new FrameStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return *style;
+}
+
+// Windows opened on top of a designer window (its menus, message boxes, the folder chooser,
+// the context menu of a field) take its font too, as they would take a style sheet: a font
+// set on a window is passed on to its controls only.
+class FontForChildWindows final : public QObject {
+ public:
+  FontForChildWindows(const QFont& font, QObject* parent) : QObject(parent), m_font(font) {}
+
+  // Watches a widget and every one created inside it later.
+  void Watch(QWidget& widget) {
+    widget.installEventFilter(this);
+    if (widget.isWindow() && widget.parentWidget() != nullptr) widget.setFont(m_font);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType()) Watch(*static_cast<QWidget*>(child));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QFont m_font;
+};
+
+}  // namespace
 
 void PlaceTwips(QWidget& widget, int left, int top, int width, int height) {
   widget.setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
@@ -53,15 +162,9 @@ QFont DesignerFont(int pointSize, bool bold) {
 void UseDesignerLook(QWidget& window) {
   const QFont font = DesignerFont();
   window.setFont(font);
-  // A style sheet does not pass setFont on to the children, so it names the font itself.
-  window.setStyleSheet(
-      QStringLiteral("QWidget { font-family: \"%1\"; font-size: %2pt; }"
-                     "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
-                     " margin-top: 6px; }"
-                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                     " left: 6px; padding: 0px 2px; background-color: palette(window); }")
-          .arg(font.family())
-          .arg(font.pointSize()));
+  (new FontForChildWindows(font, &window))->Watch(window);
 }
+
+void UseDesignerFrame(QGroupBox& frame) { frame.setStyle(&TheFrameStyle()); }
 
 }  // namespace quarzel::options

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QStringList>
 
+class QGroupBox;
 class QWidget;
 
 namespace quarzel::options {
@@ -23,8 +24,12 @@ QFont NearestFont(const QStringList& families, int pointSize, QFont::StyleHint k
 // The designer's font: "MS Sans Serif" 8 pt, or the nearest sans-serif font the system has.
 QFont DesignerFont(int pointSize = 8, bool bold = false);
 
-// Gives a window the designer's look: its font throughout, and frames (QGroupBox) with the
-// caption on the border line, so that controls placed close below the top edge stay clear of it.
+// Gives a window the designer's font throughout, also in the windows opened on top of it (its
+// menus, message boxes, dialogs). Call it before the window's controls are created.
 void UseDesignerLook(QWidget& window);
+
+// Gives a frame the designer's look: the caption on the border line, so that controls placed
+// close below the top edge stay clear of it.
+void UseDesignerFrame(QGroupBox& frame);
 
 }  // namespace quarzel::options

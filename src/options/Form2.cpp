@@ -21,6 +21,7 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int
   auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
   frame->setObjectName(QString::fromLatin1(name));
   PlaceTwips(*frame, 120, top, 5535, 1815);
+  UseDesignerFrame(*frame);
   return frame;
 }
 
