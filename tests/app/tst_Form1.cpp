@@ -13,11 +13,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -584,6 +586,48 @@ class Form1Test : public QObject {
     QVERIFY(!m_services->messages.front().trimmed().isEmpty());
     QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), mapSelected);
     QVERIFY(m_form->isEnabled());
+  }
+
+  // Without a style sheet to cascade, the windows opened on top of the main window (its menus,
+  // a message box, a field's context menu in the options dialog) must still take its font.
+  void windowsOnTopTakeTheDesignerFont() {
+    const QFont designer = quarzel::options::DesignerFont();
+    QLineEdit* ownText = m_form->OptionsDialog().Text1;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), QStringLiteral("text"),
+                    QMessageBox::Ok, m_form.get());
+    QMenu context(ownText);
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"file", m_form->file}, {"langee", m_form->langee}, {"h", m_form->h},
+        {"message box", &box},  {"context menu", &context}};
+    for (const auto& [name, window] : windows) {
+      QVERIFY2(window->isWindow(), name);
+      QVERIFY2(window->font().family() == designer.family(), name);
+      QVERIFY2(window->font().pointSize() == designer.pointSize(), name);
+    }
+  }
+
+  // The frames' captions sit on their border line, clear of the controls placed below it.
+  void frameCaptionsStayClearOfTheControls() {
+    const QList<QGroupBox*> frames =
+        m_form->findChildren<QGroupBox*>() + m_form->OptionsDialog().findChildren<QGroupBox*>();
+    QCOMPARE(frames.size(), 8 + 3);
+    for (QGroupBox* frame : frames) {
+      QStyleOptionGroupBox option;
+      option.initFrom(frame);
+      option.text = frame->title();
+      option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+      const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, frame);
+      const QRect border = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxFrame, frame);
+      const QString name = frame->objectName();
+      QVERIFY2(caption.top() <= border.top() && caption.bottom() >= border.top(), qPrintable(name));
+      QVERIFY2(caption.width() >= frame->fontMetrics().horizontalAdvance(frame->title()),
+               qPrintable(name));
+      for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!control->geometry().intersects(caption),
+                 qPrintable(name + QLatin1Char(' ') + control->objectName()));
+    }
   }
 
   void render() {
