@@ -27,8 +27,8 @@ class FrameStyle final : public QProxyStyle {
   static constexpr int kCaptionPadding = 2;
   static constexpr int kCaptionSlack = 3;
 
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl part, const QWidget* widget) const override {
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
     if (control != CC_GroupBox) return QProxyStyle::subControlRect(control, option, part, widget);
     const QRect& all = option->rect;
     switch (part) {

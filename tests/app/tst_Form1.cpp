@@ -596,9 +596,11 @@ class Form1Test : public QObject {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), QStringLiteral("text"),
                     QMessageBox::Ok, m_form.get());
     QMenu context(ownText);
-    const std::pair<const char*, QWidget*> windows[] = {
-        {"file", m_form->file}, {"langee", m_form->langee}, {"h", m_form->h},
-        {"message box", &box},  {"context menu", &context}};
+    const std::pair<const char*, QWidget*> windows[] = {{"file", m_form->file},
+                                                        {"langee", m_form->langee},
+                                                        {"h", m_form->h},
+                                                        {"message box", &box},
+                                                        {"context menu", &context}};
     for (const auto& [name, window] : windows) {
       QVERIFY2(window->isWindow(), name);
       QVERIFY2(window->font().family() == designer.family(), name);
