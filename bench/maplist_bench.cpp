@@ -2,38 +2,21 @@
 // the time with a bare std::filesystem::directory_iterator walk of the same folder.
 // Usage: maplist_bench [files] [runs]
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "paths/FindFiles.h"
 #include "paths/MapList.h"
 #include "common/Text.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Best of `runs` timings of `work`, in milliseconds.
-double BestOf(int runs, const std::function<void()>& work) {
-  double best = 0;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    work();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (run == 0 || ms < best) best = ms;
-  }
-  return best;
-}
-
-}  // namespace
+using quarzel::bench::BestOf;
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
