@@ -46,6 +46,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quarzel developers <${QUARZEL_CONTACT_ADDRESS}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without "MS Sans Serif" the windows fall back to DejaVu Sans Condensed, which fits the
+# designer layout; plain DejaVu Sans is too wide for some captions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-extra)
 # The map tools and the game are Windows programs; the program runs without Wine, builds don't.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
 set(CPACK_STRIP_FILES ON)
