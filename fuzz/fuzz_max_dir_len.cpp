@@ -11,7 +11,7 @@
 #include <string>
 
 #include "paths/MaxDirLen.h"
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider data(bytes, size);
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   const std::string shortened = quarzel::paths::MaxDirLen(path, maxSize);
   const long long limit = maxSize == 0 ? 20 : maxSize;
-  const auto length = static_cast<long long>(quarzel::paths::CharacterStarts(path).size());
-  const auto result = static_cast<long long>(quarzel::paths::CharacterStarts(shortened).size());
+  const auto length = static_cast<long long>(quarzel::CharacterStarts(path).size());
+  const auto result = static_cast<long long>(quarzel::CharacterStarts(shortened).size());
   if (length <= limit) {
     if (shortened != path) {
       std::fprintf(stderr, "a path of %lld characters changed at MaxSize %d\n", length, maxSize);

@@ -13,7 +13,7 @@
 
 #include "localisation/IniFile.h"
 #include "localisation/Utf8.h"
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::fprintf(stderr, "value is not valid UTF-8\n");
       std::abort();
     }
-    if (quarzel::paths::CharacterStarts(value).size() > 254) {
+    if (quarzel::CharacterStarts(value).size() > 254) {
       std::fprintf(stderr, "value longer than 254 characters\n");
       std::abort();
     }

@@ -1,31 +1,22 @@
 #include "build/ScriptLines.h"
 
 #include <cstddef>
+#include <vector>
+
+#include "common/TextCase.h"
 
 namespace quarzel::build {
 
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Byte offset where the last n characters (code points) of UTF-8 text begin, or npos when the
-// text has fewer than n characters.
+// Byte offset where the last n characters of the text begin, or npos when it has fewer.
 std::size_t StartOfLastCharacters(std::string_view text, std::size_t n) {
-  std::size_t pos = text.size();
-  while (n > 0) {
-    if (pos == 0) return std::string_view::npos;
-    --pos;
-    while (pos > 0 && IsContinuationByte(text[pos])) --pos;
-    --n;
-  }
-  return pos;
+  const std::vector<std::size_t> starts = CharacterStarts(text);
+  return starts.size() < n ? std::string_view::npos : starts[starts.size() - n];
 }
 
-bool HasAtLeastFourCharacters(std::string_view text) {
-  return StartOfLastCharacters(text, 4) != std::string_view::npos;
-}
+bool HasAtLeastFourCharacters(std::string_view text) { return CharacterStarts(text).size() >= 4; }
 
-// '+' too: an unquoted Copy destination "C:\Games+Mods" joins files and copies elsewhere.
 bool NeedsQuotes(std::string_view text) {
   return text.find_first_of(" &|<>^,;=()+") != std::string_view::npos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Text.h"
+#include "common/TextCase.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,8 +10,7 @@
 
 namespace quarzel::localisation {
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
+using quarzel::IsValidUtf8;
 
 // The first maxCodePoints code points of valid UTF-8 text.
 std::string_view FirstCodePoints(std::string_view text, std::size_t maxCodePoints);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 namespace quarzel::paths {
 namespace {

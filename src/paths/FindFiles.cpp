@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 namespace quarzel::paths {
 namespace {

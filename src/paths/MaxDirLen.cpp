@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 namespace quarzel::paths {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
 namespace quarzel::paths {
 namespace {

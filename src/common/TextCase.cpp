@@ -1,6 +1,6 @@
-#include "paths/TextCase.h"
+#include "common/TextCase.h"
 
-namespace quarzel::paths {
+namespace quarzel {
 namespace {
 
 // Length of the valid UTF-8 sequence at text[pos], 0 when there is none; the code point in cp.
@@ -121,6 +121,16 @@ std::string ToUpper(std::string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = DecodeAt(text, pos, cp);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
 std::string_view LastCharacters(std::string_view text, std::size_t count) {
   // Forward scans only, so the characters are cut exactly as CharacterStarts counts them.
   std::size_t total = 0;
@@ -131,4 +141,4 @@ std::string_view LastCharacters(std::string_view text, std::size_t count) {
   return text.substr(pos);
 }
 
-}  // namespace quarzel::paths
+}  // namespace quarzel
