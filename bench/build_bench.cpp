@@ -15,7 +15,7 @@
 #include <string>
 
 #include "BenchTiming.h"
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
 
 namespace {
@@ -45,9 +45,9 @@ void WrapWinepath(const fs::path& dir, const fs::path& log) {
   setenv("PATH", (dir.string() + ":" + std::getenv("PATH")).c_str(), 1);
 }
 
-quarzel::build::BuildInputs Inputs(const fs::path& root, const char* tools, const char* game,
+quarzel::script::BuildInputs Inputs(const fs::path& root, const char* tools, const char* game,
                                    const char* maps) {
-  quarzel::build::BuildInputs in;
+  quarzel::script::BuildInputs in;
   for (const char* dir : {tools, game, maps}) fs::create_directories(root / dir);
   in.toolsDir = quarzel::PathToUtf8(root / tools);
   in.gameDir = quarzel::PathToUtf8(root / game);
@@ -56,18 +56,18 @@ quarzel::build::BuildInputs Inputs(const fs::path& root, const char* tools, cons
   in.bspOptions = " -v -nocurves";
   in.visOptions = " -fast";
   in.lightOptions = " -extra -final";
-  in.expansion = quarzel::build::Expansion::AlliedAssault;
-  in.gameType = quarzel::build::GameType::FreeForAll;
+  in.expansion = quarzel::script::Expansion::AlliedAssault;
+  in.gameType = quarzel::script::GameType::FreeForAll;
   in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
   in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
   std::ofstream(root / maps / "test.map") << "map";
   return in;
 }
 
-bool Measure(const char* label, const quarzel::build::BuildInputs& in, const fs::path& log,
+bool Measure(const char* label, const quarzel::script::BuildInputs& in, const fs::path& log,
              int runs, std::size_t expectedWineRuns) {
   // Once untimed: Wine may have to start its server first.
-  const quarzel::build::ScriptResult first = quarzel::build::WriteBuildScript(in);
+  const quarzel::script::ScriptResult first = quarzel::script::WriteBuildScript(in);
   if (!first.ok()) {
     std::fprintf(stderr, "%s: %s\n", label, first.error.c_str());
     return false;
@@ -76,7 +76,7 @@ bool Measure(const char* label, const quarzel::build::BuildInputs& in, const fs:
   const fs::path copy = first.script.parent_path() / "one-go.bat";
 
   fs::remove(log);
-  const double build = BestOf(runs, [&] { quarzel::build::WriteBuildScript(in); });
+  const double build = BestOf(runs, [&] { quarzel::script::WriteBuildScript(in); });
   const std::size_t wineRuns = fs::exists(log) ? Lines(log) : 0;
   const double oneGo = BestOf(runs, [&] {
     std::FILE* file = std::fopen(copy.c_str(), "wb");

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "CmdTokens.h"
-#include "build/BuildInputs.h"
-#include "build/ScriptLines.h"
+#include "script/BuildInputs.h"
+#include "script/ScriptLines.h"
 #include "options/OptionStrings.h"
 
 namespace {
 
-using quarzel::build::BuildInputs;
-using quarzel::build::CompileStage;
-using quarzel::build::ShortDirs;
+using quarzel::script::BuildInputs;
+using quarzel::script::CompileStage;
+using quarzel::script::ShortDirs;
 
 [[noreturn]] void Fail(const std::string& line, const std::string& why) {
   std::fprintf(stderr, "script line: [%s]\n%s\n", line.c_str(), why.c_str());
@@ -47,7 +47,7 @@ void AddSwitches(std::vector<std::string>& args, const std::string& options) {
 // What each line is meant to pass on, in script order. An empty argument after the program (a
 // directory that could not be resolved) is written as nothing, so it is not expected.
 std::vector<std::vector<std::string>> Intended(const BuildInputs& in, const ShortDirs& dirs) {
-  using namespace quarzel::build;
+  using namespace quarzel::script;
   std::vector<std::vector<std::string>> lines;
   const auto stage = [&](const char* tool, const std::string& options, bool vis) {
     std::vector<std::string> args{dirs.tools + tool};
@@ -121,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   in.copyBsp = data.ConsumeIntegralInRange(0, 2);
   in.launchGame = data.ConsumeIntegralInRange(0, 2);
   if (const int g = data.ConsumeIntegralInRange(0, 3); g < 3)
-    in.gameType = static_cast<quarzel::build::GameType>(g);
+    in.gameType = static_cast<quarzel::script::GameType>(g);
   if (const int e = data.ConsumeIntegralInRange(0, 3); e < 3)
-    in.expansion = static_cast<quarzel::build::Expansion>(e);
+    in.expansion = static_cast<quarzel::script::Expansion>(e);
   // Whether each directory resolves; one that does not gives "" (see ShortPath).
   const bool toolsFound = data.ConsumeBool();
   const bool gameFound = data.ConsumeBool();
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   in.mapSourceDir = data.ConsumeRandomLengthString(300);
   in.mapItem = data.ConsumeRemainingBytesAsString();
 
-  const std::string refusal = quarzel::build::CheckBuildInputs(in);
+  const std::string refusal = quarzel::script::CheckBuildInputs(in);
   if (!refusal.empty()) return 0;  // refused, with a message
 
   // The short forms as the platform may give them: at worst the names themselves (a long DOS
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const ShortDirs dirs{toolsFound ? in.toolsDir : "", gameFound ? in.gameDir : "",
                        mapSourceFound ? in.mapSourceDir : ""};
 
-  const std::vector<std::string> lines = quarzel::build::ScriptLines(in, dirs);
+  const std::vector<std::string> lines = quarzel::script::ScriptLines(in, dirs);
   const auto intended = Intended(in, dirs);
   if (lines.size() != intended.size()) Fail("", "wrong number of lines");
   for (std::size_t i = 0; i < lines.size(); ++i) {

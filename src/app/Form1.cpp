@@ -17,7 +17,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
-#include "build/Build.h"
+#include "script/Build.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "options/CheckValue.h"
@@ -272,8 +272,8 @@ void Form1::SetTabOrder() {
   }
 }
 
-build::BuildInputs Form1::CurrentBuildInputs() const {
-  build::BuildInputs inputs;
+script::BuildInputs Form1::CurrentBuildInputs() const {
+  script::BuildInputs inputs;
   inputs.toolsDir = Utf8(Text7->text());
   inputs.gameDir = Utf8(Text5->text());
   inputs.mapSourceDir = Utf8(Text4->text());
@@ -284,18 +284,18 @@ build::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.lightOptions = Utf8(Text3->text());
 
   if (Option2->isChecked()) {
-    inputs.gameType = build::GameType::SinglePlayer;
+    inputs.gameType = script::GameType::SinglePlayer;
   } else if (Option3->isChecked()) {
-    inputs.gameType = build::GameType::FreeForAll;
+    inputs.gameType = script::GameType::FreeForAll;
   } else if (Option4->isChecked()) {
-    inputs.gameType = build::GameType::Objective;
+    inputs.gameType = script::GameType::Objective;
   }
   if (Option1[0]->isChecked()) {
-    inputs.expansion = build::Expansion::AlliedAssault;
+    inputs.expansion = script::Expansion::AlliedAssault;
   } else if (Option1[1]->isChecked()) {
-    inputs.expansion = build::Expansion::Spearhead;
+    inputs.expansion = script::Expansion::Spearhead;
   } else if (Option1[2]->isChecked()) {
-    inputs.expansion = build::Expansion::Breakthrough;
+    inputs.expansion = script::Expansion::Breakthrough;
   }
 
   inputs.pauseAfterBsp = options::CheckValue(*Check1);
@@ -332,12 +332,12 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const build::ScriptResult script = build::WriteBuildScript(CurrentBuildInputs());
+  const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
   if (!script.ok()) {
     m_services.ShowMessage(this, QString::fromStdString(script.error));
     return;
   }
-  const build::StartResult started = m_services.StartScript(script.script);
+  const script::StartResult started = m_services.StartScript(script.script);
   if (!started.ok()) m_services.ShowMessage(this, QString::fromStdString(started.error));
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/frmAbout.h"
-#include "build/BuildInputs.h"
+#include "script/BuildInputs.h"
 #include "options/OptionStrings.h"
 
 class QAction;
@@ -58,7 +58,7 @@ class Form1 final : public QMainWindow {
   Services& PlatformServices() { return m_services; }
 
   // The values one build reads, taken verbatim from the controls.
-  build::BuildInputs CurrentBuildInputs() const;
+  script::BuildInputs CurrentBuildInputs() const;
   // Writes the composed option strings into Text1, Text2, Text3.
   void SetOptionStrings(const options::OptionStrings& strings);
 

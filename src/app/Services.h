@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "build/Build.h"
+#include "script/Build.h"
 
 class QWidget;
 
@@ -21,7 +21,7 @@ class Services {
   virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
                                   QWidget* owner) = 0;
   // Starts build.bat without waiting.
-  virtual build::StartResult StartScript(const std::filesystem::path& script) = 0;
+  virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // Ends the program at once, without any window's own close handling.

@@ -18,8 +18,8 @@ class SystemServices final : public Services {
     return paths::BrowseForFolder(prompt, startFolder, owner);
   }
 
-  build::StartResult StartScript(const std::filesystem::path& script) override {
-    return build::StartScript(script);
+  script::StartResult StartScript(const std::filesystem::path& script) override {
+    return script::StartScript(script);
   }
 
   void ShowMessage(QWidget* parent, const QString& text) override {

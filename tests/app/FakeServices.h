@@ -22,7 +22,7 @@ class FakeServices final : public Services {
     browseOwners.push_back(owner);
     return browseAnswer;
   }
-  build::StartResult StartScript(const std::filesystem::path& script) override {
+  script::StartResult StartScript(const std::filesystem::path& script) override {
     startedScripts.push_back(script);
     return {startError};
   }

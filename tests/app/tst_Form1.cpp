@@ -483,13 +483,13 @@ class Form1Test : public QObject {
     m_form->Text1->setText(QStringLiteral(" -v"));
     m_form->List1->addItems({QStringLiteral("a.map"), QStringLiteral("B Ä.MAP")});
 
-    quarzel::build::BuildInputs inputs = m_form->CurrentBuildInputs();
+    quarzel::script::BuildInputs inputs = m_form->CurrentBuildInputs();
     QCOMPARE(inputs.pauseAfterBsp, 1);
     QCOMPARE(inputs.pauseAfterVis, 0);
     QCOMPARE(inputs.pauseAfterLight, 2);
     QCOMPARE(inputs.launchGame, 1);
-    QVERIFY(inputs.expansion == quarzel::build::Expansion::Spearhead);
-    QVERIFY(inputs.gameType == quarzel::build::GameType::SinglePlayer);
+    QVERIFY(inputs.expansion == quarzel::script::Expansion::Spearhead);
+    QVERIFY(inputs.gameType == quarzel::script::GameType::SinglePlayer);
     QCOMPARE(inputs.toolsDir, std::string("C:\\MOHTOOLS"));
     QCOMPARE(inputs.bspOptions, std::string(" -v"));
     QCOMPARE(inputs.mapItem, std::string());  // nothing selected

@@ -1,9 +1,9 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
 #include "TempDir.h"
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/Platform.h"
+#include "script/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
@@ -380,4 +380,4 @@ TEST_F(EndToEnd, ShortPathTakesWinesShortFormForBlanksAndUmlauts) {
 }
 
 }  // namespace
-}  // namespace quarzel::build
+}  // namespace quarzel::script

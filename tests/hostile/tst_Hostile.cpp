@@ -25,7 +25,7 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
-#include "build/Platform.h"
+#include "script/Platform.h"
 #include "localisation/Form3.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
@@ -381,7 +381,7 @@ class HostileTest : public QObject {
           fileName.erase(p, 1);
         QCOMPARE(
             QByteArray::fromStdString(fileName),
-            QByteArray::fromStdString(quarzel::build::EncodeForScript(item.toStdString()).bytes));
+            QByteArray::fromStdString(quarzel::script::EncodeForScript(item.toStdString()).bytes));
         QVERIFY2(fileName.find(':') == std::string::npos, hex.constData());
       } else {
         QCOMPARE(run.services.messages.size(), 1);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarzel::build::wine {
+namespace quarzel::script::wine {
 
 // One drive of a Wine prefix: dosdevices/x: and the folder it leads to (resolved, canonical).
 struct DriveLink {
@@ -53,4 +53,4 @@ std::string LocaleFromEnvironment();
 // English and any locale the table does not know.
 unsigned OemCodePageForLocale(std::string_view locale);
 
-}  // namespace quarzel::build::wine
+}  // namespace quarzel::script::wine

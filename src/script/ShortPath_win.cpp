@@ -1,7 +1,7 @@
-#include "build/Platform.h"
-#include "build/Win32Text.h"
+#include "script/Platform.h"
+#include "script/Win32Text.h"
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 std::string ShortPath(const std::string& path) {
   if (path.empty()) return {};
@@ -28,4 +28,4 @@ std::vector<std::string> ShortPaths(const std::vector<std::string>& paths) {
   return result;
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

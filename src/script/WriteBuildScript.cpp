@@ -1,9 +1,9 @@
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/ScriptFile.h"
-#include "build/ScriptLines.h"
+#include "script/ScriptFile.h"
+#include "script/ScriptLines.h"
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
   ScriptResult result;
@@ -40,4 +40,4 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

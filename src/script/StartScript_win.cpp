@@ -1,8 +1,8 @@
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/Win32Text.h"
+#include "script/Win32Text.h"
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 StartResult StartScript(const std::filesystem::path& script) {
   StartResult result;
@@ -39,4 +39,4 @@ StartResult StartScript(const std::filesystem::path& script) {
   return result;
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 // The three tool runs of a map compile; BSP and VIS run Q3map.exe, LIGHT runs MOHlight.exe.
 enum class CompileStage { Bsp, Vis, Light };
@@ -36,4 +36,4 @@ struct BuildInputs {
   int launchGame = 0;         // Check6
 };
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

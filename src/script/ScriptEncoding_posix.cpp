@@ -1,13 +1,13 @@
-#include "build/EncodingMessages.h"
-#include "build/Platform.h"
-#include "build/WinePaths.h"
+#include "script/EncodingMessages.h"
+#include "script/Platform.h"
+#include "script/WinePaths.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace wine {
 
@@ -99,4 +99,4 @@ EncodedText EncodeForScript(std::string_view utf8) {
   return result;
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

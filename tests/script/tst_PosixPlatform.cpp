@@ -1,9 +1,9 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "TempDir.h"
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/Platform.h"
-#include "build/WinePaths.h"
+#include "script/Platform.h"
+#include "script/WinePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
@@ -286,4 +286,4 @@ TEST(StartScript, SaysWhatIsMissing) {
 }
 
 }  // namespace
-}  // namespace quarzel::build
+}  // namespace quarzel::script

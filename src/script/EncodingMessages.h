@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 // The length of the UTF-8 sequence starting at text[pos], 0 when it is not valid UTF-8.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
@@ -14,4 +14,4 @@ std::string UnrepresentableMessage(std::string_view character, unsigned codePage
 // The message for text that is not valid UTF-8.
 std::string InvalidTextMessage();
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,9 +1,9 @@
 // The Windows parts, run under Wine by the cross build: short paths, the OEM code page and the
 // script start through cmd.exe.
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/Platform.h"
-#include "build/Win32Text.h"
+#include "script/Platform.h"
+#include "script/Win32Text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,4 +174,4 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
 }
 
 }  // namespace
-}  // namespace quarzel::build
+}  // namespace quarzel::script

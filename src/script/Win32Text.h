@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 inline std::string SystemMessage(DWORD error) {
   wchar_t* buffer = nullptr;
@@ -26,4 +26,4 @@ inline std::string SystemMessage(DWORD error) {
   return Utf8FromWide(text);
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,8 +1,8 @@
-#include "build/EncodingMessages.h"
+#include "script/EncodingMessages.h"
 
 #include <cstdio>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return 0;
@@ -64,4 +64,4 @@ std::string InvalidTextMessage() {
          "then build again.";
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,4 +1,4 @@
-#include "build/ScriptLines.h"
+#include "script/ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 namespace {
 
 const ShortDirs kPlain{"C:\\MOHTOOLS", "C:\\MOHAA", "C:\\MAPS"};
@@ -381,4 +381,4 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
 }
 
 }  // namespace
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,8 +1,8 @@
-#include "build/EncodingMessages.h"
-#include "build/Platform.h"
-#include "build/Win32Text.h"
+#include "script/EncodingMessages.h"
+#include "script/Platform.h"
+#include "script/Win32Text.h"
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace {
 
@@ -54,4 +54,4 @@ EncodedText EncodeForScript(std::string_view utf8) {
   return result;
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,4 +1,4 @@
-#include "build/ScriptFile.h"
+#include "script/ScriptFile.h"
 
 #include "common/Text.h"
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string AppendScriptLine(const std::filesystem::path& path, std::string_view
   return WriteLine(path, bytes, true);
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,11 +1,11 @@
-#include "build/ScriptLines.h"
+#include "script/ScriptLines.h"
 
 #include <cstddef>
 #include <vector>
 
 #include "common/TextCase.h"
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::string CheckBuildInputs(const BuildInputs& inputs) {
   return {};
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

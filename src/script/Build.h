@@ -1,7 +1,7 @@
 #pragma once
 
-#include "build/BuildInputs.h"
-#include "build/Platform.h"
+#include "script/BuildInputs.h"
+#include "script/Platform.h"
 
 #include <filesystem>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 // What writing the script gave: the script's path on success, otherwise a message for the user.
 struct ScriptResult {
@@ -44,4 +44,4 @@ struct StartResult {
 // elsewhere).
 StartResult StartScript(const std::filesystem::path& script);
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

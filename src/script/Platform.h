@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 // The short forms of these paths, in their order, found in one go: every component with a short
 // (8.3) alias replaced by it; "" for a path that does not exist. On Windows
@@ -29,4 +29,4 @@ EncodedText EncodeForScript(std::string_view utf8);
 // That code page's number (437, 850, ...).
 unsigned ScriptCodePage();
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,4 +1,4 @@
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
 
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace {
 
@@ -132,4 +132,4 @@ StartResult StartScript(const std::filesystem::path& script) {
   return result;
 }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,5 +1,5 @@
-#include "build/Platform.h"
-#include "build/WinePaths.h"
+#include "script/Platform.h"
+#include "script/WinePaths.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 namespace fs = std::filesystem;
 
@@ -193,4 +193,4 @@ std::vector<std::string> ShortPaths(const std::vector<std::string>& paths) {
 
 std::string ShortPath(const std::string& path) { return ShortPaths({path}).front(); }
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,7 +1,7 @@
 #include "TempDir.h"
-#include "build/Build.h"
+#include "script/Build.h"
 #include "common/Text.h"
-#include "build/ScriptFile.h"
+#include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 namespace {
 
 using quarzel::test::ReadBytes;
@@ -219,4 +219,4 @@ TEST(ScriptLineWriters, OneLineEachWithCrLf) {
 }
 
 }  // namespace
-}  // namespace quarzel::build
+}  // namespace quarzel::script

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "build/BuildInputs.h"
+#include "script/BuildInputs.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quarzel::build {
+namespace quarzel::script {
 
 // Short forms of the three directories of one build, as the script's lines write them.
 // "" for a directory that cannot be resolved.
@@ -56,4 +56,4 @@ std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs&
 // hold (for the map name also \ / and :, which the tools would read as part of a path).
 std::string CheckBuildInputs(const BuildInputs& inputs);
 
-}  // namespace quarzel::build
+}  // namespace quarzel::script
