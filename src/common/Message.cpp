@@ -15,8 +15,7 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
     if (next == '%') {
       out += '%';
       ++i;
-    } else if (next >= '1' && next <= '9' &&
-               static_cast<std::size_t>(next - '1') < args.size()) {
+    } else if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < args.size()) {
       out += args[static_cast<std::size_t>(next - '1')];
       ++i;
     } else {

@@ -29,7 +29,7 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : m_value(std::move(value)) {}     // NOLINT: implicit on purpose
+  Result(T value) : m_value(std::move(value)) {}        // NOLINT: implicit on purpose
   Result(Message error) : m_error(std::move(error)) {}  // NOLINT: implicit on purpose
 
   bool ok() const { return !m_error.has_value(); }
