@@ -373,6 +373,10 @@ void Form1::Form_Unload() {
 
 void Form1::ShowMessage(const QString& text) { m_services.ShowMessage(this, text); }
 
+void Form1::ShowMessage(const Message& message) { ShowMessage(Say(message)); }
+
+QString Form1::Say(const Message& message) const { return QString::fromStdString(message.Text()); }
+
 void Form1::langy() {
   localisation::langy(*m_form3, this, m_services.ProgramFolder(),
                       QString::fromStdString(settings::ReadLanguageChoice()),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/frmAbout.h"
+#include "common/Message.h"
 #include "script/BuildInputs.h"
 #include "options/OptionStrings.h"
 
@@ -146,6 +147,10 @@ class Form1 final : public QMainWindow {
   void langy();
   QString ChooseFolder(const char* prompt, QLineEdit& field);
   void ShowMessage(const QString& text);
+  // A message box in the chosen language.
+  void ShowMessage(const Message& message);
+  // A message's text in the chosen language.
+  QString Say(const Message& message) const;
   void CreateMenus();
   void CreateCompileFrame();
   void CreateDirectoryFrame();
