@@ -24,38 +24,60 @@ if [ ! -f "$prefix/.made" ]; then
   ) 9>"$prefix.lock"
 fi
 
-# The first program of a Wine session leaves its stdout and stderr to the session's own processes,
-# which live on while other programs use the prefix; ctest would count this test as running until
-# the session ends. So Wine writes into unlinked files, and tail passes them on until we are gone.
-out=$(mktemp "$prefix.out.XXXXXX")
-err=$(mktemp "$prefix.err.XXXXXX")
-exec 3>"$out" 4>"$err"
-tail -c +1 -s 0.1 -f --pid=$$ <"$out" &
-tail -c +1 -s 0.1 -f --pid=$$ <"$err" >&2 &
-rm -f "$out" "$err"
+xvfb=
+wine_pid=
+cleanup() {
+  [ -z "$wine_pid" ] || kill "$wine_pid" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
-if [ -z "$display" ]; then
-  exec wine "$@" >&3 2>&4 3>&- 4>&-
+if [ -n "$display" ]; then
+  # An Xvfb of our own: it picks a free display itself, where xvfb-run -a races other runs on
+  # the machine for a number.
+  number=$(mktemp "$prefix.display.XXXXXX")
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$number" >/dev/null 2>&1 &
+  xvfb=$!
+  waited=0
+  while [ ! -s "$number" ]; do
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; rm -f "$number"; exit 1; }
+    waited=$((waited + 1))
+    [ "$waited" -le 1200 ] || { echo "Xvfb gave no display in 120 s" >&2; rm -f "$number"; exit 1; }
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n 1 "$number")"
+  export DISPLAY
+  rm -f "$number"
 fi
 
-# An Xvfb of our own (it picks a free display itself, unlike xvfb-run -a, which races other
-# runs for a number); the Wine session starts and ends with it, so no later program meets a
-# desktop that lives on a display already gone.
-fd=$(mktemp "$prefix.display.XXXXXX")
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$fd" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-waited=0
-while [ ! -s "$fd" ]; do
-  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  waited=$((waited + 1))
-  [ "$waited" -le 1200 ] || { echo "Xvfb gave no display in 120 s" >&2; exit 1; }
-  sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$fd")"
-export DISPLAY
-rm -f "$fd"
+# The first program of a Wine session hands its stdout and stderr down to the session's own
+# processes, which live on while other programs use the prefix: whoever reads them (ctest) would
+# wait for the whole session. So Wine writes into unlinked files, and tail passes them on.
+out=$(mktemp "$prefix.out.XXXXXX")
+err=$(mktemp "$prefix.err.XXXXXX")
+exec 3>"$out" 4>"$err" 5<"$out" 6<"$err" 7<"$out" 8<"$err"
+rm -f "$out" "$err"
+wine "$@" <&0 >&3 2>&4 3>&- 4>&- 5<&- 6<&- 7<&- 8<&- &
+wine_pid=$!
+exec 3>&- 4>&-
+tail -c +1 -s 0.1 -f --pid="$wine_pid" <&5 5<&- 6<&- 7<&- 8<&- &
+copy_out=$!
+tail -c +1 -s 0.1 -f --pid="$wine_pid" <&6 >&2 5<&- 6<&- 7<&- 8<&- &
+copy_err=$!
+exec 5<&- 6<&-
 status=0
-wine "$@" >&3 2>&4 3>&- 4>&- || status=$?
-wineserver -w
+wait "$wine_pid" || status=$?
+wine_pid=
+wait "$copy_out" "$copy_err" || true
+# Wine that failed before the program could say anything: say at least how it ended.
+if [ "$status" -ne 0 ] && [ "$(head -c 1 <&7)$(head -c 1 <&8)" = "" ]; then
+  echo "wine-run.sh: wine $* ended with exit code $status and wrote nothing" >&2
+fi
+exec 7<&- 8<&-
+# The browser's session ends with its display, so the next program starts a session and desktop
+# of its own instead of meeting one whose display is gone.
+[ -z "$display" ] || wineserver -w
 exit "$status"
