@@ -13,11 +13,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
+#include "app/HoverText.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
-#include "script/Build.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "options/CheckValue.h"
@@ -25,6 +26,7 @@
 #include "options/Form2.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
+#include "script/Build.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -146,6 +148,12 @@ Form1::Form1(Services& services)
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
   m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
+  // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
+  ShowOnHover(*Text5, [this] {
+    QStringList lines;
+    for (const Message& line : script::DescribeRunner(CurrentBuildInputs())) lines << Say(line);
+    return lines.join(QLatin1Char('\n'));
+  });
 }
 
 Form1::~Form1() { delete m_about; }
@@ -282,6 +290,8 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.bspOptions = Utf8(Text1->text());
   inputs.visOptions = Utf8(Text2->text());
   inputs.lightOptions = Utf8(Text3->text());
+  inputs.wineProgram = m_form2->WineProgramSetting();
+  inputs.winePrefix = m_form2->WinePrefixSetting();
 
   if (Option2->isChecked()) {
     inputs.gameType = script::GameType::SinglePlayer;
@@ -332,13 +342,18 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
+  const script::BuildInputs inputs = CurrentBuildInputs();
+  // Which Wine and prefix run the script; what could not run is said before anything is written.
+  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
+  if (!runner.ok()) return ShowMessage(runner.error());
+  const script::ScriptResult script = script::WriteBuildScript(inputs, runner.value());
   if (!script.ok()) {
     m_services.ShowMessage(this, QString::fromStdString(script.error));
     return;
   }
-  const script::StartResult started = m_services.StartScript(script.script);
-  if (!started.ok()) m_services.ShowMessage(this, QString::fromStdString(started.error));
+  const script::StartResult started = m_services.StartScript(script.script, runner.value());
+  if (!started.ok()) return m_services.ShowMessage(this, QString::fromStdString(started.error));
+  for (const Message& notice : runner.value().notices) ShowMessage(notice);
 }
 
 void Form1::Form_Initialize() {
@@ -387,6 +402,7 @@ void Form1::setlang() {
   localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
                         m_services.ProgramFolder(),
                         [this](const QString& text) { ShowMessage(text); });
+  m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
 }
 
 void Form1::chlang_Click() {

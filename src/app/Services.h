@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "script/Build.h"
@@ -20,14 +21,23 @@ class Services {
   // Modal folder choice; "" when cancelled.
   virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
                                   QWidget* owner) = 0;
-  // Starts build.bat without waiting.
-  virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
+  // How build.bat of a build with these inputs is run (the Wine program and prefix on POSIX),
+  // or why it cannot run; asked before anything is written.
+  virtual Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) = 0;
+  // Starts build.bat without waiting, with the Wine program and prefix of the runner (POSIX).
+  virtual script::StartResult StartScript(const std::filesystem::path& script,
+                                          const script::ScriptRunner& runner) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).
   virtual std::filesystem::path ProgramFolder() = 0;
+  // Once the main window is shown: keeps the Wine prefix that a build with these inputs would
+  // use warm while the program runs (POSIX). Nothing by default, so tests start no Wine.
+  virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {
+    static_cast<void>(currentInputs);
+  }
 };
 
 // The real services of this platform.

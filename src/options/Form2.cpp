@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,10 @@ Form2::Form2()
   Command1 = MakeButton(this, "Command1", "OK", 2880, 1215);
   Command2 = MakeButton(this, "Command2", "Abbrechen", 4320, 1215);
 
+#ifndef _WIN32
+  CreateWineFrame();
+#endif
+
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
   connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
@@ -133,6 +139,105 @@ void Form2::Command4_Click() {
   for (QCheckBox* box : Check3) box->setCheckState(Qt::Unchecked);
   for (QCheckBox* box : Check2) box->setCheckState(Qt::Unchecked);
   for (QCheckBox* box : Check1) box->setCheckState(Qt::Unchecked);
+}
+
+namespace {
+
+const Message kWineFrame{"form2_wine_frame", "Wine", {}};
+const Message kWineProgram{"form2_wine_program", "Wine program (empty: wine on the PATH):", {}};
+const Message kWinePrefix{"form2_wine_prefix", "Wine prefix (empty: by the game folder):", {}};
+const Message kWineChange{"form2_wine_change", "Change", {}};
+const Message kChooseProgram{"form2_wine_choose_program", "Choose the Wine program", {}};
+const Message kChoosePrefix{
+    "form2_wine_choose_prefix", "Choose the Wine prefix (the folder that holds drive_c)", {}};
+
+}  // namespace
+
+void Form2::CreateWineFrame() {
+  m_say = [](const Message& message) { return QString::fromStdString(message.Text()); };
+  m_chooseWineProgram = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getOpenFileName(owner, title, start);
+  };
+  m_chooseWinePrefix = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start);
+  };
+
+  // Below the LIGHT frame, where the buttons were; they and the dialog's edge move down.
+  constexpr int kTop = 5880;
+  constexpr int kHeight = 1620;
+  FrameWine = MakeFrame(this, "FrameWine", "Wine", kTop);
+  PlaceTwips(*FrameWine, 120, kTop, 5535, kHeight);
+  struct Row {
+    QLabel*& label;
+    QLineEdit*& text;
+    QPushButton*& button;
+    const char* names[3];
+    int top;
+  };
+  const Row rows[] = {
+      {LabelWine, TextWine, CommandWine, {"LabelWine", "TextWine", "CommandWine"}, 240},
+      {LabelWinePrefix,
+       TextWinePrefix,
+       CommandWinePrefix,
+       {"LabelWinePrefix", "TextWinePrefix", "CommandWinePrefix"},
+       900},
+  };
+  for (const Row& row : rows) {
+    row.label = new QLabel(FrameWine);
+    row.label->setObjectName(QString::fromLatin1(row.names[0]));
+    PlaceTwips(*row.label, 120, row.top, 5295, 255);
+    row.text = new QLineEdit(FrameWine);
+    row.text->setObjectName(QString::fromLatin1(row.names[1]));
+    PlaceTwips(*row.text, 120, row.top + 255, 4215, 375);
+    row.button = new QPushButton(FrameWine);
+    row.button->setObjectName(QString::fromLatin1(row.names[2]));
+    PlaceTwips(*row.button, 4440, row.top + 255, 975, 375);
+  }
+  for (QPushButton* button : {Command4, Command1, Command2})
+    button->move(button->x(), button->y() + Twips(kHeight + 120));
+  setFixedSize(width(), height() + Twips(kHeight + 120));
+  SayWineTexts(m_say);
+
+  connect(CommandWine, &QPushButton::clicked, this, &Form2::CommandWine_Click);
+  connect(CommandWinePrefix, &QPushButton::clicked, this, &Form2::CommandWinePrefix_Click);
+}
+
+std::string Form2::WineProgramSetting() const {
+  return TextWine ? TextWine->text().toStdString() : std::string();
+}
+
+std::string Form2::WinePrefixSetting() const {
+  return TextWinePrefix ? TextWinePrefix->text().toStdString() : std::string();
+}
+
+void Form2::SetWineChoosers(Chooser program, Chooser prefix) {
+  m_chooseWineProgram = std::move(program);
+  m_chooseWinePrefix = std::move(prefix);
+}
+
+void Form2::SayWineTexts(const std::function<QString(const Message&)>& say) {
+  if (!FrameWine) return;
+  m_say = say;
+  FrameWine->setTitle(say(kWineFrame));
+  LabelWine->setText(say(kWineProgram));
+  LabelWinePrefix->setText(say(kWinePrefix));
+  CommandWine->setText(say(kWineChange));
+  CommandWinePrefix->setText(say(kWineChange));
+}
+
+void Form2::CommandWine_Click() {
+  // Start where the chosen program lies, else where Wine usually is.
+  const QString current = TextWine->text();
+  const QString start = current.isEmpty() ? QStringLiteral("/usr/bin") : current;
+  const QString chosen = m_chooseWineProgram(this, m_say(kChooseProgram), start);
+  if (!chosen.isEmpty()) TextWine->setText(chosen);
+}
+
+void Form2::CommandWinePrefix_Click() {
+  const QString current = TextWinePrefix->text();
+  const QString start = current.isEmpty() ? QDir::homePath() : current;
+  const QString chosen = m_chooseWinePrefix(this, m_say(kChoosePrefix), start);
+  if (!chosen.isEmpty()) TextWinePrefix->setText(chosen);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string>
+
+#include "common/Message.h"
 
 #include "options/OptionStrings.h"
 
@@ -38,6 +42,16 @@ class Form2 final : public QWidget {
   // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
   void Command4_Click();
 
+  // The Wine block (POSIX): which Wine program and prefix builds use; "" for the defaults.
+  std::string WineProgramSetting() const;
+  std::string WinePrefixSetting() const;
+  // A modal choice of a file or folder: owner, title, start; "" when cancelled.
+  using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+  // Replaces the file chooser of the Wine program and the folder chooser of the prefix.
+  void SetWineChoosers(Chooser program, Chooser prefix);
+  // Captions of the Wine block in the chosen language.
+  void SayWineTexts(const std::function<QString(const quarzel::Message&)>& say);
+
   // Designer controls.
   QGroupBox* Frame2;                 // BSP
   QGroupBox* Frame3;                 // VIS
@@ -56,6 +70,15 @@ class Form2 final : public QWidget {
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern
 
+  // The Wine block (null on Windows).
+  QGroupBox* FrameWine = nullptr;
+  QLabel* LabelWine = nullptr;
+  QLineEdit* TextWine = nullptr;  // setting "wine"
+  QPushButton* CommandWine = nullptr;
+  QLabel* LabelWinePrefix = nullptr;
+  QLineEdit* TextWinePrefix = nullptr;  // setting "wineprefix"
+  QPushButton* CommandWinePrefix = nullptr;
+
  signals:
   // The option strings for the main window's Text1, Text2, Text3.
   void composeIntoMainWindow(const quarzel::options::OptionStrings& strings);
@@ -63,6 +86,16 @@ class Form2 final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Adds the Wine block below the stage frames, the buttons below it.
+  void CreateWineFrame();
+  void CommandWine_Click();
+  void CommandWinePrefix_Click();
+
+  Chooser m_chooseWineProgram;
+  Chooser m_chooseWinePrefix;
+  std::function<QString(const quarzel::Message&)> m_say;
 };
 
 }  // namespace quarzel::options

@@ -1,5 +1,6 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
+#include "script/WineProgram.h"
 
 #include <fcntl.h>
 #ifdef __linux__
@@ -14,8 +15,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
-
-extern char** environ;
+#include <vector>
 
 namespace quarzel::script {
 
@@ -46,7 +46,9 @@ std::string FindOnPath(std::string_view program) {
 
 }  // namespace
 
-StartResult StartScript(const std::filesystem::path& script) {
+StartResult StartScript(const std::filesystem::path& script) { return StartScript(script, {}); }
+
+StartResult StartScript(const std::filesystem::path& script, const ScriptRunner& runner) {
   StartResult result;
   const std::string where = " The script stays at \"" + PathToUtf8(script) + "\".";
   std::error_code ec;
@@ -55,7 +57,7 @@ StartResult StartScript(const std::filesystem::path& script) {
                    "\", so it cannot be started. Build the map again.";
     return result;
   }
-  const std::string wine = FindOnPath("wine");
+  const std::string wine = runner.program.empty() ? FindOnPath("wine") : runner.program;
   if (wine.empty()) {
     result.error =
         "Wine is not installed (there is no \"wine\" on the PATH), so build.bat cannot "
@@ -66,9 +68,16 @@ StartResult StartScript(const std::filesystem::path& script) {
 
   // Everything the children need is made before fork: after it only system calls.
   std::string program = wine;
-  std::string args[] = {"wine", "start", "/min", "/unix", script.string()};
-  char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
-                  args[3].data(), args[4].data(), nullptr};
+  std::vector<std::string> args{wine};
+  for (std::string& arg : wine::StartArguments(script, false)) args.push_back(std::move(arg));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // The runner's prefix, whatever WINEPREFIX says.
+  std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   // The grandchild reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -103,7 +112,7 @@ StartResult StartScript(const std::filesystem::path& script) {
     // Our own descriptors (the program's windows, files) are not Wine's business.
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-    execve(program.c_str(), argv, environ);
+    execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);
     _exit(127);

@@ -1,5 +1,5 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/ScriptFile.h"
 #include "script/ScriptLines.h"
 
@@ -34,6 +34,10 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
     if (!result.error.empty()) return result;
   }
   return result;
+}
+
+ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner) {
+  return WriteBuildScript(inputs, PlatformFor(runner));
 }
 
 ScriptResult WriteBuildScript(const BuildInputs& inputs) {

@@ -13,13 +13,13 @@ struct SettingsForms {
   QWidget* form3;  // language chooser
 };
 
-// Start-up: reads the 32 numbered values in table order and assigns them to the controls
-// found by object name within their form (check boxes, line edits, radio buttons). A value
-// that does not parse gives the row's default. Neither reads "lang" (the language discovery
+// Start-up: reads the 32 numbered values and "wine", "wineprefix" in table order and assigns them
+// to the controls found by object name within their form (check boxes, line edits, radio buttons).
+// A value that does not parse gives the row's default. Neither reads "lang" (the language discovery
 // does, with ReadLanguageChoice) nor composes the option strings.
 void LoadSettings(const SettingsForms& forms);
 
-// Shut-down: writes all 33 values in table order, "lang" last as the selected row of
+// Shut-down: writes all 35 values in table order, "lang" as the selected row of
 // Form3's List1 ("-1" when none). A failed write does not stop the others; a missing control
 // is skipped. False when any value could not be written (SaveFailedMessage tells the user).
 bool SaveSettings(const SettingsForms& forms);

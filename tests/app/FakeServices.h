@@ -22,8 +22,14 @@ class FakeServices final : public Services {
     browseOwners.push_back(owner);
     return browseAnswer;
   }
-  script::StartResult StartScript(const std::filesystem::path& script) override {
+  Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
+    preparedInputs.push_back(inputs);
+    return prepareAnswer;
+  }
+  script::StartResult StartScript(const std::filesystem::path& script,
+                                  const script::ScriptRunner& runner) override {
     startedScripts.push_back(script);
+    startRunners.push_back(runner);
     return {startError};
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
@@ -37,6 +43,7 @@ class FakeServices final : public Services {
   }
 
   QString browseAnswer;
+  Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
   std::filesystem::path programFolder;
   std::function<void()> endProgram;
@@ -45,7 +52,9 @@ class FakeServices final : public Services {
   QStringList browsePrompts;
   QStringList browseStartFolders;
   std::vector<QWidget*> browseOwners;
+  std::vector<script::BuildInputs> preparedInputs;
   std::vector<std::filesystem::path> startedScripts;
+  std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
   int endProgramCalls = 0;
 };

@@ -612,7 +612,11 @@ class Form1Test : public QObject {
   void frameCaptionsStayClearOfTheControls() {
     const QList<QGroupBox*> frames =
         m_form->findChildren<QGroupBox*>() + m_form->OptionsDialog().findChildren<QGroupBox*>();
+#ifdef _WIN32
     QCOMPARE(frames.size(), 8 + 3);
+#else
+    QCOMPARE(frames.size(), 8 + 3 + 1);  // the options dialog's Wine block
+#endif
     for (QGroupBox* frame : frames) {
       QStyleOptionGroupBox option;
       option.initFrom(frame);

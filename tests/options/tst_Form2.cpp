@@ -57,6 +57,15 @@ struct MainWindowDouble {
 
 }  // namespace
 
+// The buttons and the dialog's edge: below the Wine block on POSIX.
+#ifdef _WIN32
+constexpr int kButtonTop = 392;
+constexpr int kHeight = 424;
+#else
+constexpr int kButtonTop = 508;
+constexpr int kHeight = 540;
+#endif
+
 class Form2Test : public QObject {
   Q_OBJECT
 
@@ -74,8 +83,8 @@ class Form2Test : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());
     QCOMPARE(m_form->parentWidget(), nullptr);
-    QCOMPARE(m_form->minimumSize(), QSize(383, 424));
-    QCOMPARE(m_form->maximumSize(), QSize(383, 424));
+    QCOMPARE(m_form->minimumSize(), QSize(383, kHeight));
+    QCOMPARE(m_form->maximumSize(), QSize(383, kHeight));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -112,9 +121,19 @@ class Form2Test : public QObject {
         {"Text1",     "Frame2", {8, 88, 353, 25},    ""},
         {"Text2",     "Frame3", {8, 88, 353, 25},    ""},
         {"Text3",     "Frame4", {8, 88, 353, 25},    ""},
-        {"Command4",  "Form2",  {104, 392, 65, 25},  "Säubern"},
-        {"Command1",  "Form2",  {192, 392, 81, 25},  "OK"},
-        {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
+        {"Command4",  "Form2",  {104, kButtonTop, 65, 25},  "Säubern"},
+        {"Command1",  "Form2",  {192, kButtonTop, 81, 25},  "OK"},
+        {"Command2",  "Form2",  {288, kButtonTop, 81, 25},  "Abbrechen"},
+#ifndef _WIN32
+        // The Wine block between the stage frames and the buttons.
+        {"FrameWine",         "Form2",     {8, 392, 369, 108}, "Wine"},
+        {"LabelWine",         "FrameWine", {8, 16, 353, 17},   "Wine program (empty: wine on the PATH):"},
+        {"TextWine",          "FrameWine", {8, 33, 281, 25},   ""},
+        {"CommandWine",       "FrameWine", {296, 33, 65, 25},  "Change"},
+        {"LabelWinePrefix",   "FrameWine", {8, 60, 353, 17},   "Wine prefix (empty: by the game folder):"},
+        {"TextWinePrefix",    "FrameWine", {8, 77, 281, 25},   ""},
+        {"CommandWinePrefix", "FrameWine", {296, 77, 65, 25},  "Change"},
+#endif
     };
     // clang-format on
     for (const auto& row : rows) {
