@@ -13,10 +13,11 @@ struct SettingsForms {
   QWidget* form3;  // language chooser
 };
 
-// Start-up: reads the 32 numbered values and "wine", "wineprefix" in table order and assigns them
-// to the controls found by object name within their form (check boxes, line edits, radio buttons).
-// A value that does not parse gives the row's default. Neither reads "lang" (the language discovery
-// does, with ReadLanguageChoice) nor composes the option strings.
+// Start-up: reads the 32 numbered values in table order and assigns them to the controls
+// found by object name within their form (check boxes, line edits, radio buttons). A value
+// that does not parse gives the row's default. Neither reads "lang" (the language discovery
+// does, with ReadLanguageChoice) nor composes the option strings. "wine" and "wineprefix" are
+// read as the numbered texts are.
 void LoadSettings(const SettingsForms& forms);
 
 // Shut-down: writes all 35 values in table order, "lang" as the selected row of
