@@ -63,11 +63,6 @@ WineProgram BesideWine(const std::string& wine) {
   return program;
 }
 
-constexpr const char* kInstallWine =
-    "Install Wine (Debian: sudo apt-get install wine; the game's 32-bit tools also need wine32: "
-    "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install "
-    "wine32:i386) or choose the Wine program in the compile options, then build again.";
-
 // The machine an ELF file is made for, from its header.
 enum class Elf { None, X86, X64, Other };
 
@@ -149,9 +144,11 @@ Result<WineProgram> FindWineProgram(std::string_view setting, std::string_view p
     const std::string wine = FindOnPath("wine", pathEnv);
     if (wine.empty())
       return Message{"wine_missing",
-                     "Wine is not installed (there is no \"wine\" on the PATH), so build.bat "
-                     "cannot run. %1",
-                     {kInstallWine}};
+                     "There is no Wine (no \"wine\" on the PATH), so build.bat cannot run. "
+                     "Install it (Debian: sudo apt-get install wine, for the 32-bit tools also "
+                     "wine32:i386) or choose the Wine program in the compile options, then build "
+                     "again.",
+                     {}};
     WineProgram program{wine, {}, FindOnPath("wineserver", pathEnv)};
     const std::string winepath = FindOnPath("winepath", pathEnv);
     program.winepath = winepath.empty() ? std::vector<std::string>{wine, "winepath"}

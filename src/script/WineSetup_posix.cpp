@@ -75,11 +75,10 @@ Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs) {
   if (const std::vector<std::string> programs = ThirtyTwoBitPrograms(inputs);
       !programs.empty() && wine::Runs32BitPrograms(program.value().wine) == wine::Support::No)
     return Message{"wine_no_32bit",
-                   "%1: 32-bit Windows programs, but this Wine (%2) cannot run 32-bit programs, "
-                   "because its 32-bit part is not installed. On Debian and Ubuntu install it "
-                   "with\n  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo "
-                   "apt-get install wine32:i386\nor choose a Wine with 32-bit support (WoW64) in "
-                   "the compile options, then build again.",
+                   "%1: 32-bit programs, but this Wine (%2) has no 32-bit part. Install it:\n  "
+                   "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get "
+                   "install wine32:i386\nor choose a Wine with WoW64 in the compile options, "
+                   "then build again.",
                    {Joined(programs), program.value().wine}};
 
   // A prefix Wine has not set up yet gets C: and Z: = / from it; that reaches every folder.

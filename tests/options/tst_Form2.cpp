@@ -225,12 +225,64 @@ class Form2Test : public QObject {
     QCOMPARE(m_main.composed, (OptionStrings{"", "", " -bounce 4"}));
   }
 
+#ifndef _WIN32
+  // Each Wine button opens its chooser at the field's value (or where Wine usually is) and
+  // writes the choice into its field; a cancelled choice changes nothing.
+  void wineChoicesFillTheirFields_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("firstStart");
+    QTest::newRow("program") << "CommandWine"
+                             << "TextWine"
+                             << "/usr/bin";
+    QTest::newRow("prefix") << "CommandWinePrefix"
+                            << "TextWinePrefix" << QDir::homePath();
+  }
+  void wineChoicesFillTheirFields() {
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, firstStart);
+    QString answer = QStringLiteral("/opt/chosen");
+    QStringList starts;
+    QList<QWidget*> owners;
+    const auto chooser = [&](QWidget* owner, const QString&, const QString& start) {
+      owners << owner;
+      starts << start;
+      return answer;
+    };
+    m_form->SetWineChoosers(chooser, chooser);
+    auto* edit = m_form->findChild<QLineEdit*>(field);
+    auto* press = m_form->findChild<QPushButton*>(button);
+    QVERIFY(edit && press);
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    answer.clear();  // cancelled
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    QCOMPARE(starts, (QStringList{firstStart, QStringLiteral("/opt/chosen")}));
+    QCOMPARE(owners, (QList<QWidget*>{m_form, m_form}));
+    QCOMPARE(m_form->WineProgramSetting() + m_form->WinePrefixSetting(),
+             std::string("/opt/chosen"));
+  }
+
+  void wineCaptionsFollowTheLanguage() {
+    m_form->SayWineTexts([](const quarzel::Message& message) {
+      return QString::fromStdString("[" + message.key + "]");
+    });
+    QCOMPARE(m_form->FrameWine->title(), QStringLiteral("[form2_wine_frame]"));
+    QCOMPARE(m_form->LabelWine->text(), QStringLiteral("[form2_wine_program]"));
+    QCOMPARE(m_form->LabelWinePrefix->text(), QStringLiteral("[form2_wine_prefix]"));
+    QCOMPARE(m_form->CommandWinePrefix->text(), QStringLiteral("[form2_wine_change]"));
+  }
+#endif
+
   void render() {
     const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
     if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     QVERIFY(QDir().mkpath(dir));
     m_form->Check3[0]->setChecked(true);
     m_form->Check1[3]->setChecked(true);
+    if (m_form->TextWine) m_form->TextWine->setText(QStringLiteral("/opt/wine-staging/bin/wine"));
     QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form2.png")));
   }
 
