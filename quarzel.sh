@@ -119,6 +119,7 @@ case "${1:-}" in
     build/bin/build_bench
     build/bin/lang_bench
     bench/startup_bench.sh build
+    WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
     ;;
   *)
     echo "usage: $0 start | test | bench" >&2
