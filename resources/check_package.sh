@@ -3,6 +3,8 @@
 # data (fields, dependencies that this system can meet), its files (layout, owners, desktop entry,
 # icons) and, unpacked into a temporary root, the program started from there
 # (check_installed_start.sh). Every fault found is listed; exit 0 when there is none.
+# No pipe here ends its reader early (grep -q, head): with pipefail the writer's SIGPIPE would
+# count as a failure.
 set -euo pipefail
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,21 +24,22 @@ file_name=$(basename "$deb" .deb)  # quarzel_<version>_<architecture>
   fault "the file name $file_name does not match Package_Version_Architecture of its control data"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
   fault "Architecture is '$(field Architecture)', this system is $(dpkg --print-architecture)"
-field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<> ]+>$' ||
+[[ "$(field Maintainer)" =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>\ ]+\>$ ]] ||
   fault "Maintainer '$(field Maintainer)' is not of the form 'Name <address>'"
 for name in Version Section Priority Installed-Size Depends; do
   [ -n "$(field "$name")" ] || fault "the control field $name is missing or empty"
 done
 [[ "$(field Installed-Size)" =~ ^[0-9]+$ ]] ||
   fault "Installed-Size '$(field Installed-Size)' is no number"
-synopsis=$(field Description | head -n 1)
+description=$(field Description)
+synopsis=${description%%$'\n'*}
 [ -n "$synopsis" ] && [ "${#synopsis}" -le 80 ] && [[ "$synopsis" != *. ]] ||
   fault "the description's first line is not 1 to 80 characters without a full stop: '$synopsis'"
-[ "$(field Description | wc -l)" -ge 2 ] ||
+[ "$(wc -l <<<"$description")" -ge 2 ] ||
   fault "the description has no long text below its first line"
 while IFS= read -r line; do
   [ "${#line}" -le 80 ] || fault "a line of the long description is over 80 characters: '$line'"
-done < <(field Description | tail -n +2)
+done < <(tail -n +2 <<<"$description")
 dpkg-deb --info "$deb" md5sums >/dev/null 2>&1 || fault "the control archive holds no md5sums"
 
 # 2. Dependencies: each clause of Depends met by an installed or an installable package, each
@@ -116,7 +119,7 @@ if [ -f "$desktop" ]; then
   [[ "$(entry Categories)" == *";" ]] || fault "quarzel.desktop: Categories does not end with ';'"
   main='AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|'
   main+='Settings|System|Utility'
-  tr ';' '\n' <<<"$(entry Categories)" | grep -qxE "$main" ||
+  [[ ";$(entry Categories)" =~ \;($main)\; ]] ||
     fault "quarzel.desktop: Categories '$(entry Categories)' names no main category"
   icon=$(entry Icon)
   [ -n "$icon" ] || fault "quarzel.desktop has no Icon"
