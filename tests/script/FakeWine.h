@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,7 @@ inline std::string ElfHeader(int bits) {
 
 // A minimal PE file: DOS header, "PE\0\0", machine, optional header magic.
 inline std::string PeBytes(unsigned machine, unsigned magic, unsigned peOffset = 0x80) {
-  std::string bytes(peOffset + 24 + 2, '\0');
+  std::string bytes(std::max(peOffset + 24 + 2, 0x40u), '\0');
   bytes[0] = 'M';
   bytes[1] = 'Z';
   for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<char>((peOffset >> (8 * i)) & 0xFF);
