@@ -16,13 +16,16 @@ namespace quarzel::script::wine {
 struct WarmUp {
   std::vector<std::vector<std::string>> commands;  // program path first
   std::vector<std::string> env;
+  // Ends the server the first command started when the second could not be run at all, since
+  // a server's time only starts when one of its programs has ended.
+  std::vector<std::string> undo;
 };
 
 // For the Wine and prefix these inputs build with: `wineserver -p<seconds>` (a server that ends
-// by itself that long after its last program; a running server is left as it is), then, when
-// the prefix is up to date for this Wine, `wine cmd /c exit` to start the prefix's services.
-// nullopt when there is nothing to warm: no usable Wine, no known server, or a prefix that Wine
-// has not set up (that is left to the first build).
+// by itself that long after its last program; a running server is left as it is), then
+// `wine cmd /c exit`, which starts the prefix's services and the server's time. nullopt when
+// there is nothing to warm: no usable Wine, no known server, a prefix that Wine has not set up
+// (that is left to the first build) or one that Wine would update first (with a window).
 std::optional<WarmUp> PlanWarmUp(const BuildInputs& inputs, int seconds);
 
 // Runs the commands one after the other in a detached process; returns at once. Never waits

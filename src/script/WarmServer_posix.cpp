@@ -20,15 +20,37 @@ std::optional<WarmUp> PlanWarmUp(const BuildInputs& inputs, int seconds) {
   const PrefixChoice prefix = ChoosePrefix(inputs.winePrefix, inputs.gameDir);
   if (!IsPrefix(prefix.dir)) return std::nullopt;
 
+  // An outdated prefix would be updated by Wine, with a window of its own: not behind the
+  // user's back. And a server alone will not do: its time only starts when a program of its
+  // own has ended, so without one it would never end.
+  if (PrefixNeedsUpdate(prefix.dir, program.value().wine)) return std::nullopt;
+
   WarmUp warmUp;
   warmUp.env = WineEnvironment(prefix.dir);
   warmUp.commands.push_back({program.value().wineserver, "-p" + std::to_string(seconds)});
-  // An outdated prefix would be updated by Wine, with a window of its own: not behind the
-  // user's back.
-  if (!PrefixNeedsUpdate(prefix.dir, program.value().wine))
-    warmUp.commands.push_back({program.value().wine, "cmd", "/c", "exit"});
+  warmUp.commands.push_back({program.value().wine, "cmd", "/c", "exit"});
+  warmUp.undo = {program.value().wineserver, "-k"};
   return warmUp;
 }
+
+namespace {
+
+// One program to its end, in the detached runner (system calls only): its exit status, 127
+// when it could not be run.
+int RunStep(std::vector<char*>& argv, std::vector<char*>& envp) {
+  const pid_t step = fork();
+  if (step == 0) {
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (step < 0) return -1;
+  int status = 0;
+  while (waitpid(step, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
 
 void RunDetached(const WarmUp& warmUp) {
   if (warmUp.commands.empty()) return;
@@ -41,6 +63,10 @@ void RunDetached(const WarmUp& warmUp) {
     argv.push_back(nullptr);
     argvs.push_back(std::move(argv));
   }
+  std::vector<std::string> undoArgs = warmUp.undo;
+  std::vector<char*> undo;
+  for (std::string& arg : undoArgs) undo.push_back(arg.data());
+  undo.push_back(nullptr);
   std::vector<std::string> env = warmUp.env;
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
@@ -62,16 +88,12 @@ void RunDetached(const WarmUp& warmUp) {
 #ifdef __linux__
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-    for (std::vector<char*>& argv : argvs) {
-      const pid_t step = fork();
-      if (step == 0) {
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-      }
-      if (step < 0) _exit(1);
-      int status = 0;
-      while (waitpid(step, &status, 0) < 0 && errno == EINTR) {
-      }
+    int started = -1;  // the first step's exit status: 0 when it started a new server
+    for (std::size_t i = 0; i < argvs.size(); ++i) {
+      const int status = RunStep(argvs[i], envp);
+      if (i == 0) started = status;
+      // A server of ours that no program could reach would never end: end it.
+      if (i == 1 && started == 0 && status == 127 && undo.size() > 1) RunStep(undo, envp);
     }
     _exit(0);
   }

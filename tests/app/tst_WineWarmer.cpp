@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -27,6 +29,11 @@ class WineWarmerTest : public QObject {
                                "$*\" >> '" +
                                    log.string() + "'\n");
     const auto prefix = quarzel::test::MakePrefix(tmp / "pfx");
+    // Up to date for this Wine: its wine.inf is what the prefix was last updated from.
+    const auto inf = tmp.Write("wine/share/wine/wine.inf", "[Version]");
+    struct stat info {};
+    QCOMPARE(stat(inf.c_str(), &info), 0);
+    tmp.Write("pfx/.update-timestamp", std::to_string(info.st_mtime));
     quarzel::script::BuildInputs inputs;
     inputs.wineProgram = quarzel::PathToUtf8(tmp / "wine/bin/wine");
     inputs.winePrefix = quarzel::PathToUtf8(prefix);
@@ -37,11 +44,10 @@ class WineWarmerTest : public QObject {
       return inputs;
     });
     QCOMPARE(asked, 0);  // nothing before the event loop: start-up does not wait
-    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(log).find("server") != std::string::npos, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(log).find("wine") != std::string::npos, 60000);
     QCOMPARE(asked, 1);
-    // Not up to date for this Wine (no wine.inf to compare): the server only.
     QCOMPARE(QString::fromStdString(ReadBytes(log)),
-             QStringLiteral("server -p%1 %2\n")
+             QStringLiteral("server -p%1 %2\nwine cmd /c exit\n")
                  .arg(quarzel::WineWarmer::kPersistSeconds)
                  .arg(QString::fromStdString(prefix.string())));
 

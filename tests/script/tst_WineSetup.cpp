@@ -289,11 +289,12 @@ TEST_F(WineSetup, TheWarmUpStartsTheServerThenTheServicesOfAnUpToDatePrefix) {
   EXPECT_EQ(std::count(warmUp->env.begin(), warmUp->env.end(), "WINEPREFIX=" + m_prefix.string()),
             1);
 
-  // An outdated prefix: Wine would update it with a window of its own; only the server.
+  EXPECT_EQ(warmUp->undo, (std::vector<std::string>{server, "-k"}));
+
+  // An outdated prefix: Wine would update it with a window of its own; and a server without a
+  // program of its own would never end. Nothing.
   m_tmp.Write("games/aa/.update-timestamp", "1");
-  warmUp = wine::PlanWarmUp(Inputs(), 180);
-  ASSERT_TRUE(warmUp.has_value());
-  EXPECT_EQ(warmUp->commands, (std::vector<std::vector<std::string>>{{server, "-p180"}}));
+  EXPECT_FALSE(wine::PlanWarmUp(Inputs(), 180).has_value());
 
   // A prefix Wine has not set up is left to the first build.
   BuildInputs fresh = Inputs();
@@ -319,7 +320,8 @@ TEST_F(WineSetup, TheWarmUpRunsInTheBackgroundInItsOrder) {
   const fs::path wine =
       WriteScript(m_tmp / "warm/wine", "echo \"wine $*\" >> '" + log.string() + "'\n");
   wine::WarmUp warmUp{{{server.string(), "-p180"}, {wine.string(), "cmd", "/c", "exit"}},
-                      {"WINEPREFIX=/the/prefix", "PATH=/usr/bin:/bin"}};
+                      {"WINEPREFIX=/the/prefix", "PATH=/usr/bin:/bin"},
+                      {server.string(), "-k"}};
   wine::RunDetached(warmUp);
   EXPECT_FALSE(fs::exists(log));
   errno = 0;
@@ -328,6 +330,43 @@ TEST_F(WineSetup, TheWarmUpRunsInTheBackgroundInItsOrder) {
   test::WriteBytes(go, "");
   ASSERT_TRUE(WaitUntil([&] { return ReadBytes(log).find("wine") != std::string::npos; }));
   EXPECT_EQ(ReadBytes(log), "server -p180 /the/prefix\nwine cmd /c exit\n");
+}
+
+struct UndoCase {
+  const char* name;
+  int serverExit;   // 0: it started a server, 2: one was running
+  bool clientRuns;  // false: the client program cannot be run
+  const char* log;  // what the steps wrote, "k" for the undo
+};
+
+// A server of ours that no program reached would never end; only that one is ended.
+TEST_F(WineSetup, TheWarmUpEndsOnlyItsOwnServerThatNoProgramReached) {
+  const UndoCase cases[] = {
+      {"ours-client-ran", 0, true, "s0 c "},
+      {"ours-client-cannot-run", 0, false, "s0 k "},
+      {"another-server-client-cannot-run", 2, false, "s2 "},
+  };
+  for (const UndoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = m_tmp / (std::string(c.name) + ".txt");
+    const fs::path done = m_tmp / (std::string(c.name) + ".done");
+    const fs::path server =
+        WriteScript(m_tmp / "undo" / c.name / "wineserver",
+                    "if [ \"$1\" = -k ]; then printf 'k ' >> '" + log.string() +
+                        "'; else printf 's" + std::to_string(c.serverExit) + " ' >> '" +
+                        log.string() + "'; exit " + std::to_string(c.serverExit) + "; fi\n");
+    const fs::path client = c.clientRuns ? WriteScript(m_tmp / "undo" / c.name / "wine",
+                                                       "printf 'c ' >> '" + log.string() + "'\n")
+                                         : m_tmp / "undo" / c.name / "no-such-wine";
+    // A last step marks the end, so the test knows when to look.
+    const fs::path marker =
+        WriteScript(m_tmp / "undo" / c.name / "marker", ": > '" + done.string() + "'\n");
+    wine::RunDetached({{{server.string(), "-p180"}, {client.string()}, {marker.string()}},
+                       {"PATH=/usr/bin:/bin"},
+                       {server.string(), "-k"}});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(done); }));
+    EXPECT_EQ(ReadBytes(log), c.log);
+  }
 }
 
 }  // namespace
