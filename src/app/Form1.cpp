@@ -17,7 +17,6 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
-#include "script/Build.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "options/CheckValue.h"
@@ -25,6 +24,7 @@
 #include "options/Form2.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
+#include "script/Build.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -334,7 +334,7 @@ void Form1::Command3_Click() {
 void Form1::Command8_Click() {
   const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
   if (!script.ok()) {
-    m_services.ShowMessage(this, QString::fromStdString(script.error));
+    ShowMessage(script.message ? Say(*script.message) : QString::fromStdString(script.error));
     return;
   }
   const script::StartResult started = m_services.StartScript(script.script);
