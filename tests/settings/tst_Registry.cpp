@@ -270,8 +270,12 @@ void tst_Registry::storeCheck_data() {
                                            << "" << false;
   QTest::newRow("binary") << "binary"
                           << "holds no setting" << true;
-  QTest::newRow("binary, an older copy kept") << "binary again"
+  // One copy only: a copy of other bytes gives way to the file as it is now, and the same
+  // damaged file at every start (closed without saving) makes no second copy.
+  QTest::newRow("binary, another copy there") << "binary again"
                                               << "holds no setting" << true;
+  QTest::newRow("binary, its copy there") << "binary, same copy"
+                                          << "holds no setting" << true;
   QTest::newRow("a folder") << "folder"
                             << "Remove or rename" << false;
 }
@@ -290,19 +294,20 @@ void tst_Registry::storeCheck() {
   if (state != "missing" && state != "folder") store.WriteFile(bytes);
   if (state == "folder") QDir().mkpath(store.IniPath());
   const QString olderCopy = store.IniPath() + ".unreadable";
-  if (state == "binary again") {
+  if (state == "binary again" || state == "binary, same copy") {
     QFile older(olderCopy);
     QVERIFY(older.open(QIODevice::WriteOnly));
-    older.write("older");
+    older.write(state == "binary again" ? QByteArray("older") : bytes);
   }
 
-  const QString message = Str(quarzel::settings::CheckSettingsStore());
+  const quarzel::Status checked = quarzel::settings::CheckSettingsStore();
+  const QString message = checked.ok() ? QString() : Str(checked.error().Text());
   if (mentions.isEmpty()) {
     QCOMPARE(message, QString());
   } else {
     QVERIFY2(message.contains(mentions) && message.contains(store.IniPath()), qPrintable(message));
   }
-  const QString copy = state == "binary again" ? store.IniPath() + ".unreadable-2" : olderCopy;
+  const QString copy = olderCopy;
   QCOMPARE(QFile::exists(copy), copied);
   if (copied) {
     QVERIFY(message.contains(copy));
@@ -310,11 +315,11 @@ void tst_Registry::storeCheck() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), bytes);
   }
-  if (state == "binary again") {
-    QFile older(olderCopy);
-    QVERIFY(older.open(QIODevice::ReadOnly));
-    QCOMPARE(older.readAll(), QByteArray("older"));
-  }
+  const QStringList entries = QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden);
+  QCOMPARE(entries, copied
+                        ? QStringList({"Quarzel.ini", "Quarzel.ini.unreadable"})
+                        : (state == "missing" || state == "folder" ? QStringList()
+                                                                   : QStringList{"Quarzel.ini"}));
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
