@@ -24,9 +24,10 @@
 
 #include "StartedForm.h"
 #include "StoreFixture.h"
+#include "Unprivileged.h"
 #include "app/Form1.h"
-#include "script/Platform.h"
 #include "localisation/Form3.h"
+#include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
 
@@ -153,10 +154,14 @@ class HostileTest : public QObject {
   }
   void mapSourceFolderCannotTakeTheScript() {
     QFETCH(Blocker, blocker);
-    if (blocker == Blocker::ReadOnlyFolder && IsRoot())
-      QSKIP(
-          "running as root, where folder permissions do not stop writing; the folder named "
-          "build.bat and the full disk make the same failure");
+    if (blocker == Blocker::ReadOnlyFolder && IsRoot()) {
+      // Folder permissions do not stop root.
+      std::string output;
+      QVERIFY2(quarzel::test::QtRowPassesAsNobody("mapSourceFolderCannotTakeTheScript",
+                                                  QTest::currentDataTag(), output),
+               output.c_str());
+      return;
+    }
     const Fixture maps({"a.map"});
     Run run(ShippedProgramFolder());
     ChooseMapSource(run, maps.Path());
@@ -204,10 +209,14 @@ class HostileTest : public QObject {
   }
   void brokenSettingsFile() {
     QFETCH(Broken, broken);
-    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && IsRoot())
-      QSKIP(
-          "running as root, where file permissions do not bite; the settings path being a "
-          "folder makes the store unusable instead");
+    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && IsRoot()) {
+      // File permissions do not stop root.
+      std::string output;
+      QVERIFY2(
+          quarzel::test::QtRowPassesAsNobody("brokenSettingsFile", QTest::currentDataTag(), output),
+          output.c_str());
+      return;
+    }
     // A store written by a previous run.
     {
       Run first(ShippedProgramFolder());

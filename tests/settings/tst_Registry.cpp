@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "StoreFixture.h"
+#include "Unprivileged.h"
 #include "settings/BuildSettings.h"
 
 using quarzel::settings::FullValueName;
@@ -211,7 +212,13 @@ void tst_Registry::failedWriteKeepsOldFile_data() {
 
 void tst_Registry::failedWriteKeepsOldFile() {
   QFETCH(QString, cause);
-  if (cause != "size limit" && geteuid() == 0) QSKIP("permissions do not stop root");
+  if (cause != "size limit" && quarzel::test::RunsAsRoot()) {  // permissions do not stop root
+    std::string output;
+    QVERIFY2(quarzel::test::QtRowPassesAsNobody("failedWriteKeepsOldFile", QTest::currentDataTag(),
+                                                output),
+             output.c_str());
+    return;
+  }
   StoreFixture store;
   QVERIFY(Write("stupid 0", "1"));
   QVERIFY(Write("stupid17", "C:\\Tools"));
