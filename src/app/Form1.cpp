@@ -378,9 +378,11 @@ void Form1::ShowMessage(const Message& message) { ShowMessage(Say(message)); }
 QString Form1::Say(const Message& message) const { return QString::fromStdString(message.Text()); }
 
 void Form1::langy() {
-  localisation::langy(*m_form3, this, m_services.ProgramFolder(),
-                      QString::fromStdString(settings::ReadLanguageChoice()),
-                      [this](const QString& text) { ShowMessage(text); });
+  localisation::langy(
+      *m_form3, this, m_services.ProgramFolder(),
+      QString::fromStdString(settings::ReadLanguageChoice()),
+      [this](const QString& text) { ShowMessage(text); },
+      [this](const Message& message) { ShowMessage(message); });
 }
 
 void Form1::setlang() {

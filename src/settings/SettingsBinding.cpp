@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -144,8 +145,11 @@ std::optional<std::string> ControlText(const SettingsForms& forms, const Setting
         return OptionFlagText(button->isChecked());
       break;
     case TextForm::LanguageIndex:
-      if (const auto* list = FindControl<QListWidget>(forms, row))
+      if (const auto* list = FindControl<QListWidget>(forms, row)) {
+        const QVariant kept = list->property(kKeptChoiceProperty);
+        if (SelectedRow(*list) < 0 && kept.isValid()) return kept.toString().toStdString();
         return LanguageIndexText(SelectedRow(*list));
+      }
       break;
   }
   return std::nullopt;
