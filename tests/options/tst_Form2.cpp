@@ -232,6 +232,10 @@ class Form2Test : public QObject {
       field->paste();
       QCOMPARE(field->text(), shown);
     }
+    // What the program sets (a stored value) stays as it is: the build refuses it with a word.
+    m_form->Text2->setText(pasted);
+    QCOMPARE(m_form->Text2->text(), pasted);
+    m_form->Text2->setText(shown);
     QTest::mouseClick(m_form->Command1, Qt::LeftButton);
     const std::string composed = (shown.startsWith(' ') ? shown : " " + shown).toStdString();
     QCOMPARE(m_main.composed, (OptionStrings{composed, composed, composed}));
