@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,6 +55,9 @@ class tst_Registry : public QObject {
   void folderBlockedByAFile();
   void storeCheck_data();
   void storeCheck();
+  void linkToTheFileIsFollowed();
+  void refusedValueDropsNoOther_data();
+  void refusedValueDropsNoOther();
 };
 
 void tst_Registry::roundTrip_data() {
@@ -327,6 +331,53 @@ void tst_Registry::storeCheck() {
                         ? QStringList({"Quarzel.ini", "Quarzel.ini.unreadable"})
                         : (state == "missing" || state == "folder" ? QStringList()
                                                                    : QStringList{"Quarzel.ini"}));
+}
+
+// A settings file kept elsewhere (a dotfiles folder) through a link: the save replaces the
+// file the link leads to and leaves the link.
+void tst_Registry::linkToTheFileIsFollowed() {
+  StoreFixture store;
+  QVERIFY(QDir().mkpath(store.Folder() + "/../dotfiles"));
+  const QString target = QFileInfo(store.Folder() + "/../dotfiles").absoluteFilePath() + "/q.ini";
+  QVERIFY(QFile::link("../dotfiles/q.ini", store.IniPath()));
+  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(QFileInfo(store.IniPath()).isSymLink());
+  QFile file(target);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().contains("stupid17=C:\\\\Tools"));
+  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+           QStringList{"Quarzel.ini"});
+}
+
+void tst_Registry::refusedValueDropsNoOther_data() {
+  QTest::addColumn<int>("refused");  // position of the value that cannot be stored
+  QTest::addColumn<bool>("wrongType");
+  QTest::newRow("first, under another key") << 0 << false;
+  QTest::newRow("middle, under another key") << 2 << false;
+  QTest::newRow("middle, not a string") << 2 << true;
+  QTest::newRow("last, not a string") << 4 << true;
+}
+
+// The save rule: a value that fails is left out, every later one is still written.
+void tst_Registry::refusedValueDropsNoOther() {
+  QFETCH(int, refused);
+  QFETCH(bool, wrongType);
+  StoreFixture store;
+  const char* names[] = {"stupid 0", "stupid14", "stupid17", "stupid25", "lang"};
+  std::vector<quarzel::settings::RegValue> values;
+  for (int i = 0; i < 5; ++i) {
+    std::string fullName = FullValueName(names[i]);
+    if (i == refused && !wrongType) fullName = "HKCU\\SOFTWARE\\Other\\" + std::string(names[i]);
+    values.push_back(
+        {fullName, "v" + std::to_string(i), i == refused && wrongType ? "REG_DWORD" : "REG_SZ"});
+  }
+  const quarzel::Status saved = quarzel::settings::WriteRegValues(values);
+  QVERIFY(!saved.ok());
+  QVERIFY2(saved.error().Text().find(values[refused].fullName) != std::string::npos,
+           saved.error().Text().c_str());
+  const auto next = store.NextStart();
+  for (int i = 0; i < 5; ++i)
+    QCOMPARE(Str(Read(names[i])), i == refused ? QString("default") : "v" + QString::number(i));
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
