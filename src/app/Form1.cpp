@@ -17,6 +17,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
+#include "script/Build.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "options/CheckValue.h"
@@ -24,7 +25,6 @@
 #include "options/Form2.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
-#include "script/Build.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 

@@ -105,11 +105,12 @@ class FolderLock {
 };
 
 // What a save leaves while it runs: its new file, Qt's lock and save files for it, the copy it
-// is checked through. All begin with the settings file's name and the infix.
+// is checked through. All begin with the settings file's name and hold the infix.
 bool IsSaveLeftover(const fs::path& entry, const fs::path& settingsFile) {
+  // Also the new copy of a damaged file ("Quarzel.ini.unreadable.saving-…").
   const std::string name = entry.filename().string();
-  const std::string prefix = settingsFile.filename().string() + kSavingInfix;
-  return name.starts_with(prefix);
+  return name.starts_with(settingsFile.filename().string() + ".") &&
+         name.find(kSavingInfix) != std::string::npos;
 }
 
 void RemoveSaveLeftovers(const fs::path& scratch) {

@@ -238,7 +238,7 @@ enum class Unusable {
   NoDosForm
 };
 enum class Own { StoredLineBreak, StoredEscape, PastedLineBreak, LongerThanAField };
-enum class StoreTrap { LinkLoop, FolderWithoutPermission };
+enum class StoreTrap { LinkLoop, FolderWithoutPermission, Fifo };
 
 }  // namespace
 
@@ -784,6 +784,8 @@ class HostileTest : public QObject {
     QTest::addColumn<QString>("atStart");
     QTest::newRow("settings file is a link loop") << StoreTrap::LinkLoop << "leads in a circle";
     QTest::newRow("config folder mode 000") << StoreTrap::FolderWithoutPermission << "ermission";
+    // Opening it to read would wait for a writer for good.
+    QTest::newRow("settings file is a FIFO") << StoreTrap::Fifo << "non-file";
   }
   void storeThatCannotBeSaved() {
     QFETCH(StoreTrap, trap);
@@ -807,6 +809,9 @@ class HostileTest : public QObject {
       fs::remove(file);
       fs::create_symlink(folder / "other.ini", file);
       fs::create_symlink(file, folder / "other.ini");
+    } else if (trap == StoreTrap::Fifo) {
+      fs::remove(file);
+      QCOMPARE(::mkfifo(file.c_str(), 0600), 0);
     } else {
       fs::permissions(folder, fs::perms::none);
     }
@@ -827,6 +832,8 @@ class HostileTest : public QObject {
     if (trap == StoreTrap::LinkLoop) {
       QVERIFY(fs::is_symlink(fs::symlink_status(file)));
       QVERIFY(closeMessages.front().contains("circle"));
+    } else if (trap == StoreTrap::Fifo) {
+      QVERIFY(fs::is_fifo(fs::symlink_status(file)));
     } else {
       QCOMPARE(m_store->Bytes(), before);
     }
