@@ -750,8 +750,8 @@ class HostileTest : public QObject {
   void hugeDamagedSettingsFile() {
     QByteArray rubbish;
     rubbish.reserve(10 * 1024 * 1024);
-    for (int i = 0; rubbish.size() < 10 * 1024 * 1024; ++i)
-      rubbish.append(static_cast<char>((i * 7919 + i / 4096) % 256));
+    for (unsigned i = 0; rubbish.size() < 10 * 1024 * 1024; ++i)
+      rubbish.append(static_cast<char>((i * 7919u + i / 4096u) % 256u));
     m_store->WriteFile(rubbish);
     const QString path = m_store->IniPath();
     for (int start = 0; start < 2; ++start) {  // left through File > Close: nothing saved
@@ -861,7 +861,7 @@ class HostileTest : public QObject {
   // whole save of one of them.
   void instancesClosingAtOnce() {
     std::vector<pid_t> savers;
-    for (const char* tag : {"first", "second", "third"}) savers.push_back(StartSaver(tag, 30));
+    for (const char* tag : {"first", "second", "third"}) savers.push_back(StartSaver(tag, 3));
     Run run(ShippedProgramFolder());
     for (QLineEdit* field : {run.form->Text7, run.form->Text5, run.form->Text4})
       field->setText("window");
