@@ -69,7 +69,7 @@ bool Measure(const char* label, const quarzel::script::BuildInputs& in, const fs
   // Once untimed: Wine may have to start its server first.
   const quarzel::script::ScriptResult first = quarzel::script::WriteBuildScript(in);
   if (!first.ok()) {
-    std::fprintf(stderr, "%s: %s\n", label, first.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", label, TextOf(first.error).c_str());
     return false;
   }
   const std::string bytes = ReadAll(first.script);

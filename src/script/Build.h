@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ namespace quarzel::script {
 // What writing the script gave: the script's path on success, otherwise a message for the user.
 struct ScriptResult {
   std::filesystem::path script;  // <map source dir>/build.bat
-  std::string error;             // empty on success; plain words: what went wrong, what to do
-  bool ok() const { return error.empty(); }
+  std::optional<Message> error;  // none on success; plain words: what went wrong, what to do
+  bool ok() const { return !error; }
 };
 
 // Writes build.bat beside the map sources for these inputs, with this platform's ShortPath and

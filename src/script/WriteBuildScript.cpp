@@ -7,8 +7,10 @@ namespace quarzel::script {
 
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
   ScriptResult result;
-  result.error = CheckBuildInputs(inputs);
-  if (!result.error.empty()) return result;
+  if (const Status checked = CheckBuildInputs(inputs); !checked.ok()) {
+    result.error = checked.error();
+    return result;
+  }
   result.script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
   // One question to the platform per build; nothing is kept for the next one.
@@ -29,9 +31,12 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
   }
 
   for (std::size_t i = 0; i < encoded.size(); ++i) {
-    result.error = i == 0 ? WriteScriptLine(result.script, encoded[i])
-                          : AppendScriptLine(result.script, encoded[i]);
-    if (!result.error.empty()) return result;
+    const Status written = i == 0 ? WriteScriptLine(result.script, encoded[i])
+                                  : AppendScriptLine(result.script, encoded[i]);
+    if (!written.ok()) {
+      result.error = written.error();
+      return result;
+    }
   }
   return result;
 }

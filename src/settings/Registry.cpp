@@ -9,14 +9,9 @@ namespace quarzel::settings {
 
 using backend::ToQString;
 
-std::string CheckSettingsStore() { return backend::CheckStore(); }
+Status CheckSettingsStore() { return backend::CheckStore(); }
 
-std::string SaveFailedMessage() {
-  return "Quarzel could not save its settings to " + backend::StoreDescription() +
-         ", so the changes of this session are lost. Check that you may write there (and, "
-         "for a file, that its folder exists and no folder has its name), then start Quarzel "
-         "again and set them anew.";
-}
+Message SaveFailedMessage() { return backend::SaveFailed(); }
 
 std::string ReadRegValue(std::string_view fullName, std::string_view defaultText) {
   const std::string name = ValueNameOf(fullName);

@@ -107,23 +107,25 @@ bool StoreValue(const QString& key, const QString& value) {
   return ReadFile(path, written) && written == rehearsed;
 }
 
-// "" or what is wrong with a settings file that exists; a damaged one is copied aside.
-std::string CheckStore() {
+// Fine, or what is wrong with a settings file that exists; a damaged one is copied aside.
+Status CheckStore() {
   const QString path = IniFilePath();
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return {};
   const std::string shown = path.toStdString();
-  const std::string starts = "Quarzel could not read its settings file \"" + shown + "\": ";
   if (!info.isFile())
-    return starts +
-           "a folder or other non-file has that name. Quarzel starts with the default "
-           "settings and cannot save them. Remove or rename \"" +
-           shown + "\", then start Quarzel again.";
+    return Message{"settingsnotfile",
+                   "Quarzel could not read its settings file \"%1\": a folder or other non-file "
+                   "has that name. Quarzel starts with the default settings and cannot save "
+                   "them. Remove or rename \"%1\", then start Quarzel again.",
+                   {shown}};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return starts + file.errorString().toStdString() +
-           ". Quarzel starts with the default settings and cannot save them. Give yourself "
-           "permission to read and write the file, then start Quarzel again.";
+    return Message{"settingsunreadable",
+                   "Quarzel could not read its settings file \"%1\": %2. Quarzel starts with "
+                   "the default settings and cannot save them. Give yourself permission to "
+                   "read and write the file, then start Quarzel again.",
+                   {shown, file.errorString().toStdString()}};
   if (file.size() == 0) return {};
   file.close();
   const QStringList keys = QSettings(path, QSettings::IniFormat).allKeys();
@@ -134,20 +136,31 @@ std::string CheckStore() {
   QString copy = path + QStringLiteral(".unreadable");
   for (int n = 2; QFileInfo::exists(copy); ++n)
     copy = path + QStringLiteral(".unreadable-%1").arg(n);
-  const bool kept = QFile::copy(path, copy);
-  return starts +
-         "it holds no setting Quarzel can read (it is damaged or not a settings file). "
-         "Quarzel starts with the default settings and writes the file anew when you close it" +
-         (kept ? "; the old file is kept as \"" + copy.toStdString() + "\"."
-               : ". Copy the file elsewhere first if you need its content.");
+  if (QFile::copy(path, copy))
+    return Message{"settingsdamagedkept",
+                   "Quarzel could not read its settings file \"%1\": it holds no setting "
+                   "Quarzel can read (it is damaged or not a settings file). Quarzel starts "
+                   "with the default settings and writes the file anew when you close it; the "
+                   "old file is kept as \"%2\".",
+                   {shown, copy.toStdString()}};
+  return Message{"settingsdamaged",
+                 "Quarzel could not read its settings file \"%1\": it holds no setting Quarzel "
+                 "can read (it is damaged or not a settings file). Quarzel starts with the "
+                 "default settings and writes the file anew when you close it. Copy the file "
+                 "elsewhere first if you need its content.",
+                 {shown}};
 }
 
 std::unique_ptr<QSettings> OpenStore() {
   return std::make_unique<QSettings>(IniFilePath(), QSettings::IniFormat);
 }
 
-std::string StoreDescription() {
-  return "the settings file \"" + IniFilePath().toStdString() + "\"";
+Message SaveFailed() {
+  return {"savefailedfile",
+          "Quarzel could not save its settings to the settings file \"%1\", so the changes of "
+          "this session are lost. Check that you may write there (and that its folder exists "
+          "and no folder has its name), then start Quarzel again and set them anew.",
+          {IniFilePath().toStdString()}};
 }
 
 }  // namespace quarzel::settings::backend

@@ -15,8 +15,14 @@ bool StoreValue(const QString& key, const QString& value) {
   return store->status() == QSettings::NoError;
 }
 
-std::string StoreDescription() { return "the registry key HKEY_CURRENT_USER\\SOFTWARE\\Quarzel"; }
+Message SaveFailed() {
+  return {"savefailedkey",
+          "Quarzel could not save its settings to the registry key %1, so the changes of this "
+          "session are lost. Check that you may write there, then start Quarzel again and set "
+          "them anew.",
+          {"HKEY_CURRENT_USER\\SOFTWARE\\Quarzel"}};
+}
 
-std::string CheckStore() { return {}; }
+Status CheckStore() { return {}; }
 
 }  // namespace quarzel::settings::backend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -26,5 +27,12 @@ bool SaveSettings(const SettingsForms& forms);
 
 // The stored text of "lang" as it stands (default "0"), for the language discovery to parse.
 std::string ReadLanguageChoice();
+// The same, or none when no language was ever stored (a first start).
+std::optional<std::string> StoredLanguageChoice();
+
+// The map list item selected when the program last closed ("lastmap"), "" when none. Read after
+// the map list is filled at start-up, written at shut-down beside the 33 values.
+std::string ReadLastMap();
+bool WriteLastMap(const std::string& item);
 
 }  // namespace quarzel::settings

@@ -234,7 +234,7 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
   in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   const std::vector<std::string> dirs = ShortPaths({in.toolsDir, in.gameDir, in.mapSourceDir});
   const std::string& game = dirs[1];
@@ -288,7 +288,7 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   BuildInputs in = Inputs(item);
   in.copyBsp = in.launchGame = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   const std::vector<Invocation> runs = RunToEnd();
   ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
@@ -317,7 +317,7 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   in.gameDir = PathToUtf8(game);
   in.copyBsp = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   RunToEnd();
   EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
@@ -329,7 +329,7 @@ TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
   const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(written.error.find("Rename the map file"), std::string::npos) << written.error;
+  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos) << TextOf(written.error);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }
@@ -351,7 +351,7 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
 
 TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStart) {
   const ScriptResult written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
   const StartResult started = StartScript(written.script);
   ASSERT_TRUE(started.ok()) << started.error;
   errno = 0;

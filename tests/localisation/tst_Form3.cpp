@@ -37,7 +37,7 @@ struct Wired {
         [this, programFolder] {
           calls << "setlang";
           setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
-                  [this](const QString& m) { messages << m; });
+                  [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
         },
         [this] {
           calls << "enable";
@@ -219,7 +219,7 @@ void TestForm3::langyFillsTheList() {
   standIns.form3->List1->addItem("left over");
   QStringList messages;
   langy(*standIns.form3, standIns.form1.get(), program.path(), stored,
-        [&](const QString& m) { messages << m; });
+        [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
 
   QStringList shown;
   for (int i = 0; i < standIns.form3->List1->count(); ++i) {
@@ -227,7 +227,7 @@ void TestForm3::langyFillsTheList() {
   }
   QCOMPARE(shown, entries);
   QCOMPARE(standIns.form3->SelectedPosition(), selected);
-  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message())} : QStringList{});
+  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message().Text())} : QStringList{});
   QVERIFY(standIns.form1->cursor().shape() != Qt::WaitCursor);
   QVERIFY(standIns.form3->isHidden());
 }

@@ -109,7 +109,7 @@ TEST(Discovery, FolderWithCapitalsIsFound) {
 }
 
 TEST(Discovery, Error1NamesTheContactAddress) {
-  EXPECT_EQ(Error1Message(),
+  EXPECT_EQ(Error1Message().Text(),
             "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
             "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
             "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);

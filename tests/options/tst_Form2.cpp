@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
@@ -181,7 +181,7 @@ class Form2Test : public QObject {
   void clearUnticksAllAndStaysOpen() {
     int value = 0;
     for (QCheckBox* box : AllSwitches(*m_form)) {
-      quarzel::options::SetCheckValue(*box, 1 + value++ % 2);  // ticked and grey boxes
+      quarzel::options::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
     }
     m_form->Text3->setText(QStringLiteral("-bounce 4"));
     std::vector<QString> unticked;

@@ -296,7 +296,8 @@ void tst_Registry::storeCheck() {
     older.write("older");
   }
 
-  const QString message = Str(quarzel::settings::CheckSettingsStore());
+  const quarzel::Status checked = quarzel::settings::CheckSettingsStore();
+  const QString message = checked.ok() ? QString() : Str(checked.error().Text());
   if (mentions.isEmpty()) {
     QCOMPARE(message, QString());
   } else {

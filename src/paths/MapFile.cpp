@@ -1,0 +1,36 @@
+#include "paths/MapFile.h"
+
+#include "common/Text.h"
+#include "common/TextCase.h"
+#include "paths/FolderChoice.h"
+
+namespace quarzel::paths {
+
+namespace {
+
+Message NotFound(const std::string& file) {
+  return {"nomapfile",
+          "The map \"%1\" was not found. Check that the file exists, then open it again.",
+          {file}};
+}
+
+}  // namespace
+
+Result<MapFile> LocateMapFile(const std::string& file) {
+  try {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(PathFromUtf8(file), ec);
+    const std::string name = path.empty() ? std::string() : PathToUtf8(path.filename());
+    if (ec || name.size() < 4 || ToUpper(name.substr(name.size() - 4)) != ".MAP")
+      return Message{"notmap",
+                     "\"%1\" is not a map source file (*.map), so Quarzel cannot open it. Choose "
+                     "a .map file, or choose its folder as the map source directory.",
+                     {file}};
+    if (!std::filesystem::is_regular_file(path, ec)) return NotFound(file);
+    return MapFile{ChosenFolderText(PathToUtf8(path.parent_path().lexically_normal())), name};
+  } catch (...) {
+    return NotFound(file);
+  }
+}
+
+}  // namespace quarzel::paths
