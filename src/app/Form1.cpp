@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,8 +18,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/ProgramIcon.h"
 #include "common/Text.h"
@@ -81,8 +86,9 @@ const Message kMapSourcePrompt{
 constexpr int kMargin = 8;
 constexpr int kSpacing = 7;
 
+// Inside a frame, whose style keeps the border line and the caption above the contents already.
 void Margins(QLayout* layout, int top) {
-  layout->setContentsMargins(kMargin, top, kMargin, kMargin);
+  layout->setContentsMargins(kMargin - 1, top, kMargin - 1, kMargin - 1);
 }
 
 // A field and its "Ändern" button side by side, the button as wide as designed.
@@ -93,6 +99,14 @@ QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
   button->setMinimumWidth(Twips(1215));
   row->addWidget(button);
   return row;
+}
+
+// A check box or option button as high as designed (17 pixels), or as its caption and
+// indicator need when that is more.
+void CompactHeight(QAbstractButton& button) {
+  const int indicator =
+      button.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &button);
+  button.setFixedHeight(std::max({Twips(255), button.fontMetrics().height() + 2, indicator + 2}));
 }
 
 }  // namespace
@@ -179,7 +193,7 @@ void Form1::CreateMenus() {
 void Form1::CreateCompileFrame() {
   Frame1 = MakeFrame(ClientArea, "Frame1", "Compilierungs Einstellungen");
   auto* stagesLayout = new QVBoxLayout(Frame1);
-  Margins(stagesLayout, kMargin * 2);
+  Margins(stagesLayout, kMargin);
   stagesLayout->setSpacing(kSpacing);
 
   struct Stage {
@@ -202,7 +216,7 @@ void Form1::CreateCompileFrame() {
     s.text = MakeDisplayField(s.frame, s.names[2]);
     s.button = MakeButton(s.frame, s.names[3], "Ändern");
     auto* layout = new QVBoxLayout(s.frame);
-    Margins(layout, kMargin * 2 - 1);
+    Margins(layout, kMargin);
     layout->setSpacing(2);
     layout->addWidget(s.label);
     layout->addLayout(FieldRow(s.text, s.button));
@@ -238,7 +252,7 @@ void Form1::CreateDirectoryFrame() {
                                                {Label13, expansions},
                                                {Label14, FieldRow(Text4, Command4)}};
   auto* layout = new QVBoxLayout(Frame5);
-  Margins(layout, kMargin * 2);
+  Margins(layout, kMargin);
   layout->setSpacing(2);
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     if (i > 0) layout->addStretch(1);
@@ -263,6 +277,8 @@ void Form1::CreateFlagFrame() {
                                                      "               (sortiert nach Gametyp)"),
                                       Frame7),
                  "Check5");
+  // The designer's width, over which the caption takes two lines.
+  Check5->setMinimumWidth(Twips(3975));
   Check6 = MakeCheck(Frame7, "Check6", "Starte MOH nach der Compilierung");
 
   Frame8 = MakeFrame(Frame7, "Frame8", "Spieltyp");
@@ -271,12 +287,17 @@ void Form1::CreateFlagFrame() {
   Option4 = MakeOption(Frame8, "Option4", "Objective");
   Option3->setChecked(true);
   auto* gameTypes = new QVBoxLayout(Frame8);
-  Margins(gameTypes, kMargin * 2);
+  Margins(gameTypes, kMargin);
   gameTypes->setSpacing(1);
   for (QRadioButton* option : {Option2, Option3, Option4}) gameTypes->addWidget(option);
 
+  // The designer's line height for the flags and game types, where the style would give more.
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+           Check1, Check2, Check3, Check4, Check6, Option2, Option3, Option4})
+    CompactHeight(*button);
+
   auto* layout = new QVBoxLayout(Frame7);
-  Margins(layout, kMargin * 2 - 2);
+  Margins(layout, kMargin - 2);
   layout->setSpacing(0);
   for (QCheckBox* box : {Check1, Check2, Check3, Check4}) layout->addWidget(box);
   layout->addSpacing(1);
@@ -328,7 +349,7 @@ void Form1::CreateMapFrame() {
   buttons->addStretch(1);
   buttons->addWidget(Command8);
   auto* layout = new QVBoxLayout(Frame6);
-  Margins(layout, kMargin * 2);
+  Margins(layout, kMargin);
   layout->setSpacing(2);
   layout->addWidget(Label1);
   layout->addWidget(List1, 1);
@@ -521,11 +542,16 @@ void Form1::setlang() {
                         m_services.ProgramFolder(),
                         [this](const Message& message) { ShowMessage(message); });
   SayOwnCaptions();
-  // Captions of another length: the dialogs fit them, the main window grows where it must.
+  // Captions of another length: the dialogs fit them; the main window opens at its designed
+  // size for them, and once shown grows only where it must (the user may have sized it).
   m_form2->FitToCaptions();
   m_form3->FitToCaptions();
-  if (centralWidget()->layout() != nullptr) centralWidget()->layout()->activate();
-  resize(size().expandedTo(minimumSizeHint()));
+  if (!isVisible()) {
+    SizeToDesign();
+  } else {
+    centralWidget()->layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+  }
 }
 
 void Form1::SayOwnCaptions() {

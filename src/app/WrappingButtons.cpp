@@ -54,7 +54,7 @@ int WrappingCheckBox::heightForWidth(int width) const {
 }
 
 QSize WrappingCheckBox::minimumSizeHint() const {
-  const int width = TextIndent() + WidestWord(fontMetrics(), text()) + 2;
+  const int width = std::max(minimumWidth(), TextIndent() + WidestWord(fontMetrics(), text()) + 2);
   return {width, heightForWidth(width)};
 }
 

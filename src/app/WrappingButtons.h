@@ -16,7 +16,8 @@ class WrappingCheckBox final : public QCheckBox {
  public:
   explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
 
-  // As high as the caption wrapped into the width needs; at least as wide as its widest word.
+  // As high as the caption wrapped into the width needs; at least as wide as its widest word
+  // and its minimum width.
   bool hasHeightForWidth() const override;
   int heightForWidth(int width) const override;
   QSize minimumSizeHint() const override;

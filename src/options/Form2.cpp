@@ -27,7 +27,8 @@ constexpr int kGap = 8;
 // A stage frame: its switches in two rows of three, then the own text's label and field.
 QGridLayout* StageLayout(QGroupBox* frame) {
   auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(kGap * 2, kGap + 2, kGap * 2, kGap);
+  // The frame's style keeps its border and caption above the contents already.
+  grid->setContentsMargins(kGap, kGap - 4, kGap, kGap - 2);
   grid->setHorizontalSpacing(kGap);
   grid->setVerticalSpacing(kGap - 2);
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
