@@ -94,6 +94,14 @@ void DisplayField::paintEvent(QPaintEvent*) {
   painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
+void DisplayField::focusInEvent(QFocusEvent*) { clearFocus(); }
+
+void DisplayField::mousePressEvent(QMouseEvent*) {}
+
+void DisplayField::mouseMoveEvent(QMouseEvent*) {}
+
+void DisplayField::mouseDoubleClickEvent(QMouseEvent*) {}
+
 DisplayField* MakeDisplayField(QWidget* parent, const char* name) {
   return Named(new DisplayField(parent), name);
 }

@@ -47,6 +47,12 @@ class DisplayField final : public QLineEdit {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Not even setFocus() gives it the focus: nothing here is the user's to type or select.
+  void focusInEvent(QFocusEvent* event) override;
+  // Clicks select nothing; the tooltip still shows the whole value.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 DisplayField* MakeDisplayField(QWidget* parent, const char* name);
 

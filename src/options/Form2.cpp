@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "options/Controls.h"
@@ -27,8 +28,9 @@ constexpr int kGap = 8;
 // A stage frame: its switches in two rows of three, then the own text's label and field.
 QGridLayout* StageLayout(QGroupBox* frame) {
   auto* grid = new QGridLayout(frame);
-  // The frame's style keeps its border and caption above the contents already.
-  grid->setContentsMargins(kGap, kGap - 4, kGap, kGap - 2);
+  // The frame's style starts the contents below its border line; the caption reaches lower.
+  const int top = std::max(kGap + 1, frame->fontMetrics().height() - 4);
+  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
   grid->setHorizontalSpacing(kGap);
   grid->setVerticalSpacing(kGap - 2);
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
