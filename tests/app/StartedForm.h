@@ -151,8 +151,11 @@ struct Run {
   FakeServices services;
   std::unique_ptr<Form1> form;
 
-  explicit Run(const std::filesystem::path& programFolder) {
+  // A first start speaks the desktop's language (German unless told otherwise).
+  explicit Run(const std::filesystem::path& programFolder,
+               const QString& localeName = QStringLiteral("de_DE")) {
     services.programFolder = programFolder;
+    services.localeName = localeName;
     form = std::make_unique<Form1>(services);
     form->Form_Initialize();
   }

@@ -33,6 +33,11 @@
 namespace fs = std::filesystem;
 using quarzel::testing::Fixture;
 using quarzel::testing::Run;
+
+namespace {
+// The messages are read in English: a first start on an English desktop.
+const QString kEnglishDesktop = QStringLiteral("en_US");
+}  // namespace
 using quarzel::testing::ShippedProgramFolder;
 
 namespace {
@@ -112,7 +117,7 @@ class HostileTest : public QObject {
   void mapSourceFolderGoneBeforeTheBuild() {
     QFETCH(bool, replacedByAFile);
     const Fixture root({"maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, root.Path("maps"));
     QCOMPARE(run.form->List1->count(), 1);
 
@@ -131,7 +136,7 @@ class HostileTest : public QObject {
   // the script is still written and started (the tools' own errors show in its window).
   void toolsAndGameFoldersGoneBeforeTheBuild() {
     const Fixture root({"tools/", "game/", "maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     run.form->Text7->setText(root.Path("tools"));
     run.form->Text5->setText(root.Path("game"));
     ChooseMapSource(run, root.Path("maps"));
@@ -158,7 +163,7 @@ class HostileTest : public QObject {
           "running as root, where folder permissions do not stop writing; the folder named "
           "build.bat and the full disk make the same failure");
     const Fixture maps({"a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, maps.Path());
     TickAllFlags(run);
     if (blocker == Blocker::ScriptNameIsAFolder) maps.Add("build.bat/");
@@ -183,7 +188,7 @@ class HostileTest : public QObject {
   // A map source "folder" below a regular file: nothing to list, so nothing to build.
   void mapSourceBelowARegularFile() {
     const Fixture root({"file.txt"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, root.Path("file.txt/maps"));
     QCOMPARE(run.form->List1->count(), 0);
     run.form->Command8->click();
@@ -210,7 +215,7 @@ class HostileTest : public QObject {
           "folder makes the store unusable instead");
     // A store written by a previous run.
     {
-      Run first(ShippedProgramFolder());
+      Run first(ShippedProgramFolder(), kEnglishDesktop);
       first.form->Text7->setText("/opt/Map Tools");
       first.form->Text5->setText("/opt/Allied Assault");
       first.form->Text4->setText("/home/me/maps");
@@ -245,7 +250,7 @@ class HostileTest : public QObject {
     if (broken == Broken::NotWritable) QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (broken == Broken::NotReadable) QFile::setPermissions(path, QFileDevice::WriteOwner);
 
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     const QStringList atStart = run.services.messages;
     run.form->Text7->setText("/opt/new tools");
     run.CloseWindow();
@@ -308,7 +313,7 @@ class HostileTest : public QObject {
     QTest::addColumn<QString>("refreshCaption");
     // After error 2 the designer's caption stays; otherwise the English file or default.
     QTest::newRow("50 MB file chosen") << "Huge" << true << "Kartenliste aktualisieren";
-    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh Maps";
+    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh map list";
     QTest::newRow("file of NUL bytes chosen") << "Nul" << false << "Refresh Maps";
   }
   void oddLanguageFiles() {
@@ -329,7 +334,7 @@ class HostileTest : public QObject {
     const int position = QStringList{"English", "Huge", "Nul"}.indexOf(selected);
     Store("lang", std::to_string(position));
 
-    Run run(program.FsPath());
+    Run run(program.FsPath(), kEnglishDesktop);
     QCOMPARE(run.form->LanguageChooser().SelectedLanguage().value_or(""), selected.toStdString());
     if (error2) {
       // Too large to be a language file: the error 2 path asks for another language.
@@ -356,7 +361,7 @@ class HostileTest : public QObject {
       names.emplace_back(name);
     for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
 
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, maps.Path());
     QCOMPARE(run.form->List1->count(), static_cast<int>(names.size()));
     int built = 0;
