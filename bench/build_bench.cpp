@@ -15,8 +15,8 @@
 #include <string>
 
 #include "BenchTiming.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void WrapWinepath(const fs::path& dir, const fs::path& log) {
 }
 
 quarzel::script::BuildInputs Inputs(const fs::path& root, const char* tools, const char* game,
-                                   const char* maps) {
+                                    const char* maps) {
   quarzel::script::BuildInputs in;
   for (const char* dir : {tools, game, maps}) fs::create_directories(root / dir);
   in.toolsDir = quarzel::PathToUtf8(root / tools);

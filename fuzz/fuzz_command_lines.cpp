@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CmdTokens.h"
+#include "options/OptionStrings.h"
 #include "script/BuildInputs.h"
 #include "script/ScriptLines.h"
-#include "options/OptionStrings.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/TextCase.h"
 #include "localisation/IniFile.h"
 #include "localisation/Utf8.h"
-#include "common/TextCase.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <initializer_list>
 
 #include "app/ProgramIcon.h"
-#include "common/Text.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
+#include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "localisation/LanguageDiscovery.h"
@@ -104,8 +104,7 @@ QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
 // A check box or option button as high as designed (17 pixels), or as its caption and
 // indicator need when that is more.
 void CompactHeight(QAbstractButton& button) {
-  const int indicator =
-      button.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &button);
+  const int indicator = button.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &button);
   button.setFixedHeight(std::max({Twips(255), button.fontMetrics().height() + 2, indicator + 2}));
 }
 
@@ -329,8 +328,7 @@ void Form1::CreateMapFrame() {
   Command6 = Named(new WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
                    "Command6");
   Command6->setMinimumSize(Twips(1455), Twips(615));
-  Command8 =
-      Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8");
+  Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8");
   Command8->setMinimumSize(Twips(1935), Twips(615));
   Command8->setFont(options::DesignerFont(12, true));
   // A style sheet, because several platform styles ignore a palette's button colour.
@@ -481,7 +479,8 @@ bool Form1::OpenMap(const QString& mapFile) {
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+    if (url.isLocalFile() &&
+        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
       event->acceptProposedAction();
       return;
     }
@@ -490,7 +489,8 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 
 void Form1::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+    if (url.isLocalFile() &&
+        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
       event->acceptProposedAction();
       OpenMap(url.toLocalFile());
       return;

@@ -8,8 +8,8 @@
 
 #include "app/frmAbout.h"
 #include "common/Message.h"
-#include "script/BuildInputs.h"
 #include "options/OptionStrings.h"
+#include "script/BuildInputs.h"
 
 class QAction;
 class QCheckBox;

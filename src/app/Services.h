@@ -20,8 +20,8 @@ class Services {
 
   // Modal folder choice; "" when cancelled. The texts are the chooser's own, in the chosen
   // language.
-  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                                  QWidget* owner, const paths::FolderChooserTexts& texts) = 0;
+  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                                  const paths::FolderChooserTexts& texts) = 0;
   // Starts build.bat without waiting.
   virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
   // A message box with only an OK button.

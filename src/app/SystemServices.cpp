@@ -4,8 +4,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLocale>
-#include <QUrl>
 #include <QMessageBox>
+#include <QUrl>
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"

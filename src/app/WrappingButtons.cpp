@@ -33,8 +33,7 @@ void AskForHeightForWidth(QWidget& widget) {
 
 }  // namespace
 
-WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent) {
+WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
   AskForHeightForWidth(*this);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/Message.h"
 #include <vector>
+#include "common/Message.h"
 
 namespace quarzel::localisation {
 

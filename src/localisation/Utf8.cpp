@@ -1,6 +1,5 @@
 #include "localisation/Utf8.h"
 
-
 namespace quarzel::localisation {
 
 namespace {

@@ -77,8 +77,9 @@ DisplayField::DisplayField(QWidget* parent) : QLineEdit(parent) {
 QString DisplayField::shownText() const {
   QStyleOptionFrame option;
   initStyleOption(&option);
-  const QRect area =
-      style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+  const QRect area = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins());
   // A little room on the right, as the field itself keeps for its cursor.
   return fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width() - 4);
 }
@@ -88,8 +89,9 @@ void DisplayField::paintEvent(QPaintEvent*) {
   QStyleOptionFrame option;
   initStyleOption(&option);
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-  const QRect area =
-      style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+  const QRect area = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins());
   painter.setPen(palette().color(QPalette::Text));
   painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

@@ -4,13 +4,13 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRect>
 #include <QScreen>
 #include <QStyleOptionGroupBox>
-#include <QLayout>
 #include <QWidget>
 #include <QWindow>
 

@@ -1,8 +1,8 @@
 #include "paths/FolderChooserDialog.h"
 
-#include "paths/FolderChoice.h"
 #include "common/Text.h"
 #include "options/DesignerLayout.h"
+#include "paths/FolderChoice.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -13,8 +13,8 @@ std::string GameMapsFolder(const std::string& gameDir, std::optional<Expansion> 
   if (gameDir.empty()) return {};
   const std::size_t last = gameDir.find_last_of("/\\");
   const char separator = last == std::string::npos ? '\\' : gameDir[last];
-  std::string folder = std::string(DataFolder(expansion)) + "\\maps" +
-                       std::string(MapsSubfolder(gameType));
+  std::string folder =
+      std::string(DataFolder(expansion)) + "\\maps" + std::string(MapsSubfolder(gameType));
   for (char& c : folder)
     if (c == '\\') c = separator;
   std::string base = gameDir;
@@ -24,8 +24,9 @@ std::string GameMapsFolder(const std::string& gameDir, std::optional<Expansion> 
 
 std::filesystem::path LocalFolder(const std::string& folder) {
 #ifndef _WIN32
-  const bool dosPath = folder.size() >= 2 && folder[1] == ':' &&
-                       ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
+  const bool dosPath =
+      folder.size() >= 2 && folder[1] == ':' &&
+      ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
   if (dosPath) {
     const char letter = static_cast<char>(folder[0] & ~0x20);
     std::filesystem::path target;

@@ -196,17 +196,20 @@ Status CheckBuildInputs(const BuildInputs& inputs) {
        "The map name \"%1\" holds %2, which a Windows file name cannot hold, so the build "
        "script could not pass it on safely. Rename the map file, then build again.",
        "\\/:"},
-      {inputs.mapSourceDir, "badmapsource",
+      {inputs.mapSourceDir,
+       "badmapsource",
        "The map source directory \"%1\" holds %2, which a Windows file name cannot hold, so "
        "the build script could not pass it on safely. Rename the folder or choose another, "
        "then build again.",
        {}},
-      {inputs.toolsDir, "badtools",
+      {inputs.toolsDir,
+       "badtools",
        "The MOHAA-Tools directory \"%1\" holds %2, which a Windows file name cannot hold, so "
        "the build script could not pass it on safely. Rename the folder or choose another, "
        "then build again.",
        {}},
-      {inputs.gameDir, "badgame",
+      {inputs.gameDir,
+       "badgame",
        "The game directory \"%1\" holds %2, which a Windows file name cannot hold, so the "
        "build script could not pass it on safely. Rename the folder or choose another, then "
        "build again.",

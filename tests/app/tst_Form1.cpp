@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +18,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +26,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <memory>
 
@@ -216,15 +216,19 @@ class Form1Test : public QObject {
     QVERIFY(leftOf(f.Frame1, f.Frame5) && leftOf(f.Frame7, f.Frame6));
     QVERIFY(above(f.Frame1, f.Frame7) && above(f.Frame5, f.Frame6));
     QVERIFY(above(f.Frame2, f.Frame3) && above(f.Frame3, f.Frame4));
-    for (auto [field, button] : {std::pair{f.Text1, f.Command1}, {f.Text2, f.Command2},
-                                 {f.Text3, f.Command3}, {f.Text7, f.Command7},
-                                 {f.Text5, f.Command5}, {f.Text4, f.Command4}})
+    for (auto [field, button] : {std::pair{f.Text1, f.Command1},
+                                 {f.Text2, f.Command2},
+                                 {f.Text3, f.Command3},
+                                 {f.Text7, f.Command7},
+                                 {f.Text5, f.Command5},
+                                 {f.Text4, f.Command4}})
       QVERIFY2(leftOf(field, button), qPrintable(field->objectName()));
     QVERIFY(above(f.Label6, f.Text7) && above(f.Text7, f.Label12) && above(f.Label12, f.Text5));
     QVERIFY(above(f.Text5, f.Label13) && above(f.Label13, f.Option1[0]));
     QVERIFY(above(f.Option1[0], f.Label14) && above(f.Label14, f.Text4));
     QVERIFY(leftOf(f.Option1[0], f.Option1[1]) && leftOf(f.Option1[1], f.Option1[2]));
-    QVERIFY(above(f.Label1, f.List1) && above(f.List1, f.Command6) && leftOf(f.Command6, f.Command8));
+    QVERIFY(above(f.Label1, f.List1) && above(f.List1, f.Command6) &&
+            leftOf(f.Command6, f.Command8));
     QVERIFY(above(f.Check4, f.Line1) && above(f.Line1, f.Check5) && above(f.Check6, f.Frame8));
     QVERIFY(above(f.Option2, f.Option3) && above(f.Option3, f.Option4));
   }
@@ -690,9 +694,10 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("whole");
     QTest::newRow("short") << QStringLiteral("C:\\MAPS") << true;
-    QTest::newRow("long") << QStringLiteral(
-        "/home/designer/Spiele/EA Games/Medal of Honor Allied Assault/Karten/Quellen/Wueste")
-                          << false;
+    QTest::newRow("long")
+        << QStringLiteral(
+               "/home/designer/Spiele/EA Games/Medal of Honor Allied Assault/Karten/Quellen/Wueste")
+        << false;
   }
 
   void displayFieldsShowLongPathsShortenedInTheMiddle() {
@@ -746,8 +751,8 @@ class Form1Test : public QObject {
     m_form->Text7->setText(tools);  // as a choice with Command7 sets it
     QCOMPARE(m_form->Label2->text(), bsp);
     QCOMPARE(m_form->Label3->text(), bsp);
-    QCOMPARE(m_form->Label4->text(), QString(bsp).replace(QStringLiteral("q3map.exe"),
-                                                          QStringLiteral("MOHlight.exe")));
+    QCOMPARE(m_form->Label4->text(),
+             QString(bsp).replace(QStringLiteral("q3map.exe"), QStringLiteral("MOHlight.exe")));
   }
 
   void dialogsAreTransientForTheMainWindowAndEscLeavesThem_data() {

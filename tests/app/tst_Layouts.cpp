@@ -53,7 +53,8 @@ QList<QWidget*> Controls(QWidget& window) {
   for (QWidget* widget : window.findChildren<QWidget*>()) {
     if (widget->window() != &window || !widget->isVisible()) continue;
     const QString name = widget->objectName();
-    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("ClientArea"))
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+        name == QLatin1String("ClientArea"))
       continue;
     controls << widget;
   }
@@ -73,11 +74,13 @@ struct CaptionRoom {
 std::optional<CaptionRoom> RoomOf(QWidget* widget) {
   const QFontMetrics metrics = widget->fontMetrics();
   if (auto* wrapping = qobject_cast<quarzel::WrappingCheckBox*>(widget))
-    return CaptionRoom{widget->size(),
-                       {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
+    return CaptionRoom{
+        widget->size(),
+        {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
   if (auto* wrapping = qobject_cast<quarzel::WrappingPushButton*>(widget))
-    return CaptionRoom{widget->size(),
-                       {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
+    return CaptionRoom{
+        widget->size(),
+        {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     QStyleOptionButton option;
     option.initFrom(button);
@@ -131,13 +134,12 @@ void CheckWindow(QWidget& window, QSize designed) {
                           .arg(area.height())));
   // The designed size where the screen allows; more only where a caption needs it.
   const QSize expected = designed.expandedTo(window.minimumSizeHint()).boundedTo(area.size());
-  QVERIFY2(window.size() == expected,
-           qPrintable(QStringLiteral("%1 is %2x%3, expected %4x%5")
-                          .arg(window.objectName())
-                          .arg(window.width())
-                          .arg(window.height())
-                          .arg(expected.width())
-                          .arg(expected.height())));
+  QVERIFY2(window.size() == expected, qPrintable(QStringLiteral("%1 is %2x%3, expected %4x%5")
+                                                     .arg(window.objectName())
+                                                     .arg(window.width())
+                                                     .arg(window.height())
+                                                     .arg(expected.width())
+                                                     .arg(expected.height())));
   QVERIFY2(window.minimumSizeHint().width() <= area.width() &&
                window.minimumSizeHint().height() <= area.height(),
            qPrintable(window.objectName() + QStringLiteral(" needs more than the screen")));
@@ -153,13 +155,14 @@ void CheckWindow(QWidget& window, QSize designed) {
                qPrintable(Where(control) + QStringLiteral(" overlaps ") + other->objectName()));
     }
     if (const std::optional<CaptionRoom> room = RoomOf(control)) {
-      QVERIFY2(room->has.width() >= room->needs.width() && room->has.height() >= room->needs.height(),
-               qPrintable(QStringLiteral("%1 cuts its caption: %2x%3 for %4x%5")
-                              .arg(Where(control))
-                              .arg(room->has.width())
-                              .arg(room->has.height())
-                              .arg(room->needs.width())
-                              .arg(room->needs.height())));
+      QVERIFY2(
+          room->has.width() >= room->needs.width() && room->has.height() >= room->needs.height(),
+          qPrintable(QStringLiteral("%1 cuts its caption: %2x%3 for %4x%5")
+                         .arg(Where(control))
+                         .arg(room->has.width())
+                         .arg(room->has.height())
+                         .arg(room->needs.width())
+                         .arg(room->needs.height())));
     }
   }
   Render(window);
@@ -245,7 +248,8 @@ class LayoutsTest : public QObject {
     const Fixture maps({"dm_forest.map", "obj_bridge.map", "test.map"});
     Store("lang", language);
     Store("stupid17", QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin"));
-    Store("stupid18", QStringLiteral("/home/designer/Spiele/EA Games/Medal of Honor Allied Assault"));
+    Store("stupid18",
+          QStringLiteral("/home/designer/Spiele/EA Games/Medal of Honor Allied Assault"));
     Store("stupid19", maps.Path());
     Store("stupid 0", "1");
     Store("stupid 2", "1");

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QListWidget>
-#include <QTemporaryDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -144,9 +144,12 @@ class ProgramTest : public QObject {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("messages");
     QTest::newRow("no argument") << QString() << "a.map" << 0;
-    QTest::newRow("a map") << "b.map" << "b.map" << 0;
-    QTest::newRow("not a map") << "notes.txt" << "a.map" << 1;
-    QTest::newRow("missing map") << "gone.map" << "a.map" << 1;
+    QTest::newRow("a map") << "b.map"
+                           << "b.map" << 0;
+    QTest::newRow("not a map") << "notes.txt"
+                               << "a.map" << 1;
+    QTest::newRow("missing map") << "gone.map"
+                                 << "a.map" << 1;
   }
 
   void commandLineNamesTheMap() {

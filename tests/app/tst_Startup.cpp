@@ -450,8 +450,10 @@ class StartupTest : public QObject {
     QTest::newRow("French desktop") << "fr_FR" << QString() << 1 << kEnglish;
     QTest::newRow("C locale") << "C" << QString() << 1 << kEnglish;
     // A stored position keeps its meaning whatever the desktop speaks.
-    QTest::newRow("stored German, English desktop") << "en_US" << "0" << 0 << kGerman;
-    QTest::newRow("stored English, German desktop") << "de_DE" << "1" << 1 << kEnglish;
+    QTest::newRow("stored German, English desktop") << "en_US"
+                                                    << "0" << 0 << kGerman;
+    QTest::newRow("stored English, German desktop") << "de_DE"
+                                                    << "1" << 1 << kEnglish;
   }
 
   void firstStartSpeaksTheSystemsLanguage() {
@@ -478,16 +480,25 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("Deutsch") << "0" << "Es ist keine Karte ausgewählt."
+    QTest::newRow("Deutsch") << "0"
+                             << "Es ist keine Karte ausgewählt."
                              << "Bitte 'MOHAA-Tools' Verzeichnis wählen"
-                             << "Ordner suchen" << "Auswahl: " << "Abbrechen";
-    QTest::newRow("English") << "1" << "No map is selected."
+                             << "Ordner suchen"
+                             << "Auswahl: "
+                             << "Abbrechen";
+    QTest::newRow("English") << "1"
+                             << "No map is selected."
                              << "Please choose the 'MOHAA-Tools' directory"
-                             << "Browse for Folder" << "Selection: " << "Cancel";
+                             << "Browse for Folder"
+                             << "Selection: "
+                             << "Cancel";
     // No language chosen: the English texts in the program.
-    QTest::newRow("none") << "-1" << "No map is selected."
+    QTest::newRow("none") << "-1"
+                          << "No map is selected."
                           << "Please choose the 'MOHAA-Tools' directory"
-                          << "Browse for Folder" << "Selection: " << "Cancel";
+                          << "Browse for Folder"
+                          << "Selection: "
+                          << "Cancel";
   }
 
   void messagesAndTheFolderChooserSpeakTheChosenLanguage() {
@@ -517,9 +528,9 @@ class StartupTest : public QObject {
   }
 
   void lastSelectedMapIsSelectedAgain_data() {
-    QTest::addColumn<QString>("selected");  // at shut-down; null: none
+    QTest::addColumn<QString>("selected");    // at shut-down; null: none
     QTest::addColumn<QStringList>("before");  // maps of the folder at the next start
-    QTest::addColumn<QString>("expected");  // the selected item at the next start
+    QTest::addColumn<QString>("expected");    // the selected item at the next start
     const QStringList maps{"a.map", "b.map", "c.map"};
     QTest::newRow("selected again") << "c.map" << maps << "c.map";
     QTest::newRow("renamed in case") << "C.MAP" << maps << "c.map";

@@ -1,8 +1,8 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 
 #include <gtest/gtest.h>
@@ -329,7 +329,8 @@ TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
   const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos) << TextOf(written.error);
+  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos)
+      << TextOf(written.error);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }

@@ -25,8 +25,8 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
-#include "script/Platform.h"
 #include "localisation/Form3.h"
+#include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
 

@@ -200,7 +200,8 @@ void TestApplyLanguage::failureTakesTheError2Path() {
     before.push_back(CaptionOf(forms, row.form, row.control));
 
   QStringList messages;
-  setlang(forms, std::string("All"), program.path(), [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
+  setlang(forms, std::string("All"), program.path(),
+          [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
 
   QCOMPARE(messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
   QCOMPARE(messages.front(),

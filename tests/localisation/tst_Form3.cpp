@@ -37,8 +37,9 @@ struct Wired {
     chooser.setHooks({
         [this, programFolder] {
           calls << "setlang";
-          setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
-                  [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
+          setlang(
+              standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
+              [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
         },
         [this] {
           calls << "enable";
@@ -250,7 +251,8 @@ void TestForm3::langyFillsTheList() {
   }
   QCOMPARE(shown, entries);
   QCOMPARE(standIns.form3->SelectedPosition(), selected);
-  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message().Text())} : QStringList{});
+  QCOMPARE(messages,
+           error1 ? QStringList{QString::fromStdString(Error1Message().Text())} : QStringList{});
   QVERIFY(standIns.form1->cursor().shape() != Qt::WaitCursor);
   QVERIFY(standIns.form3->isHidden());
 }

@@ -149,7 +149,8 @@ class Form2Test : public QObject {
     }
     QVERIFY(leftOf(m_form->Check2[0], m_form->Check2[1]));
     QVERIFY(m_form->Label2->geometry().bottom() < m_form->Text1->y());
-    QVERIFY(leftOf(m_form->Command4, m_form->Command1) && leftOf(m_form->Command1, m_form->Command2));
+    QVERIFY(leftOf(m_form->Command4, m_form->Command1) &&
+            leftOf(m_form->Command1, m_form->Command2));
   }
 
   // "(verbose)" explains " -v": its text stands on the same line, right after the box's.

@@ -84,7 +84,8 @@ TEST(ToolCaptionTest, OneSeparatorForm) {
       {"D:\\Spiele\\EA Games\\MOHAA Tools\\bin", "D:\\...\\EA Games\\MOHAA Tools\\bin\\q3map.exe"},
       {"tools", "tools" + own + "q3map.exe"},
   };
-  for (const auto& row : rows) EXPECT_EQ(ToolCaption(row.tools, "q3map.exe"), row.caption) << row.tools;
+  for (const auto& row : rows)
+    EXPECT_EQ(ToolCaption(row.tools, "q3map.exe"), row.caption) << row.tools;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
 
@@ -245,7 +245,8 @@ TEST(EncodeForScript, WritesTheOemCodePageAndRefusesWhatItCannotHold) {
       EXPECT_EQ(encoded.bytes, row.bytes);
     } else {
       EXPECT_FALSE(encoded.ok());
-      EXPECT_NE(TextOf(encoded.error).find(row.refusal), std::string::npos) << TextOf(encoded.error);
+      EXPECT_NE(TextOf(encoded.error).find(row.refusal), std::string::npos)
+          << TextOf(encoded.error);
       EXPECT_NE(TextOf(encoded.error).find("build again"), std::string::npos);
     }
   }

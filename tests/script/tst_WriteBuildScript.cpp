@@ -1,6 +1,6 @@
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +196,10 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     FakeShortPaths fake = ExampleDirs(maps);
     const ScriptResult result = WriteBuildScript(in, fake.Platform());
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(TextOf(result.error).find(PathToUtf8(dir / "build.bat")), std::string::npos) << TextOf(result.error);
-    EXPECT_NE(TextOf(result.error).find("could not be written: "), std::string::npos) << TextOf(result.error);
+    EXPECT_NE(TextOf(result.error).find(PathToUtf8(dir / "build.bat")), std::string::npos)
+        << TextOf(result.error);
+    EXPECT_NE(TextOf(result.error).find("could not be written: "), std::string::npos)
+        << TextOf(result.error);
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }
