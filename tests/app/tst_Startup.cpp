@@ -561,6 +561,31 @@ class StartupTest : public QObject {
     QVERIFY(m_store->Bytes().contains("lastmap=" + expected.toUtf8()));
   }
 
+  // The picture of the README's first build: the English window with the three folders set, a
+  // map selected and the switches of a first try.
+  void firstBuildPicture() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    Store("lang", "1");
+    Store("stupid17", "/home/you/Games/MOHAA-Tools");
+    Store("stupid18", "/home/you/.wine/drive_c/Program Files/EA Games/MOHAA");
+    Store("stupid19", "/home/you/maps");
+    Store("stupid 0", "1");
+    Store("stupid24", "1");
+    Store("stupid25", "1");
+    Store("stupid29", "1");
+    Store("stupid31", "0");
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.List1->addItems({"dm_harbour.map", "obj_bridge.map", "test_room.map"});
+    form.List1->setCurrentRow(1);
+    form.Label1->setText("/home/you/maps");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.grab().save(dir + "/first-build.png"));
+  }
+
   void render_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("file");
