@@ -28,6 +28,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
+#include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
@@ -59,14 +60,6 @@ using options::Named;
 using options::Twips;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
-
-// What Command6 puts after Text4. The lister takes "\" on every platform, but on POSIX a
-// directory reads naturally with "/".
-#ifdef _WIN32
-constexpr char kDirectorySeparator[] = "\\";
-#else
-constexpr char kDirectorySeparator[] = "/";
-#endif
 
 // Where a folder choice opens when its field is empty. On POSIX no such folder exists, so the
 // chooser opens at its default, the home folder.
@@ -565,7 +558,7 @@ void Form1::chlang_Click() {
 }
 
 void Form1::Command6_Click() {
-  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1String(kDirectorySeparator));
+  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1Char(kDirectorySeparator));
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
