@@ -71,6 +71,8 @@ DisplayField::DisplayField(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
   setFocusPolicy(Qt::NoFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
+  // A map dropped here goes to the main window, as anywhere else on it.
+  setAcceptDrops(false);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
 }
 
