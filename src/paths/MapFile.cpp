@@ -27,7 +27,8 @@ Result<MapFile> LocateMapFile(const std::string& file) {
                      "a .map file, or choose its folder as the map source directory.",
                      {file}};
     if (!std::filesystem::is_regular_file(path, ec)) return NotFound(file);
-    return MapFile{ChosenFolderText(PathToUtf8(path.parent_path().lexically_normal())), name};
+    // Normal first: the folder of "a/../b/./x.map" is b, without a separator after it.
+    return MapFile{ChosenFolderText(PathToUtf8(path.lexically_normal().parent_path())), name};
   } catch (...) {
     return NotFound(file);
   }
