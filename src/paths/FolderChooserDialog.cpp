@@ -1,6 +1,7 @@
 #include "paths/FolderChooserDialog.h"
 
 #include "common/Text.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
 #include "paths/FolderChoice.h"
 
@@ -82,8 +83,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   setWindowTitle(texts.title);
   setObjectName(QStringLiteral("FolderChooser"));
 
-  auto* promptLabel = new QLabel(prompt, this);
-  promptLabel->setObjectName(QStringLiteral("prompt"));
+  auto* promptLabel = options::Named(new QLabel(prompt, this), "prompt");
   promptLabel->setWordWrap(true);
   promptLabel->setTextFormat(Qt::PlainText);
 
@@ -91,7 +91,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_model->setReadOnly(true);
   m_model->setRootPath(QDir::rootPath());
 
-  m_tree->setObjectName(QStringLiteral("folders"));
+  options::Named(m_tree, "folders");
   m_tree->setModel(m_model);
   m_tree->setHeaderHidden(true);
   for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
@@ -100,13 +100,13 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_tree->setSortingEnabled(true);
   m_tree->sortByColumn(0, Qt::AscendingOrder);
 
-  m_status->setObjectName(QStringLiteral("status"));
+  options::Named(m_status, "status");
 
-  m_buttons->setObjectName(QStringLiteral("buttons"));
-  m_ok->setObjectName(QStringLiteral("ok"));
+  options::Named(m_buttons, "buttons");
+  options::Named(m_ok, "ok");
   m_ok->setDefault(true);
   QPushButton* cancel = m_buttons->addButton(texts.cancel, QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
+  options::Named(cancel, "cancel");
   connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
