@@ -139,3 +139,21 @@ function(quarzel_refuse_qt_in_logic)
     endforeach()
   endforeach()
 endfunction()
+
+# quarzel_export_headers(<target> <header>...): the headers of this folder that belong to the
+# target, and the only ones it offers: consumers (and the target itself) see them as
+# "<folder>/<header>" through a folder of the build tree that holds just these, so a library that
+# includes another subsystem's header without linking that library fails to compile.
+function(quarzel_export_headers target)
+  get_filename_component(subsystem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root}/${subsystem})
+  foreach(header IN LISTS ARGN)
+    set(link ${root}/${subsystem}/${header})
+    if(NOT EXISTS ${link})
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${link} SYMBOLIC COPY_ON_ERROR)
+    endif()
+  endforeach()
+  target_sources(${target} PRIVATE ${ARGN})
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
