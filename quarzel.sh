@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quarzel's one entry for developers and CI.
-#   ./quarzel.sh start   install what is missing, build, start Quarzel
+#   ./quarzel.sh start   install what is missing, build the program only, start Quarzel
+#                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
 #   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
@@ -34,6 +35,13 @@ configure_build() { # dir, cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$jobs"
+}
+
+# Only what starting Quarzel needs: the program and its language files, none of the tests.
+build_program() { # dir, cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$jobs" --target quarzel quarzel_lang
 }
 
 run_tests() { # dir
@@ -111,8 +119,8 @@ require_check_tools() {
 case "${1:-}" in
   start)
     install_missing
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/bin/quarzel
+    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    exec build/bin/quarzel "${@:2}"
     ;;
   check)
     require_check_tools

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "paths/BrowseForFolder.h"
 #include "script/Build.h"
 
 class QWidget;
@@ -17,9 +18,10 @@ class Services {
  public:
   virtual ~Services() = default;
 
-  // Modal folder choice; "" when cancelled.
-  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                                  QWidget* owner) = 0;
+  // Modal folder choice; "" when cancelled. The texts are the chooser's own, in the chosen
+  // language.
+  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                                  const paths::FolderChooserTexts& texts) = 0;
   // Starts build.bat without waiting.
   virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
   // A message box with only an OK button.
@@ -28,6 +30,10 @@ class Services {
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).
   virtual std::filesystem::path ProgramFolder() = 0;
+  // Opens a folder in the system's file manager; false when it could not be asked to.
+  virtual bool OpenFolder(const std::filesystem::path& folder);
+  // The system's locale name ("de_DE"), which picks the language of a first start.
+  virtual QString SystemLocaleName();
 };
 
 // The real services of this platform.

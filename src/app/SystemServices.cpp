@@ -1,8 +1,11 @@
 #include "app/Services.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QLocale>
 #include <QMessageBox>
+#include <QUrl>
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"
@@ -13,9 +16,9 @@ namespace {
 
 class SystemServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                          QWidget* owner) override {
-    return paths::BrowseForFolder(prompt, startFolder, owner);
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                          const paths::FolderChooserTexts& texts) override {
+    return paths::BrowseForFolder(prompt, startFolder, owner, texts);
   }
 
   script::StartResult StartScript(const std::filesystem::path& script) override {
@@ -39,6 +42,12 @@ class SystemServices final : public Services {
 };
 
 }  // namespace
+
+bool Services::OpenFolder(const std::filesystem::path& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
+}
+
+QString Services::SystemLocaleName() { return QLocale::system().name(); }
 
 std::unique_ptr<Services> MakeSystemServices() { return std::make_unique<SystemServices>(); }
 

@@ -86,11 +86,13 @@ ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
   return result;
 }
 
+Message SetlangErrorMessage() { return {"setlang", kSetlangErrorMessage, {}}; }
+
 void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
              const std::filesystem::path& programFolder,
-             const std::function<void(const QString&)>& showMessage) {
+             const std::function<void(const Message&)>& showMessage) {
   if (ApplyCaptions(forms, language, programFolder).ok()) return;
-  if (showMessage) showMessage(QString::fromUtf8(kSetlangErrorMessage));
+  if (showMessage) showMessage(SetlangErrorMessage());
   if (forms.form1 != nullptr) {
     forms.form1->setEnabled(false);
     forms.form1->show();
@@ -99,8 +101,7 @@ void setlang(const LanguageForms& forms, const std::optional<std::string>& langu
 }
 
 void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const QString&)>& showMessage,
-           const std::function<void(const Message&)>& say) {
+           const QString& storedChoice, const std::function<void(const Message&)>& showMessage) {
   chooser.List1->clear();
   if (form1 != nullptr) form1->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
@@ -117,14 +118,10 @@ void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programF
         chooser.List1->setProperty(settings::kKeptChoiceProperty, QVariant());
     });
   }
-  for (const Message& notice : list.notices) {
-    if (say)
-      say(notice);
-    else if (showMessage)
-      showMessage(QString::fromStdString(notice.Text()));
-  }
+  for (const Message& notice : list.notices)
+    if (showMessage) showMessage(notice);
   if (list.error1) {
-    if (showMessage) showMessage(QString::fromStdString(Error1Message()));
+    if (showMessage) showMessage(Error1Message());
     return;
   }
   chooser.SetSelectedPosition(list.selected);

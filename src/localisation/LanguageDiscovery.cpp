@@ -75,10 +75,20 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
   return result;
 }
 
-std::string Error1Message() {
-  return "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' is "
-         "in the same directory as Quarzel.exe and that there are min. 2 files in it. pls send "
-         "errcode to " QUARZEL_CONTACT_ADDRESS;
+int FirstStartLanguage(const std::vector<std::string>& names, std::string_view localeName) {
+  const std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
+  const std::string wanted = FoldCase(FoldCase(language) == "DE" ? "Deutsch" : "English");
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (FoldCase(names[i]) == wanted) return static_cast<int>(i);
+  return 0;
+}
+
+Message Error1Message() {
+  return {"langy",
+          "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' "
+          "is in the same directory as Quarzel.exe and that there are min. 2 files in it. pls "
+          "send errcode to %1",
+          {QUARZEL_CONTACT_ADDRESS}};
 }
 
 }  // namespace quarzel::localisation

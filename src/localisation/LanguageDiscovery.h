@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
 #include <vector>
+#include "common/Message.h"
 
 #include "common/Message.h"
 
@@ -32,7 +34,12 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
                                std::string_view storedChoice,
                                const std::function<void()>& processEvents = {});
 
+// The position a first start selects (no language stored yet): the language of the system's
+// locale (its name as "de_DE", "de", "en_GB.UTF-8"), German for "de" and English for every
+// other, found among the names without regard to case; 0 when the list lacks it.
+int FirstStartLanguage(const std::vector<std::string>& names, std::string_view localeName);
+
 // "errorcode: 1 You have an error in the function 'langy' ..." with the contact address.
-std::string Error1Message();
+Message Error1Message();
 
 }  // namespace quarzel::localisation

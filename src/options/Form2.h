@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,8 @@ class Form2 final : public QWidget {
   Q_DISABLE_COPY_MOVE(Form2)
 
  public:
-  // Parentless on purpose: a disabled parent would disable the dialog too.
+  // Parentless on purpose: a disabled parent would disable the dialog too. The main window
+  // makes it transient for itself when it shows it.
   Form2();
   ~Form2() override;
 
@@ -37,6 +39,8 @@ class Form2 final : public QWidget {
   void Command2_Click();
   // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
   void Command4_Click();
+  // Takes its designed size, or more where the captions of the language need it.
+  void FitToCaptions();
 
   // Designer controls.
   QGroupBox* Frame2;                 // BSP
@@ -63,6 +67,7 @@ class Form2 final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace quarzel::options

@@ -15,11 +15,9 @@ namespace quarzel::script {
 
 // What writing the script gave: the script's path on success, otherwise a message for the user.
 struct ScriptResult {
-  std::filesystem::path script;    // <map source dir>/build.bat
-  std::string error;               // empty on success; plain words: what went wrong, what to do
-  std::optional<Message> message;  // the same as a message to say in the chosen language, when
-                                   // the refusal has one
-  bool ok() const { return error.empty(); }
+  std::filesystem::path script;  // <map source dir>/build.bat
+  std::optional<Message> error;  // none on success; plain words: what went wrong, what to do
+  bool ok() const { return !error; }
 };
 
 // Writes build.bat beside the map sources for these inputs, with this platform's ShortPath and

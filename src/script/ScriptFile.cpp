@@ -37,21 +37,18 @@ std::FILE* Open(const std::filesystem::path& path, bool append) {
 #endif
 }
 
-std::string Failure(const std::filesystem::path& path, int error) {
-  return "The build script \"" + PathToUtf8(path) +
-         "\" could not be written: " + std::strerror(error) +
-         ". Check that the map source directory exists and that you may write to it, then build "
-         "again.";
-}
-
 Message WriteFailure(const std::filesystem::path& path, const std::string& reason) {
-  return {"scriptNotWritten",
+  return {"scriptnotwritten",
           "The build script \"%1\" could not be written: %2. Check that the map source directory "
           "exists and that you may write to it, then build again.",
           {PathToUtf8(path), reason}};
 }
 
-std::string WriteLine(const std::filesystem::path& path, std::string_view bytes, bool append) {
+Message Failure(const std::filesystem::path& path, int error) {
+  return WriteFailure(path, std::strerror(error));
+}
+
+Status WriteLine(const std::filesystem::path& path, std::string_view bytes, bool append) {
   errno = 0;
   std::FILE* file = Open(path, append);
   if (!file) return Failure(path, errno ? errno : EIO);
@@ -67,11 +64,11 @@ std::string WriteLine(const std::filesystem::path& path, std::string_view bytes,
 
 }  // namespace
 
-std::string WriteScriptLine(const std::filesystem::path& path, std::string_view bytes) {
+Status WriteScriptLine(const std::filesystem::path& path, std::string_view bytes) {
   return WriteLine(path, bytes, false);
 }
 
-std::string AppendScriptLine(const std::filesystem::path& path, std::string_view bytes) {
+Status AppendScriptLine(const std::filesystem::path& path, std::string_view bytes) {
   return WriteLine(path, bytes, true);
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 ScriptResult Refused(Message message) {
   ScriptResult result;
-  result.error = message.Text();
-  result.message = std::move(message);
+  result.error = std::move(message);
   return result;
 }
 
@@ -27,9 +26,7 @@ bool DirectoryExists(std::string_view directory) {
 
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
   ScriptResult result;
-  result.error = CheckBuildInputs(inputs);
-  if (!result.error.empty()) return result;
-  for (Status check : {CheckWindowsNames(inputs), CheckOwnCommandLines(inputs)})
+  for (Status check : {CheckBuildInputs(inputs), CheckWindowsNames(inputs), CheckOwnCommandLines(inputs)})
     if (!check.ok()) return Refused(check.error());
   const std::filesystem::path script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
@@ -62,16 +59,16 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
   Result<std::filesystem::path> scratch = NewScriptBeside(script);
   if (!scratch.ok()) return Refused(scratch.error());
   for (std::size_t i = 0; i < encoded.size(); ++i) {
-    result.error = i == 0 ? WriteScriptLine(scratch.value(), encoded[i])
-                          : AppendScriptLine(scratch.value(), encoded[i]);
-    if (!result.error.empty()) {
+    const Status written = i == 0 ? WriteScriptLine(scratch.value(), encoded[i])
+                                  : AppendScriptLine(scratch.value(), encoded[i]);
+    if (!written.ok()) {
       std::error_code ignored;
       std::filesystem::remove(scratch.value(), ignored);
       // The message names build.bat, the file the user knows.
-      const std::string shown = PathToUtf8(scratch.value());
-      if (const std::size_t at = result.error.find(shown); at != std::string::npos)
-        result.error.replace(at, shown.size(), PathToUtf8(script));
-      return result;
+      Message message = written.error();
+      for (std::string& arg : message.args)
+        if (arg == PathToUtf8(scratch.value())) arg = PathToUtf8(script);
+      return Refused(std::move(message));
     }
   }
   if (Status replaced = ReplaceScript(scratch.value(), script); !replaced.ok())

@@ -15,8 +15,9 @@ namespace quarzel::testing {
 // counts (and runs endProgram when set), so the test process lives on.
 class FakeServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                          QWidget* owner) override {
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                          const paths::FolderChooserTexts& texts) override {
+    browseTexts.push_back(texts);
     browsePrompts << prompt;
     browseStartFolders << startFolder;
     browseOwners.push_back(owner);
@@ -35,16 +36,25 @@ class FakeServices final : public Services {
     if (onProgramFolder) onProgramFolder();
     return programFolder;
   }
+  bool OpenFolder(const std::filesystem::path& folder) override {
+    openedFolders.push_back(folder);
+    return true;
+  }
+  QString SystemLocaleName() override { return localeName; }
 
   QString browseAnswer;
   std::string startError;
   std::filesystem::path programFolder;
   std::function<void()> endProgram;
   std::function<void()> onProgramFolder;
+  // The tests were written against a German desktop, where a first start speaks German.
+  QString localeName = QStringLiteral("de_DE");
 
   QStringList browsePrompts;
   QStringList browseStartFolders;
   std::vector<QWidget*> browseOwners;
+  std::vector<paths::FolderChooserTexts> browseTexts;
+  std::vector<std::filesystem::path> openedFolders;
   std::vector<std::filesystem::path> startedScripts;
   QStringList messages;
   int endProgramCalls = 0;

@@ -244,7 +244,7 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
                               return dirs;
                             },
                             &EncodeForScript});
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
   ASSERT_EQ(dirs.size(), 3u);
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
@@ -305,7 +305,7 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   BuildInputs in = Inputs(item);
   in.copyBsp = in.launchGame = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   const std::vector<Invocation> runs = RunToEnd();
   ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
@@ -334,7 +334,7 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   in.gameDir = PathToUtf8(game);
   in.copyBsp = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   RunToEnd();
   EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
@@ -346,7 +346,8 @@ TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
   const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(written.error.find("Rename the map file"), std::string::npos) << written.error;
+  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos)
+      << TextOf(written.error);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }
@@ -368,7 +369,7 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
 
 TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStart) {
   const ScriptResult written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
   const StartResult started = StartScript(written.script);
   ASSERT_TRUE(started.ok()) << started.error;
   errno = 0;

@@ -48,6 +48,11 @@
 namespace fs = std::filesystem;
 using quarzel::testing::Fixture;
 using quarzel::testing::Run;
+
+namespace {
+// The messages are read in English: a first start on an English desktop.
+const QString kEnglishDesktop = QStringLiteral("en_US");
+}  // namespace
 using quarzel::testing::ShippedProgramFolder;
 
 namespace {
@@ -273,7 +278,7 @@ class HostileTest : public QObject {
   void mapSourceFolderGoneBeforeTheBuild() {
     QFETCH(bool, replacedByAFile);
     const Fixture root({"maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, root.Path("maps"));
     QCOMPARE(run.form->List1->count(), 1);
 
@@ -292,7 +297,7 @@ class HostileTest : public QObject {
   // the script is still written and started (the tools' own errors show in its window).
   void toolsAndGameFoldersGoneBeforeTheBuild() {
     const Fixture root({"tools/", "game/", "maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     run.form->Text7->setText(root.Path("tools"));
     run.form->Text5->setText(root.Path("game"));
     ChooseMapSource(run, root.Path("maps"));
@@ -323,7 +328,7 @@ class HostileTest : public QObject {
       return;
     }
     const Fixture maps({"a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, maps.Path());
     TickAllFlags(run);
     if (blocker == Blocker::ScriptNameIsAFolder) maps.Add("build.bat/");
@@ -348,7 +353,7 @@ class HostileTest : public QObject {
   // A map source "folder" below a regular file: nothing to list, so nothing to build.
   void mapSourceBelowARegularFile() {
     const Fixture root({"file.txt"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, root.Path("file.txt/maps"));
     QCOMPARE(run.form->List1->count(), 0);
     run.form->Command8->click();
@@ -379,7 +384,7 @@ class HostileTest : public QObject {
     }
     // A store written by a previous run.
     {
-      Run first(ShippedProgramFolder());
+      Run first(ShippedProgramFolder(), kEnglishDesktop);
       first.form->Text7->setText("/opt/Map Tools");
       first.form->Text5->setText("/opt/Allied Assault");
       first.form->Text4->setText("/home/me/maps");
@@ -414,7 +419,7 @@ class HostileTest : public QObject {
     if (broken == Broken::NotWritable) QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (broken == Broken::NotReadable) QFile::setPermissions(path, QFileDevice::WriteOwner);
 
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     const QStringList atStart = run.services.messages;
     run.form->Text7->setText("/opt/new tools");
     run.CloseWindow();
@@ -477,7 +482,7 @@ class HostileTest : public QObject {
     QTest::addColumn<QString>("refreshCaption");
     // After error 2 the designer's caption stays; otherwise the English file or default.
     QTest::newRow("50 MB file chosen") << "Huge" << true << "Kartenliste aktualisieren";
-    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh Maps";
+    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh map list";
     QTest::newRow("file of NUL bytes chosen") << "Nul" << false << "Refresh Maps";
   }
   void oddLanguageFiles() {
@@ -498,7 +503,7 @@ class HostileTest : public QObject {
     const int position = QStringList{"English", "Huge", "Nul"}.indexOf(selected);
     Store("lang", std::to_string(position));
 
-    Run run(program.FsPath());
+    Run run(program.FsPath(), kEnglishDesktop);
     QCOMPARE(run.form->LanguageChooser().SelectedLanguage().value_or(""), selected.toStdString());
     if (error2) {
       // Too large to be a language file: the error 2 path asks for another language.
@@ -525,7 +530,7 @@ class HostileTest : public QObject {
       names.emplace_back(name);
     for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
 
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, maps.Path());
     QCOMPARE(run.form->List1->count(), static_cast<int>(names.size()));
     int built = 0;
@@ -589,7 +594,7 @@ class HostileTest : public QObject {
         QCOMPARE(::mkfifo(script.c_str(), 0600), 0);
         break;
     }
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     where.Use(run);
     run.form->Command8->click();  // a FIFO opened for writing would hold the window here
 
@@ -658,7 +663,7 @@ class HostileTest : public QObject {
         qputenv("WINEPREFIX", QFile::encodeName(root.Path("prefix")));
         break;
     }
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     run.form->Text7->setText(tools);
     run.form->Text5->setText(game);
     ChooseMapSource(run, maps);
@@ -695,7 +700,7 @@ class HostileTest : public QObject {
     if (own == Own::StoredEscape) Store("stupid16", "-extra \x1b[2J");
     if (own == Own::LongerThanAField) Store("stupid15", longText);
     const ToolsAndMaps where;
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     where.Use(run);
     quarzel::options::Form2& dialog = run.form->OptionsDialog();
     if (own == Own::PastedLineBreak) {
@@ -755,7 +760,7 @@ class HostileTest : public QObject {
     m_store->WriteFile(rubbish);
     const QString path = m_store->IniPath();
     for (int start = 0; start < 2; ++start) {  // left through File > Close: nothing saved
-      Run run(ShippedProgramFolder());
+      Run run(ShippedProgramFolder(), kEnglishDesktop);
       QCOMPARE(run.services.messages.size(), 1);
       QVERIFY2(run.services.messages.front().contains(path + ".unreadable"),
                qPrintable(run.services.messages.front()));
@@ -764,7 +769,7 @@ class HostileTest : public QObject {
     QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())),
              (QStringList{"Quarzel.ini", "Quarzel.ini.unreadable"}));
     {
-      Run run(ShippedProgramFolder());
+      Run run(ShippedProgramFolder(), kEnglishDesktop);
       run.form->Text7->setText("/opt/tools");
       run.CloseWindow();
       QCOMPARE(run.services.messages.size(), 1);  // only the start's
@@ -815,7 +820,7 @@ class HostileTest : public QObject {
     } else {
       fs::permissions(folder, fs::perms::none);
     }
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     const QStringList startMessages = run.services.messages;
     run.form->Text7->setText("/opt/new tools");
     run.CloseWindow();
@@ -852,7 +857,7 @@ class HostileTest : public QObject {
       const QStringList texts = StoredTexts(*m_store);
       for (const QString& text : texts) QCOMPARE(text, texts.front());
     }
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     QCOMPARE(run.services.messages, QStringList());
     QCOMPARE(Entries(folder), QStringList{"Quarzel.ini"});
   }
@@ -862,7 +867,7 @@ class HostileTest : public QObject {
   void instancesClosingAtOnce() {
     std::vector<pid_t> savers;
     for (const char* tag : {"first", "second", "third"}) savers.push_back(StartSaver(tag, 3));
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     for (QLineEdit* field : {run.form->Text7, run.form->Text5, run.form->Text4})
       field->setText("window");
     run.CloseWindow();
@@ -895,7 +900,7 @@ class HostileTest : public QObject {
       fs::copy_file(ShippedProgramFolder() / "lang" / "English.lang",
                     program.FsPath() / "lang" / file.toStdString());
     Store("lang", stored.toStdString());
-    Run run(program.FsPath());
+    Run run(program.FsPath(), kEnglishDesktop);
     QStringList shown;
     for (int i = 0; i < run.form->LanguageChooser().List1->count(); ++i)
       shown << run.form->LanguageChooser().List1->item(i)->text();

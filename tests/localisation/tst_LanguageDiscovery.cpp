@@ -133,8 +133,29 @@ TEST(Discovery, FolderWithCapitalsIsFound) {
   EXPECT_FALSE(list.error1);
 }
 
+TEST(Discovery, FirstStartTakesTheLanguageOfTheLocale) {
+  const struct {
+    const char* locale;
+    Names names;
+    int position;
+  } rows[] = {
+      {"de_DE", {"Deutsch", "English"}, 0},
+      {"de_CH.UTF-8", {"Deutsch", "English"}, 0},
+      {"de", {"English", "Deutsch"}, 1},
+      {"en_US", {"Deutsch", "English"}, 1},
+      {"fr_FR", {"Deutsch", "English"}, 1},  // no French: English
+      {"C", {"Deutsch", "English"}, 1},
+      {"", {"Deutsch", "English"}, 1},
+      {"de_DE", {"DEUTSCH", "english"}, 0},  // names in any letter case
+      {"en_GB", {"Deutsch", "Polski"}, 0},   // no English either: the first, as before
+      {"de_DE", {}, 0},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(FirstStartLanguage(row.names, row.locale), row.position) << row.locale;
+}
+
 TEST(Discovery, Error1NamesTheContactAddress) {
-  EXPECT_EQ(Error1Message(),
+  EXPECT_EQ(Error1Message().Text(),
             "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
             "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
             "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
@@ -76,8 +76,9 @@ class Form2Test : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());
     QCOMPARE(m_form->parentWidget(), nullptr);
-    QCOMPARE(m_form->minimumSize(), QSize(383, 424));
-    QCOMPARE(m_form->maximumSize(), QSize(383, 424));
+    // Fixed, at the designed 383 x 424 pixels or more where the captions need it.
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->size(), QSize(383, 424).expandedTo(m_form->minimumSizeHint()));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -86,8 +87,8 @@ class Form2Test : public QObject {
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
+    // The designer's rectangles for orientation; the layout keeps the rows and columns.
     // clang-format off
     const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
         {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
@@ -121,20 +122,58 @@ class Form2Test : public QObject {
     // clang-format on
     for (const auto& row : rows) {
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << row.rect << QString::fromUtf8(row.caption);
+                              << QString::fromUtf8(row.caption);
     }
   }
 
   void layout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
-    QFETCH(QRect, rect);
     QFETCH(QString, caption);
     auto* widget = m_form->findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), rect);
     QCOMPARE(CaptionOf(widget), caption);
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+  }
+
+  // The switches in two rows of three, index order; the own text's label above its field.
+  void switchesStandInRowsOfThree() {
+    const auto rowOf = [](const QWidget* w) { return w->geometry().center().y(); };
+    const auto leftOf = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().right() < b->geometry().left();
+    };
+    for (const auto* boxes : {&m_form->Check3, &m_form->Check1}) {
+      QCOMPARE(rowOf((*boxes)[0]), rowOf((*boxes)[2]));
+      QVERIFY(rowOf((*boxes)[0]) < rowOf((*boxes)[3]));
+      QVERIFY(leftOf((*boxes)[3], (*boxes)[4]) && leftOf((*boxes)[4], (*boxes)[5]));
+      QCOMPARE((*boxes)[1]->x(), (*boxes)[4]->x());
+    }
+    QVERIFY(leftOf(m_form->Check2[0], m_form->Check2[1]));
+    QVERIFY(m_form->Label2->geometry().bottom() < m_form->Text1->y());
+    QVERIFY(leftOf(m_form->Command4, m_form->Command1) &&
+            leftOf(m_form->Command1, m_form->Command2));
+  }
+
+  // "(verbose)" explains " -v": its text stands on the same line, right after the box's.
+  void verboseStandsOnTheLineOfItsSwitch() {
+    QCheckBox* v = m_form->Check3[0];
+    QLabel* verbose = m_form->Label1;
+    const QPoint boxCentre = v->mapTo(m_form, v->rect().center());
+    const QPoint labelCentre = verbose->mapTo(m_form, verbose->rect().center());
+    QVERIFY2(qAbs(boxCentre.y() - labelCentre.y()) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(boxCentre.y()).arg(labelCentre.y())));
+    QVERIFY(verbose->geometry().left() > v->geometry().right());
+    QVERIFY(verbose->geometry().left() - v->geometry().right() <= 4);
+    QVERIFY(verbose->geometry().right() < m_form->Check3[1]->geometry().left());
+  }
+
+  void escLeavesAsCancelDoes() {
+    ClickIndicator(m_form->Check2[0]);
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QCOMPARE(m_main.events, QStringList{"enable"});
+    QVERIFY(m_form->isHidden());
+    QCOMPARE(m_form->Check2[0]->checkState(), Qt::Checked);
   }
 
   void okComposesInIndexOrderThenEnablesAndHides() {
@@ -183,7 +222,7 @@ class Form2Test : public QObject {
   void clearUnticksAllAndStaysOpen() {
     int value = 0;
     for (QCheckBox* box : AllSwitches(*m_form)) {
-      quarzel::options::SetCheckValue(*box, 1 + value++ % 2);  // ticked and grey boxes
+      quarzel::options::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
     }
     m_form->Text3->setText(QStringLiteral("-bounce 4"));
     std::vector<QString> unticked;

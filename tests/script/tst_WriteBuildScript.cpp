@@ -67,7 +67,7 @@ TEST(WriteBuildScript, WritesTheTenLineExampleByteForByte) {
   TempDir maps;
   FakeShortPaths fake = ExampleDirs(maps);
   const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
-  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(result.ok()) << TextOf(result.error);
   EXPECT_EQ(result.script, maps / "build.bat");
   EXPECT_EQ(ReadBytes(maps / "build.bat"),
             "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
@@ -190,7 +190,7 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
       platform.encode = [](std::string_view line) {
         // The third line cannot be encoded: nothing of the first two may be written either.
         if (line.find("MOHlight") != std::string_view::npos)
-          return EncodedText{{}, "no room in code page 437"};
+          return EncodedText{{}, Message{"", "no room in code page 437", {}}};
         return EncodedText{std::string(line), {}};
       };
     }
@@ -198,7 +198,7 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
     row.change(in);
     const ScriptResult result = WriteBuildScript(in, platform);
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find(row.mentions), std::string::npos) << result.error;
+    EXPECT_NE(TextOf(result.error).find(row.mentions), std::string::npos) << TextOf(result.error);
     EXPECT_EQ(ReadBytes(maps / "build.bat"), "old\r\n");
   }
 }
@@ -232,7 +232,7 @@ TEST(WriteBuildScript, LimitsOfTheWindowsToolsAreNotRefused) {
     BuildInputs in = ExampleInputs(maps);
     row.change(in);
     const ScriptResult result = WriteBuildScript(in, fake.Platform());
-    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.ok()) << TextOf(result.error);
   }
 }
 
@@ -266,7 +266,7 @@ TEST(WriteBuildScript, ReplacesWhateverHoldsTheNameNeverWritingThroughIt) {
     }
     FakeShortPaths fake = ExampleDirs(maps);
     const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << TextOf(result.error);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(script)));
     EXPECT_TRUE(ReadBytes(script).starts_with("\"C:\\MOHTOOLS\\Q3map.exe\""));
     EXPECT_EQ(ReadBytes(target), "keep me\n");
@@ -286,7 +286,7 @@ TEST(WriteBuildScript, EmptyMapSourceDirectoryWritesNowhere) {
   in.mapSourceDir = "";
   const ScriptResult result = WriteBuildScript(in, fake.Platform());
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.error.find("map source directory"), std::string::npos);
+  EXPECT_NE(TextOf(result.error).find("map source directory"), std::string::npos);
   EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -302,8 +302,10 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     fake.known[in.mapSourceDir] = "C:\\DIR";  // an existing folder has its DOS form
     const ScriptResult result = WriteBuildScript(in, fake.Platform());
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find(PathToUtf8(dir / "build.bat")), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("could not be written: "), std::string::npos) << result.error;
+    EXPECT_NE(TextOf(result.error).find(PathToUtf8(dir / "build.bat")), std::string::npos)
+        << TextOf(result.error);
+    EXPECT_NE(TextOf(result.error).find("could not be written: "), std::string::npos)
+        << TextOf(result.error);
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }
@@ -311,14 +313,14 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
 TEST(ScriptLineWriters, OneLineEachWithCrLf) {
   TempDir dir;
   const auto file = dir / "build.bat";
-  EXPECT_EQ(AppendScriptLine(file, "first"), "");  // creates a missing file
-  EXPECT_EQ(AppendScriptLine(file, ""), "");
+  EXPECT_TRUE(AppendScriptLine(file, "first").ok());  // creates a missing file
+  EXPECT_TRUE(AppendScriptLine(file, "").ok());
   EXPECT_EQ(ReadBytes(file), "first\r\n\r\n");
-  EXPECT_EQ(WriteScriptLine(file, "x"), "");  // empties what was there
-  EXPECT_EQ(AppendScriptLine(file, std::string("\x9A"
-                                               "bung",
-                                               5)),
-            "");
+  EXPECT_TRUE(WriteScriptLine(file, "x").ok());  // empties what was there
+  EXPECT_TRUE(AppendScriptLine(file, std::string("\x9A"
+                                                 "bung",
+                                                 5))
+                  .ok());
   EXPECT_EQ(ReadBytes(file),
             "x\r\n\x9A"
             "bung\r\n");
