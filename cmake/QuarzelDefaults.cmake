@@ -52,7 +52,13 @@ function(quarzel_qttest name)
   quarzel_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    # Under Wine: platform and log file on the command line (windows/qttest-wine.sh).
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/windows/qttest-wine.sh
+             ${CMAKE_BINARY_DIR}/wineprefix $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARZEL_RENDER_DIR=${CMAKE_BINARY_DIR}/renders"
     ${ARG_PROPERTIES})
