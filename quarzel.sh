@@ -3,6 +3,7 @@
 #   ./quarzel.sh start   install what is missing, build, start Quarzel
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
+  g++-mingw-w64-x86-64-posix zip unzip xz-utils python3
 )
 
 install_missing() {
@@ -33,6 +35,16 @@ configure_build() { # dir, cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$jobs"
+}
+
+# The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+configure_windows() { # dir
+  local qt
+  qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
+  configure_build "$1" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+    -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 }
 
 run_tests() { # dir
@@ -100,9 +112,9 @@ case "${1:-}" in
     # 2. The same under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF
     run_tests build-asan
-    # 3. The Windows platform layer, cross-compiled with MinGW and run under Wine.
-    configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    # 3. The Windows program, cross-compiled with MinGW and run under Wine: every test of the
+    #    Windows build, its windows included, and the release zip started in a fresh prefix.
+    configure_windows build-win
     run_tests build-win
     # 4. Fuzzing: the kept inputs and a short run of every target.
     fuzz_smoke build-fuzz
@@ -120,8 +132,13 @@ case "${1:-}" in
     build/bin/lang_bench
     bench/startup_bench.sh build
     ;;
+  windows)
+    install_missing
+    configure_windows build-win
+    windows/make-zip.sh build-win dist
+    ;;
   *)
-    echo "usage: $0 start | test | bench" >&2
+    echo "usage: $0 start | test | bench | windows" >&2
     exit 2
     ;;
 esac

@@ -75,6 +75,7 @@ unpack_archive() { # archive, install dir; 0 when taken
   local archive=$1 dest=$2 tmp
   [ -f "$archive" ] || fail "QUARZEL_QT_MINGW_ARCHIVE names $archive, which is not there"
   tmp=$(mktemp -d "$(cache_root)/unpack.XXXXXX")
+  scratch+=("$tmp")
   tar -xJf "$archive" -C "$tmp" || { rm -rf "$tmp"; fail "$archive could not be unpacked"; }
   if [ ! -d "$tmp/qt6-mingw" ] || [ "$(archive_key_text "$tmp/qt6-mingw" "$archive")" != "$(key_text)" ]; then
     echo "windows/qt-mingw.sh: $archive was not built from this key (source, compiler, flags); building Qt from source instead" >&2
@@ -111,9 +112,13 @@ configure_source() { # source folder, build folder, install prefix
     -DCMAKE_INSTALL_PREFIX="$3" "${flags[@]}"
 }
 
+scratch=()
+trap 'rm -rf "${scratch[@]}"' EXIT
+
 build_from_source() { # install dir
   local dest=$1 work src
   work=$(mktemp -d "$(cache_root)/build.XXXXXX")
+  scratch+=("$work" "$dest.partial")
   src=$(fetch_source "$work")
   configure_source "$src" "$work/build" "$dest.partial"
   cmake --build "$work/build" --parallel "${QUARZEL_JOBS:-$(nproc)}"

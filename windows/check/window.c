@@ -1,19 +1,30 @@
-/* grab.exe <window title> <out.bmp>: the window as the screen shows it, as a 24-bit BMP
-   (the release check looks at the main window drawn by the real Windows platform). */
+/* The release check's hands on a top-level window, found by its title:
+     window.exe grab <title> <out.bmp>   the window as the screen shows it, as a 24-bit BMP
+     window.exe close <title>            asks it to close, as its title bar's close button does */
 #include <stdio.h>
 #include <windows.h>
 
+static int Grab(HWND window, const wchar_t* path);
+
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    fwprintf(stderr, L"usage: grab.exe <window title> <out.bmp>\n");
+  const int grab = argc == 4 && wcscmp(argv[1], L"grab") == 0;
+  const int close = argc == 3 && wcscmp(argv[1], L"close") == 0;
+  if (!grab && !close) {
+    fwprintf(stderr, L"usage: window.exe grab <title> <out.bmp> | close <title>\n");
     return 2;
   }
-  HWND window = FindWindowW(NULL, argv[1]);
-  RECT r;
-  if (!window || !GetWindowRect(window, &r)) {
-    fwprintf(stderr, L"no window titled \"%ls\"\n", argv[1]);
+  HWND window = FindWindowW(NULL, argv[2]);
+  if (!window) {
+    fwprintf(stderr, L"no window titled \"%ls\"\n", argv[2]);
     return 1;
   }
+  if (close) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  return Grab(window, argv[3]);
+}
+
+static int Grab(HWND window, const wchar_t* path) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return 1;
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(NULL);
   HDC memory = CreateCompatibleDC(screen);
@@ -33,9 +44,9 @@ int wmain(int argc, wchar_t** argv) {
   file.bfType = 0x4d42;
   file.bfOffBits = sizeof file + sizeof info.bmiHeader;
   file.bfSize = file.bfOffBits + size;
-  FILE* out = _wfopen(argv[2], L"wb");
+  FILE* out = _wfopen(path, L"wb");
   if (!out) {
-    fwprintf(stderr, L"cannot write %ls\n", argv[2]);
+    fwprintf(stderr, L"cannot write %ls\n", path);
     return 1;
   }
   fwrite(&file, sizeof file, 1, out);
