@@ -37,6 +37,12 @@ foreach(file IN LISTS quarzel_qt_files quarzel_qt_test_files)
   list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${quarzel_qt_root}/${file}" "${CMAKE_BINARY_DIR}/bin/${target}")
 endforeach()
+# Qt's offscreen platform on Windows reads its fonts from lib/fonts under its prefix (here bin/);
+# the tests get the host's DejaVu faces there, so that they measure real text.
+if(QUARZEL_WITH_QT AND CMAKE_CROSSCOMPILING AND EXISTS /usr/share/fonts/truetype/dejavu)
+  list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/bin/lib"
+                     COMMAND ${CMAKE_COMMAND} -E create_symlink /usr/share/fonts/truetype/dejavu "${CMAKE_BINARY_DIR}/bin/lib/fonts")
+endif()
 add_custom_target(quarzel_windows_runtime ALL ${copies}
   COMMENT "Copying the MinGW runtime and Qt DLLs beside the programs")
 

@@ -1,10 +1,9 @@
 #!/bin/sh
 # qttest-wine.sh [--windows-platform] <prefix> <program.exe> [args...]: one Qt Test program of the
-# Windows build under Wine. The platform is given on the command line (QT_QPA_PLATFORM was seen
-# not to reach the program): offscreen, with the host's DejaVu fonts since Qt's offscreen platform
-# on Windows reads fonts from a folder; or, with --windows-platform, the real Windows platform on
-# an Xvfb of its own, as the program chooses it. Qt Test writes to a file, since its output is
-# lost when Wine's is not a terminal; the file is shown afterwards.
+# Windows build under Wine. The platform is given on the command line, since Wine passes no QT_*
+# variable on to Windows programs: offscreen, or with --windows-platform the real Windows
+# platform on an Xvfb of its own. Qt Test writes to a file, since its output is lost when Wine's
+# is not a terminal; the file is shown afterwards.
 platform="-platform offscreen"
 if [ "$1" = "--windows-platform" ]; then
   platform=""
@@ -17,10 +16,9 @@ log="${program%.exe}.qttest.txt"
 rm -f "$log"
 run="$(dirname "$0")/../cmake/wine-run.sh"
 if [ -z "$platform" ]; then
-  unset QT_QPA_PLATFORM
   xvfb-run -a -s "-screen 0 1280x1024x24" "$run" "$prefix" "$program" -o "$log,txt" "$@"
 else
-  QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu "$run" "$prefix" "$program" $platform -o "$log,txt" "$@"
+  "$run" "$prefix" "$program" $platform -o "$log,txt" "$@"
 fi
 status=$?
 if [ -f "$log" ]; then

@@ -1,11 +1,9 @@
 #include <QApplication>
 
-#include "app/FontEngine.h"
 #include "app/Program.h"
 #include "app/Services.h"
 
 int main(int argc, char** argv) {
-  quarzel::ChooseFontEngine();
   QApplication app(argc, argv);
   quarzel::PrepareApplication();
   const auto services = quarzel::MakeSystemServices();

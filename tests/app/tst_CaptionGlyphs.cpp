@@ -1,7 +1,7 @@
 // Every letter of every caption is drawn: each caption of the shipped language files, drawn
-// whole in the window fonts, must put ink inside the span of each of its characters. Under Wine,
-// Qt's GDI font engine drew no capital "I" ("V S", "L GHT"); the program picks its font engine
-// before the QApplication, as here.
+// whole in the window fonts by the platform's own font engine, must put ink inside the span of
+// each of its characters. Under Wine a capital "I" was once seen left out ("V S", "L GHT"); on
+// Windows this runs with the real windows platform (windows/qttest-wine.sh --windows-platform).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <QTextLayout>
 #include <QtMath>
 
-#include "app/FontEngine.h"
 #include "options/DesignerLayout.h"
 
 namespace {
@@ -102,11 +101,6 @@ class tst_CaptionGlyphs : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  quarzel::ChooseFontEngine();
-  QApplication app(argc, argv);
-  tst_CaptionGlyphs test;
-  return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(tst_CaptionGlyphs)
 
 #include "tst_CaptionGlyphs.moc"
