@@ -334,7 +334,7 @@ void Form1::Command3_Click() {
 void Form1::Command8_Click() {
   const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
   if (!script.ok()) {
-    m_services.ShowMessage(this, QString::fromStdString(script.error));
+    ShowMessage(script.message ? Say(*script.message) : QString::fromStdString(script.error));
     return;
   }
   const script::StartResult started = m_services.StartScript(script.script);
@@ -344,8 +344,7 @@ void Form1::Command8_Click() {
 void Form1::Form_Initialize() {
   // A settings file that cannot be read would otherwise give the defaults without a word, and
   // the next save would write over what the user had.
-  if (const std::string problem = settings::CheckSettingsStore(); !problem.empty())
-    ShowMessage(QString::fromStdString(problem));
+  if (const Status store = settings::CheckSettingsStore(); !store.ok()) ShowMessage(store.error());
   // The switches, own texts, directories, flags, game type and expansion, in table order.
   settings::LoadSettings({this, m_form2.get(), m_form3.get()});
   // Set here only: a later tools directory choice leaves them showing this run's start.
@@ -366,8 +365,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (!settings::SaveSettings({this, m_form2.get(), m_form3.get()}))
-    ShowMessage(QString::fromStdString(settings::SaveFailedMessage()));
+  if (const Status saved = settings::SaveSettings({this, m_form2.get(), m_form3.get()});
+      !saved.ok())
+    ShowMessage(saved.error());
   m_services.EndProgram();
 }
 
@@ -378,9 +378,11 @@ void Form1::ShowMessage(const Message& message) { ShowMessage(Say(message)); }
 QString Form1::Say(const Message& message) const { return QString::fromStdString(message.Text()); }
 
 void Form1::langy() {
-  localisation::langy(*m_form3, this, m_services.ProgramFolder(),
-                      QString::fromStdString(settings::ReadLanguageChoice()),
-                      [this](const QString& text) { ShowMessage(text); });
+  localisation::langy(
+      *m_form3, this, m_services.ProgramFolder(),
+      QString::fromStdString(settings::ReadLanguageChoice()),
+      [this](const QString& text) { ShowMessage(text); },
+      [this](const Message& message) { ShowMessage(message); });
 }
 
 void Form1::setlang() {

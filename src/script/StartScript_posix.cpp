@@ -1,5 +1,5 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 
 #include <fcntl.h>
 #ifdef __linux__

@@ -12,7 +12,6 @@
 
 using quarzel::settings::FullValueName;
 using quarzel::settings::ReadRegValue;
-using quarzel::settings::SaveFailedMessage;
 using quarzel::settings::WriteRegValue;
 
 namespace {
@@ -93,25 +92,33 @@ void tst_Registry_win::keyOverride_data() {
   QTest::addColumn<QString>("override");
   QTest::addColumn<QString>("key");
   QTest::newRow("none") << ""
-                        << "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel,";
+                        << "SOFTWARE\\Quarzel";
   QTest::newRow("a key of its own") << "Quarzel-check"
-                                    << "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel-check,";
+                                    << "SOFTWARE\\Quarzel-check";
   QTest::newRow("into another key") << "..\\Microsoft"
-                                    << "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel,";
+                                    << "SOFTWARE\\Quarzel";
   QTest::newRow("a subkey") << "Quarzel\\x"
-                            << "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel,";
+                            << "SOFTWARE\\Quarzel";
   QTest::newRow("Qt's separator") << "a/b"
-                                  << "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel,";
+                                  << "SOFTWARE\\Quarzel";
 }
 
+// Where a write lands (the build tree's Wine prefix holds the real key; the value is removed).
 void tst_Registry_win::keyOverride() {
   QFETCH(QString, override);
   QFETCH(QString, key);
   const StoreFixture store;
   qputenv("QUARZEL_SETTINGS_KEY", override.toUtf8());
-  const QString message = QString::fromStdString(SaveFailedMessage());
+  const bool written = Write("stupid 5", "override check");
   store.Use();
-  QVERIFY2(message.contains(key), qPrintable(message));
+  QVERIFY(written);
+  wchar_t text[64] = {};
+  DWORD size = sizeof text;
+  const LSTATUS found = RegGetValueW(HKEY_CURRENT_USER, key.toStdWString().c_str(), L"stupid 5",
+                                     RRF_RT_REG_SZ, nullptr, text, &size);
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, key.toStdWString().c_str(), L"stupid 5");
+  QCOMPARE(found, LSTATUS{ERROR_SUCCESS});
+  QCOMPARE(QString::fromWCharArray(text), QString("override check"));
 }
 
 QTEST_MAIN(tst_Registry_win)
