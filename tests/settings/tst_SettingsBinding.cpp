@@ -195,7 +195,7 @@ void tst_SettingsBinding::firstStart() {
   QString mismatch;
   QVERIFY2(Matches(windows.States(), FirstStart(), mismatch), qPrintable(mismatch));
   QCOMPARE(QString::fromStdString(ReadLanguageChoice()), QString("0"));
-  QVERIFY(!QFile::exists(store.IniPath()));  // reading writes nothing
+  QVERIFY(!store.Exists());  // reading writes nothing
 
   QVERIFY(SaveSettings(windows.Forms()).ok());
   for (const char* name : {"stupid 0", "stupid 13", "stupid20", "stupid25"})
