@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Quarzel's one entry for developers and CI.
-#   ./quarzel.sh start   install what is missing, build, start Quarzel
+#   ./quarzel.sh start   install what is missing, build the program only, start Quarzel
+#                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
 #   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
+  g++-mingw-w64-x86-64-posix zip unzip xz-utils python3
 )
 
 install_missing() {
@@ -34,6 +37,24 @@ configure_build() { # dir, cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$jobs"
+}
+
+# Only what starting Quarzel needs: the program and its language files, none of the tests.
+build_program() { # dir, cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$jobs" --target quarzel quarzel_lang
+}
+
+# The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+configure_windows() { # dir, cmake args...
+  local dir=$1 qt
+  shift
+  qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
+  configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+    -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 }
 
 run_tests() { # dir
@@ -111,8 +132,8 @@ require_check_tools() {
 case "${1:-}" in
   start)
     install_missing
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/bin/quarzel
+    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    exec build/bin/quarzel "${@:2}"
     ;;
   check)
     require_check_tools
@@ -130,9 +151,9 @@ case "${1:-}" in
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF \
       -DQUARZEL_REQUIRE_ALL_TIERS=ON
     run_tests build-asan
-    # 3. The Windows platform layer, cross-compiled with MinGW and run under Wine.
-    configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    # 3. The Windows program, cross-compiled with MinGW and run under Wine: every test of the
+    #    Windows build, its windows included, and the release zip started in a fresh prefix.
+    configure_windows build-win -DQUARZEL_REQUIRE_ALL_TIERS=ON
     run_tests build-win
     # 4. Fuzzing: the kept inputs and a short run of every target.
     fuzz_smoke build-fuzz
@@ -151,8 +172,13 @@ case "${1:-}" in
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
     ;;
+  windows)
+    install_missing
+    configure_windows build-win
+    windows/make-zip.sh build-win dist
+    ;;
   *)
-    echo "usage: $0 start | check | test | bench" >&2
+    echo "usage: $0 start | check | test | bench | windows" >&2
     exit 2
     ;;
 esac

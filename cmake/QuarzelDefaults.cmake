@@ -33,9 +33,9 @@ endfunction()
 # Test tiers, one ctest label each (ctest -L <label>):
 #   logic      GoogleTest programs of the logic libraries, native
 #   windows    Qt Test programs of the windows (and of the started program), offscreen
-#   wine       the cross build's tests: the Windows platform layer under Wine
+#   wine       the cross build's tests under Wine: the Windows platform layer and the windows
 #   e2e        real build scripts run by Wine's cmd with stand-in tools
-#   installed  the installed program started on an Xvfb
+#   installed  the installed program started on an Xvfb (the Debian package; the Windows zip under Wine)
 #   fuzz       the fuzz tree's kept inputs and the model they are checked against
 # quarzel_check builds what ./quarzel.sh check runs: the logic and window tests.
 if(NOT TARGET quarzel_check)
@@ -85,18 +85,27 @@ set(QUARZEL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 set(QUARZEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 
 # quarzel_qttest(<name> SOURCES ... LIBS ... [LABEL <tier>] [PROPERTIES ...]): one Qt Test
-# program (QTEST_MAIN), run offscreen; the label is "windows" by default. Its PNG renders go to
+# program (QTEST_MAIN), run offscreen; the label is "windows" by default ("wine" in the cross build). Its PNG renders go to
 # ${CMAKE_BINARY_DIR}/renders (QUARZEL_RENDER_DIR in the environment).
 function(quarzel_qttest name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL windows)
+    if(CMAKE_CROSSCOMPILING)
+      set(ARG_LABEL wine)
+    endif()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   quarzel_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    # Under Wine: platform and log file on the command line (windows/qttest-wine.sh).
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/windows/qttest-wine.sh
+             ${CMAKE_BINARY_DIR}/wineprefix $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARZEL_RENDER_DIR=${CMAKE_BINARY_DIR}/renders"
     ${ARG_PROPERTIES})

@@ -8,12 +8,14 @@
 
 #include "app/frmAbout.h"
 #include "common/Message.h"
-#include "script/BuildInputs.h"
 #include "options/OptionStrings.h"
+#include "script/BuildInputs.h"
 
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -44,9 +46,13 @@ class Form1 final : public QMainWindow {
   ~Form1() override;
 
   // Start-up: restores every setting into this window and the two dialogs, sets the tool
-  // captions and option strings, lists and applies the language and fills the map list. Runs
-  // once, before the window is first shown.
+  // captions and option strings, lists and applies the language, fills the map list and
+  // selects the map of the last run. Runs once, before the window is first shown.
   void Form_Initialize();
+  // A map named on the command line or dropped on the window: its folder becomes the map source
+  // directory (as a choice with Command4 would make it) and the map is selected. A file that is
+  // no map, or is missing, changes nothing and is said in a message. True when opened.
+  bool OpenMap(const QString& mapFile);
   // Shut-down (the window's close event): saves every setting, then ends the program at once.
   void Form_Unload();
 
@@ -78,6 +84,10 @@ class Form1 final : public QMainWindow {
   void Command4_Click();
   // File > Close: ends the program at once, without saving.
   void closee_Click();
+  // File > Open map folder / Open game maps folder: the map source directory, or the maps
+  // folder the copy line copies into, in the system's file manager.
+  void openmap_Click();
+  void opengame_Click();
   // language > change language: disables this window and shows the chooser.
   void chlang_Click();
   // Applies the language selected in the chooser to all three windows' captions.
@@ -88,6 +98,8 @@ class Form1 final : public QMainWindow {
   // Designer controls.
   QWidget* ClientArea;  // the form's client area below the menu bar
   QMenu* file;
+  QAction* openmap;
+  QAction* opengame;
   QAction* closee;
   QMenu* langee;
   QAction* chlang;
@@ -101,6 +113,7 @@ class Form1 final : public QMainWindow {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
+  // The six display fields are options::DisplayField: read-only, the whole value as tooltip.
   QLineEdit* Text1;  // BSP option string
   QLineEdit* Text2;  // VIS option string
   QLineEdit* Text3;  // LIGHT option string
@@ -140,17 +153,26 @@ class Form1 final : public QMainWindow {
   QRadioButton* Option3;  // Free 4 All/Team DM/Round Based
   QRadioButton* Option4;  // Objective
 
+ public:
+  // A message box in the chosen language.
+  void ShowMessage(const Message& message);
+  // A message's text in the chosen language (English before a language is chosen).
+  QString Say(const Message& message) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void langy();
-  QString ChooseFolder(const char* prompt, QLineEdit& field);
-  void ShowMessage(const QString& text);
-  // A message box in the chosen language.
-  void ShowMessage(const Message& message);
-  // A message's text in the chosen language.
-  QString Say(const Message& message) const;
+  QString ChooseFolder(const Message& prompt, QLineEdit& field);
+  // Label2..4 from the tools directory; runs whenever Text7 changes.
+  void UpdateToolCaptions();
+  // Captions that are not in the caption table: the File menu's open commands.
+  void SayOwnCaptions();
+  void SelectMapItem(const QString& item);
+  void OpenFolder(const std::string& folder, const Message& missing);
   void CreateMenus();
   void CreateCompileFrame();
   void CreateDirectoryFrame();
@@ -158,6 +180,7 @@ class Form1 final : public QMainWindow {
   void CreateFlagFrame();
   void SetTabOrder();
   void ShowOptionsDialog();
+  void SizeToDesign();
 
   Services& m_services;
   std::unique_ptr<options::Form2> m_form2;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "paths/BrowseForFolder.h"
 #include "script/Build.h"
 
 class QWidget;
@@ -18,9 +19,10 @@ class Services {
  public:
   virtual ~Services() = default;
 
-  // Modal folder choice; "" when cancelled.
-  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                                  QWidget* owner) = 0;
+  // Modal folder choice; "" when cancelled. The texts are the chooser's own, in the chosen
+  // language.
+  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                                  const paths::FolderChooserTexts& texts) = 0;
   // How build.bat of a build with these inputs is run (the Wine program and prefix on POSIX),
   // or why it cannot run; asked before anything is written.
   virtual Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) = 0;
@@ -33,6 +35,10 @@ class Services {
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).
   virtual std::filesystem::path ProgramFolder() = 0;
+  // Opens a folder in the system's file manager; false when it could not be asked to.
+  virtual bool OpenFolder(const std::filesystem::path& folder);
+  // The system's locale name ("de_DE"), which picks the language of a first start.
+  virtual QString SystemLocaleName();
   // Once the main window is shown: keeps the Wine prefix that a build with these inputs would
   // use warm while the program runs (POSIX). Nothing by default, so tests start no Wine.
   virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {

@@ -1,8 +1,11 @@
 #include "app/Services.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QLocale>
 #include <QMessageBox>
+#include <QUrl>
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"
@@ -16,9 +19,9 @@ namespace {
 
 class SystemServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                          QWidget* owner) override {
-    return paths::BrowseForFolder(prompt, startFolder, owner);
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                          const paths::FolderChooserTexts& texts) override {
+    return paths::BrowseForFolder(prompt, startFolder, owner, texts);
   }
 
   Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
@@ -56,6 +59,12 @@ class SystemServices final : public Services {
 };
 
 }  // namespace
+
+bool Services::OpenFolder(const std::filesystem::path& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
+}
+
+QString Services::SystemLocaleName() { return QLocale::system().name(); }
 
 std::unique_ptr<Services> MakeSystemServices() { return std::make_unique<SystemServices>(); }
 

@@ -10,8 +10,10 @@
 
 #include "options/OptionStrings.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QCloseEvent;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +29,8 @@ class Form2 final : public QWidget {
   Q_DISABLE_COPY_MOVE(Form2)
 
  public:
-  // Parentless on purpose: a disabled parent would disable the dialog too.
+  // Parentless on purpose: a disabled parent would disable the dialog too. The main window
+  // makes it transient for itself when it shows it.
   Form2();
   ~Form2() override;
 
@@ -41,6 +44,8 @@ class Form2 final : public QWidget {
   void Command2_Click();
   // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
   void Command4_Click();
+  // Takes its designed size, or more where the captions of the language need it.
+  void FitToCaptions();
 
   // The Wine block (POSIX): which Wine program and prefix builds use; "" for the defaults.
   std::string WineProgramSetting() const;
@@ -86,10 +91,11 @@ class Form2 final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Adds the Wine block below the stage frames, the buttons below it.
-  void CreateWineFrame();
+  // The Wine block, a frame below the stage frames.
+  void CreateWineFrame(QBoxLayout& layout);
   void CommandWine_Click();
   void CommandWinePrefix_Click();
 

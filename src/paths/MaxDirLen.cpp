@@ -28,4 +28,14 @@ std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize) {
   return Pfad.substr(0, headEnd) + "..." + Pfad.substr(tail);
 }
 
+std::string ToolCaption(const std::string& toolsDir, std::string_view tool) {
+  char separator = kDirectorySeparator;
+  if (const std::size_t last = toolsDir.find_last_of("/\\"); last != std::string::npos)
+    separator = toolsDir[last];
+  std::string caption = MaxDirLen(toolsDir, 30);
+  // A drive root or "/" ends with its separator already.
+  if (caption.empty() || caption.back() != separator) caption += separator;
+  return caption + std::string(tool);
+}
+
 }  // namespace quarzel::paths

@@ -54,7 +54,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs) {
-  if (!CheckBuildInputs(inputs).empty()) return ScriptRunner{};
+  if (!CheckBuildInputs(inputs).ok()) return ScriptRunner{};
 
   Result<wine::WineProgram> program = wine::FindWineProgram(inputs.wineProgram);
   if (!program.ok()) return program.error();

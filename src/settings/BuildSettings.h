@@ -40,6 +40,9 @@ struct SettingRow {
   std::string_view defaultText;  // applies when the value is missing or does not parse
 };
 
+// Values stored beside the 33 of the table, each read and written by the part that uses it.
+inline constexpr std::string_view kLastMapValueName = "lastmap";  // last selected map item
+
 // The store's product key; a value's full name is this prefix followed by its value name.
 inline constexpr std::string_view kKeyPrefix = "HKCU\\SOFTWARE\\Quarzel\\";
 

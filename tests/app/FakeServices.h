@@ -15,8 +15,9 @@ namespace quarzel::testing {
 // counts (and runs endProgram when set), so the test process lives on.
 class FakeServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                          QWidget* owner) override {
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                          const paths::FolderChooserTexts& texts) override {
+    browseTexts.push_back(texts);
     browsePrompts << prompt;
     browseStartFolders << startFolder;
     browseOwners.push_back(owner);
@@ -41,6 +42,11 @@ class FakeServices final : public Services {
     if (onProgramFolder) onProgramFolder();
     return programFolder;
   }
+  bool OpenFolder(const std::filesystem::path& folder) override {
+    openedFolders.push_back(folder);
+    return true;
+  }
+  QString SystemLocaleName() override { return localeName; }
 
   QString browseAnswer;
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
@@ -48,10 +54,14 @@ class FakeServices final : public Services {
   std::filesystem::path programFolder;
   std::function<void()> endProgram;
   std::function<void()> onProgramFolder;
+  // The tests were written against a German desktop, where a first start speaks German.
+  QString localeName = QStringLiteral("de_DE");
 
   QStringList browsePrompts;
   QStringList browseStartFolders;
   std::vector<QWidget*> browseOwners;
+  std::vector<paths::FolderChooserTexts> browseTexts;
+  std::vector<std::filesystem::path> openedFolders;
   std::vector<script::BuildInputs> preparedInputs;
   std::vector<std::filesystem::path> startedScripts;
   std::vector<script::ScriptRunner> startRunners;

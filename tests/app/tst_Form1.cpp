@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,11 +27,15 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <memory>
 
 #include "FakeServices.h"
 #include "app/frmAbout.h"
+#include "localisation/Form3.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
 #include "options/Form2.h"
 
@@ -78,13 +85,8 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
     QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QCOMPARE(m_form->size().width(), 576);
-    QCOMPARE(m_form->size().height(), 489 + m_form->menuBar()->height());
     const Qt::WindowFlags flags = m_form->windowFlags();
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!m_form->windowIcon().isNull());
@@ -92,12 +94,23 @@ class Form1Test : public QObject {
     // Decoded once for the whole program: each decoding of its PNGs cost start-up time.
     QCOMPARE(m_form->windowIcon().cacheKey(), quarzel::ProgramIcon().cacheKey());
 
-    // Staying the same size once shown, when the window system has had its say.
+    // The designed client area (576 x 489 pixels) below the menu bar, or more where the
+    // captions need it.
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->resize(800, 700);
-    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
-    QCOMPARE(m_form->size().width(), 576);
+    const QSize designed(576, 489 + m_form->menuBar()->height());
+    QCOMPARE(m_form->size(), designed.expandedTo(m_form->minimumSizeHint()));
+
+    // Resizable, and the map list takes what the window grows by.
+    const QSize list = m_form->List1->size();
+    const QSize frames[] = {m_form->Frame1->size(), m_form->Frame7->size()};
+    m_form->resize(m_form->size() + QSize(200, 150));
+    QTRY_COMPARE(m_form->List1->size(), list + QSize(200, 150));
+    QCOMPARE(m_form->Frame1->width(), frames[0].width());
+    QCOMPARE(m_form->Frame7->width(), frames[1].width());
+    // Never smaller than its captions need.
+    m_form->resize(100, 100);
+    QTRY_COMPARE(m_form->size(), m_form->minimumSizeHint());
   }
 
   void opensCentred() {
@@ -117,8 +130,8 @@ class Form1Test : public QObject {
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
+    // The designer's rectangles for orientation: the layout keeps their order and neighbours.
     // clang-format off
     const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
         {"Frame1",     "ClientArea", {8, 8, 281, 233},     "Compilierungs Einstellungen"},
@@ -170,23 +183,55 @@ class Form1Test : public QObject {
     // clang-format on
     for (const auto& row : rows) {
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << row.rect << QString::fromUtf8(row.caption);
+                              << QString::fromUtf8(row.caption);
     }
   }
 
   void layout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
-    QFETCH(QRect, rect);
     QFETCH(QString, caption);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const auto matches = m_form->findChildren<QWidget*>(name);
     QCOMPARE(matches.size(), 1);
     const QWidget* widget = matches.front();
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), rect);
     QCOMPARE(CaptionOf(widget), caption);
     // Inside its frame, nothing cut off at the edge.
-    QVERIFY(widget->parentWidget()->rect().contains(rect));
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+  }
+
+  // The arrangement of the designer: frames two by two, the stage frames one below the other,
+  // in each row the field left of its button, the map actions below the list.
+  void arrangement() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const auto leftOf = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().right() < b->geometry().left();
+    };
+    const auto above = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().bottom() < b->geometry().top();
+    };
+    Form1& f = *m_form;
+    QVERIFY(leftOf(f.Frame1, f.Frame5) && leftOf(f.Frame7, f.Frame6));
+    QVERIFY(above(f.Frame1, f.Frame7) && above(f.Frame5, f.Frame6));
+    QVERIFY(above(f.Frame2, f.Frame3) && above(f.Frame3, f.Frame4));
+    for (auto [field, button] : {std::pair{f.Text1, f.Command1},
+                                 {f.Text2, f.Command2},
+                                 {f.Text3, f.Command3},
+                                 {f.Text7, f.Command7},
+                                 {f.Text5, f.Command5},
+                                 {f.Text4, f.Command4}})
+      QVERIFY2(leftOf(field, button), qPrintable(field->objectName()));
+    QVERIFY(above(f.Label6, f.Text7) && above(f.Text7, f.Label12) && above(f.Label12, f.Text5));
+    QVERIFY(above(f.Text5, f.Label13) && above(f.Label13, f.Option1[0]));
+    QVERIFY(above(f.Option1[0], f.Label14) && above(f.Label14, f.Text4));
+    QVERIFY(leftOf(f.Option1[0], f.Option1[1]) && leftOf(f.Option1[1], f.Option1[2]));
+    QVERIFY(above(f.Label1, f.List1) && above(f.List1, f.Command6) &&
+            leftOf(f.Command6, f.Command8));
+    QVERIFY(above(f.Check4, f.Line1) && above(f.Line1, f.Check5) && above(f.Check6, f.Frame8));
+    QVERIFY(above(f.Option2, f.Option3) && above(f.Option3, f.Option4));
   }
 
   void menus() {
@@ -198,18 +243,25 @@ class Form1Test : public QObject {
       const char* actionName;
       const char* actionText;
     } rows[] = {
-        {m_form->file, "file", "File", m_form->closee, "closee", "Close"},
+        {m_form->file, "file", "File", m_form->openmap, "openmap", "Open map folder"},
         {m_form->langee, "langee", "language", m_form->chlang, "chlang", "change language"},
         {m_form->h, "h", "?", m_form->about, "about", "About ..."},
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
+    // File: the two folders, a separator, then Close.
+    const QList<QAction*> fileActions = m_form->file->actions();
+    QCOMPARE(fileActions.size(), 4);
+    QCOMPARE(fileActions[1], m_form->opengame);
+    QVERIFY(fileActions[2]->isSeparator());
+    QCOMPARE(fileActions[3], m_form->closee);
+    QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
       QCOMPARE(bar[int(i)]->menu(), row.menu);
       QCOMPARE(row.menu->objectName(), QString::fromLatin1(row.name));
       QCOMPARE(row.menu->title(), QString::fromLatin1(row.title));
-      QCOMPARE(row.menu->actions(), QList<QAction*>{row.action});
+      QCOMPARE(row.menu->actions().front(), row.action);
       QCOMPARE(row.action->objectName(), QString::fromLatin1(row.actionName));
       QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
       QVERIFY(row.action->shortcut().isEmpty());
@@ -219,7 +271,8 @@ class Form1Test : public QObject {
   void designerStates() {
     for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3, m_form->Text4,
                              m_form->Text5, m_form->Text7}) {
-      QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+      // Read-only in normal contrast, not greyed out.
+      QVERIFY2(field->isEnabled() && field->isReadOnly(), qPrintable(field->objectName()));
       QVERIFY(field->text().isEmpty());
     }
     for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
@@ -459,8 +512,8 @@ class Form1Test : public QObject {
       QVERIFY(!box->Label1->text().isEmpty());
       QVERIFY(!box->lblDescription->text().isEmpty());
       QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
-      QCOMPARE(box->minimumSize(), QSize(353, 227));
-      QCOMPARE(box->maximumSize(), QSize(353, 227));
+      QCOMPARE(box->minimumSize(), box->maximumSize());
+      QCOMPARE(box->size(), QSize(353, 227).expandedTo(box->minimumSizeHint()));
       QVERIFY(
           !(box->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
       QVERIFY(box->cmdOK->isDefault());
@@ -680,6 +733,10 @@ class Form1Test : public QObject {
 
   // The frames' captions sit on their border line, clear of the controls placed below it.
   void frameCaptionsStayClearOfTheControls() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->OptionsDialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form->OptionsDialog()));
     const QList<QGroupBox*> frames =
         m_form->findChildren<QGroupBox*>() + m_form->OptionsDialog().findChildren<QGroupBox*>();
 #ifdef _WIN32
@@ -704,6 +761,214 @@ class Form1Test : public QObject {
         QVERIFY2(!control->geometry().intersects(caption),
                  qPrintable(name + QLatin1Char(' ') + control->objectName()));
     }
+  }
+
+  void displayFieldsShowLongPathsShortenedInTheMiddle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << QStringLiteral("C:\\MAPS") << true;
+    QTest::newRow("long")
+        << QStringLiteral(
+               "/home/designer/Spiele/EA Games/Medal of Honor Allied Assault/Karten/Quellen/Wueste")
+        << false;
+  }
+
+  void displayFieldsShowLongPathsShortenedInTheMiddle() {
+    QFETCH(QString, path);
+    QFETCH(bool, whole);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    for (QLineEdit* edit : {m_form->Text4, m_form->Text5, m_form->Text7}) {
+      auto* field = qobject_cast<quarzel::options::DisplayField*>(edit);
+      QVERIFY(field != nullptr);
+      field->setText(path);
+      QCOMPARE(field->text(), path);  // the value itself is whole
+      QCOMPARE(field->toolTip(), path);
+      const QString shown = field->shownText();
+      if (whole) {
+        QCOMPARE(shown, path);
+      } else {
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(path.left(6)) && shown.endsWith(path.right(6)),
+                 qPrintable(shown));
+        QVERIFY(field->fontMetrics().horizontalAdvance(shown) < field->width());
+      }
+    }
+  }
+
+  void stageCaptionsFollowTheToolsDirectoryAtOnce_data() {
+    QTest::addColumn<QString>("tools");
+    QTest::addColumn<QString>("bsp");  // the BSP and VIS caption; LIGHT the same with MOHlight
+#ifdef _WIN32
+    const QString none = QStringLiteral("\\q3map.exe");
+#else
+    const QString none = QStringLiteral("/q3map.exe");
+#endif
+    QTest::newRow("empty: the platform's separator") << QString() << none;
+    QTest::newRow("Windows path keeps its form")
+        << QStringLiteral("C:\\MOHAA\\Tools") << QStringLiteral("C:\\MOHAA\\Tools\\q3map.exe");
+    QTest::newRow("POSIX path keeps its form")
+        << QStringLiteral("/opt/mohaa/tools") << QStringLiteral("/opt/mohaa/tools/q3map.exe");
+    QTest::newRow("drive root, one separator")
+        << QStringLiteral("D:\\") << QStringLiteral("D:\\q3map.exe");
+    QTest::newRow("long path shortened to 30")
+        << QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin")
+        << QStringLiteral("/ho.../EA Games/MOHAA Tools/bin/q3map.exe");
+  }
+
+  void stageCaptionsFollowTheToolsDirectoryAtOnce() {
+    QFETCH(QString, tools);
+    QFETCH(QString, bsp);
+    m_form->Text7->setText(QStringLiteral("X:\\before"));
+    m_services->browseAnswer = tools;
+    m_form->Text7->setText(tools);  // as a choice with Command7 sets it
+    QCOMPARE(m_form->Label2->text(), bsp);
+    QCOMPARE(m_form->Label3->text(), bsp);
+    QCOMPARE(m_form->Label4->text(),
+             QString(bsp).replace(QStringLiteral("q3map.exe"), QStringLiteral("MOHlight.exe")));
+  }
+
+  void dialogsAreTransientForTheMainWindowAndEscLeavesThem_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("options") << QStringLiteral("Form2");
+    QTest::newRow("language chooser") << QStringLiteral("Form3");
+    QTest::newRow("About") << QStringLiteral("frmAbout");
+  }
+
+  void dialogsAreTransientForTheMainWindowAndEscLeavesThem() {
+    QFETCH(QString, dialog);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Text1->setText(QStringLiteral(" -v"));
+    QPointer<QWidget> window;
+    if (dialog == QLatin1String("Form2")) {
+      QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+      window = &m_form->OptionsDialog();
+      quarzel::options::SetCheckNumber(*m_form->OptionsDialog().Check3[1], 1);
+    } else if (dialog == QLatin1String("Form3")) {
+      m_form->chlang->trigger();
+      window = &m_form->LanguageChooser();
+    } else {
+      m_form->about->trigger();
+      window = m_form->AboutBox();
+    }
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!m_form->isEnabled());
+    QVERIFY(window->isEnabled());
+    QCOMPARE(window->parentWidget(), nullptr);  // so the disabled main window leaves it enabled
+    QVERIFY(window->windowHandle() != nullptr);
+    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    // Centred on the main window.
+    const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull() || window->isHidden());
+    QVERIFY(m_form->isEnabled());
+    QCOMPARE(m_form->Text1->text(), QStringLiteral(" -v"));  // Esc composes nothing
+  }
+
+  void droppedMapFileOpensItsFolder_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("map") << QStringLiteral("Wueste/b.map") << true;
+    QTest::newRow("map in capitals") << QStringLiteral("Wueste/C.MAP") << true;
+    QTest::newRow("not a map") << QStringLiteral("Wueste/notes.txt") << false;
+  }
+
+  void droppedMapFileOpensItsFolder() {
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath(QStringLiteral("Wueste")));
+    for (const char* name : {"Wueste/a.map", "Wueste/b.map", "Wueste/C.MAP", "Wueste/notes.txt"}) {
+      QFile f(root.filePath(QLatin1String(name)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m_form->Text4->setText(QStringLiteral("/before"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(root.filePath(file))});
+    const QPoint at = m_form->List1->mapTo(m_form.get(), m_form->List1->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (accepted) {
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(m_form.get(), &drop);
+      const QString folder = QDir(root.filePath(QStringLiteral("Wueste"))).absolutePath();
+      QCOMPARE(m_form->Text4->text(), QDir::toNativeSeparators(folder));
+      QCOMPARE(m_form->Label1->text(), m_form->Text4->text());
+      QVERIFY(m_form->List1->currentItem() != nullptr);
+      QCOMPARE(m_form->List1->currentItem()->text(), QFileInfo(file).fileName());
+      QVERIFY(m_form->List1->currentItem()->isSelected());
+    } else {
+      QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+    }
+    QCOMPARE(m_services->messages, QStringList());
+  }
+
+  void openMapThatIsNoMapSaysSoAndChangesNothing() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    m_form->Text4->setText(QStringLiteral("/before"));
+    const QString missing = QDir(temp.path()).filePath(QStringLiteral("gone.map"));
+    const QString text = QDir(temp.path()).filePath(QStringLiteral("notes.txt"));
+    QVERIFY(!m_form->OpenMap(missing));
+    QVERIFY(!m_form->OpenMap(text));
+    QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+    QCOMPARE(m_services->messages.size(), 2);
+    QVERIFY2(m_services->messages[0].contains(missing), qPrintable(m_services->messages[0]));
+    QVERIFY2(m_services->messages[1].contains(QStringLiteral("*.map")),
+             qPrintable(m_services->messages[1]));
+  }
+
+  void fileMenuOpensTheFolders_data() {
+    QTest::addColumn<int>("expansion");
+    QTest::addColumn<int>("gameType");  // 0 Single Player, 1 Free for all, 2 Objective
+    QTest::addColumn<QString>("mapsFolder");
+    QTest::newRow("Allied Assault, free for all") << 0 << 1 << QStringLiteral("main/maps/dm");
+    QTest::newRow("Spearhead, objective") << 1 << 2 << QStringLiteral("mainta/maps/obj");
+    QTest::newRow("Breakthrough, single player") << 2 << 0 << QStringLiteral("maintt/maps");
+  }
+
+  void fileMenuOpensTheFolders() {
+    QFETCH(int, expansion);
+    QFETCH(int, gameType);
+    QFETCH(QString, mapsFolder);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath(QStringLiteral("MAPS")));
+    QVERIFY(root.mkpath(QStringLiteral("MOHAA/") + mapsFolder));
+    m_form->Text4->setText(root.filePath(QStringLiteral("MAPS")));
+    m_form->Text5->setText(root.filePath(QStringLiteral("MOHAA")));
+    m_form->Option1[expansion]->setChecked(true);
+    QRadioButton* const types[] = {m_form->Option2, m_form->Option3, m_form->Option4};
+    types[gameType]->setChecked(true);
+
+    m_form->openmap->trigger();
+    m_form->opengame->trigger();
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(QDir(m_services->openedFolders[0]).absolutePath(), root.filePath("MAPS"));
+    QCOMPARE(QDir(m_services->openedFolders[1]).absolutePath(),
+             root.filePath(QStringLiteral("MOHAA/") + mapsFolder));
+
+    // A folder that is not there: said, nothing opened.
+    QVERIFY(QDir(root.filePath(QStringLiteral("MOHAA/") + mapsFolder)).removeRecursively());
+    m_form->Text4->setText(root.filePath(QStringLiteral("gone")));
+    m_form->openmap->trigger();
+    m_form->opengame->trigger();
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(m_services->messages.size(), 2);
+    QVERIFY(m_services->messages[0].contains(root.filePath(QStringLiteral("gone"))));
   }
 
   void render() {

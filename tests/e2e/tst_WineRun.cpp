@@ -157,7 +157,7 @@ TEST_F(WineRun, ABuildRunsInThePrefixThatHoldsTheGame) {
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
   EXPECT_EQ(runner.value().prefix, m_prefix);
   const ScriptResult written = WriteBuildScript(in, runner.value());
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << written.error->Text();
   const StartResult started = StartScript(written.script, runner.value());
   ASSERT_TRUE(started.ok()) << started.error;
   ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 4; }, 240))

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +15,7 @@
 
 #include <vector>
 
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
@@ -57,15 +59,6 @@ struct MainWindowDouble {
 
 }  // namespace
 
-// The buttons and the dialog's edge: below the Wine block on POSIX.
-#ifdef _WIN32
-constexpr int kButtonTop = 392;
-constexpr int kHeight = 424;
-#else
-constexpr int kButtonTop = 508;
-constexpr int kHeight = 540;
-#endif
-
 class Form2Test : public QObject {
   Q_OBJECT
 
@@ -83,8 +76,9 @@ class Form2Test : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());
     QCOMPARE(m_form->parentWidget(), nullptr);
-    QCOMPARE(m_form->minimumSize(), QSize(383, kHeight));
-    QCOMPARE(m_form->maximumSize(), QSize(383, kHeight));
+    // Fixed, at the designed 383 x 424 pixels or more where the captions need it.
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->size(), QSize(383, 424).expandedTo(m_form->minimumSizeHint()));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -93,8 +87,8 @@ class Form2Test : public QObject {
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
+    // The designer's rectangles for orientation; the layout keeps the rows and columns.
     // clang-format off
     const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
         {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
@@ -121,16 +115,16 @@ class Form2Test : public QObject {
         {"Text1",     "Frame2", {8, 88, 353, 25},    ""},
         {"Text2",     "Frame3", {8, 88, 353, 25},    ""},
         {"Text3",     "Frame4", {8, 88, 353, 25},    ""},
-        {"Command4",  "Form2",  {104, kButtonTop, 65, 25},  "Säubern"},
-        {"Command1",  "Form2",  {192, kButtonTop, 81, 25},  "OK"},
-        {"Command2",  "Form2",  {288, kButtonTop, 81, 25},  "Abbrechen"},
+        {"Command4",  "Form2",  {104, 392, 65, 25},  "Säubern"},
+        {"Command1",  "Form2",  {192, 392, 81, 25},  "OK"},
+        {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
 #ifndef _WIN32
         // The Wine block between the stage frames and the buttons.
         {"FrameWine",         "Form2",     {8, 392, 369, 108}, "Wine"},
-        {"LabelWine",         "FrameWine", {8, 16, 353, 17},   "Wine program (empty: wine on the PATH):"},
+        {"LabelWine",         "FrameWine", {8, 16, 60, 17},    "Program:"},
         {"TextWine",          "FrameWine", {8, 33, 281, 25},   ""},
         {"CommandWine",       "FrameWine", {296, 33, 65, 25},  "Change"},
-        {"LabelWinePrefix",   "FrameWine", {8, 60, 353, 17},   "Wine prefix (empty: by the game folder):"},
+        {"LabelWinePrefix",   "FrameWine", {8, 48, 60, 17},    "Prefix:"},
         {"TextWinePrefix",    "FrameWine", {8, 77, 281, 25},   ""},
         {"CommandWinePrefix", "FrameWine", {296, 77, 65, 25},  "Change"},
 #endif
@@ -138,20 +132,58 @@ class Form2Test : public QObject {
     // clang-format on
     for (const auto& row : rows) {
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << row.rect << QString::fromUtf8(row.caption);
+                              << QString::fromUtf8(row.caption);
     }
   }
 
   void layout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
-    QFETCH(QRect, rect);
     QFETCH(QString, caption);
     auto* widget = m_form->findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), rect);
     QCOMPARE(CaptionOf(widget), caption);
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+  }
+
+  // The switches in two rows of three, index order; the own text's label above its field.
+  void switchesStandInRowsOfThree() {
+    const auto rowOf = [](const QWidget* w) { return w->geometry().center().y(); };
+    const auto leftOf = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().right() < b->geometry().left();
+    };
+    for (const auto* boxes : {&m_form->Check3, &m_form->Check1}) {
+      QCOMPARE(rowOf((*boxes)[0]), rowOf((*boxes)[2]));
+      QVERIFY(rowOf((*boxes)[0]) < rowOf((*boxes)[3]));
+      QVERIFY(leftOf((*boxes)[3], (*boxes)[4]) && leftOf((*boxes)[4], (*boxes)[5]));
+      QCOMPARE((*boxes)[1]->x(), (*boxes)[4]->x());
+    }
+    QVERIFY(leftOf(m_form->Check2[0], m_form->Check2[1]));
+    QVERIFY(m_form->Label2->geometry().bottom() < m_form->Text1->y());
+    QVERIFY(leftOf(m_form->Command4, m_form->Command1) &&
+            leftOf(m_form->Command1, m_form->Command2));
+  }
+
+  // "(verbose)" explains " -v": its text stands on the same line, right after the box's.
+  void verboseStandsOnTheLineOfItsSwitch() {
+    QCheckBox* v = m_form->Check3[0];
+    QLabel* verbose = m_form->Label1;
+    const QPoint boxCentre = v->mapTo(m_form, v->rect().center());
+    const QPoint labelCentre = verbose->mapTo(m_form, verbose->rect().center());
+    QVERIFY2(qAbs(boxCentre.y() - labelCentre.y()) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(boxCentre.y()).arg(labelCentre.y())));
+    QVERIFY(verbose->geometry().left() > v->geometry().right());
+    QVERIFY(verbose->geometry().left() - v->geometry().right() <= 4);
+    QVERIFY(verbose->geometry().right() < m_form->Check3[1]->geometry().left());
+  }
+
+  void escLeavesAsCancelDoes() {
+    ClickIndicator(m_form->Check2[0]);
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QCOMPARE(m_main.events, QStringList{"enable"});
+    QVERIFY(m_form->isHidden());
+    QCOMPARE(m_form->Check2[0]->checkState(), Qt::Checked);
   }
 
   void okComposesInIndexOrderThenEnablesAndHides() {
@@ -200,7 +232,7 @@ class Form2Test : public QObject {
   void clearUnticksAllAndStaysOpen() {
     int value = 0;
     for (QCheckBox* box : AllSwitches(*m_form)) {
-      quarzel::options::SetCheckValue(*box, 1 + value++ % 2);  // ticked and grey boxes
+      quarzel::options::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
     }
     m_form->Text3->setText(QStringLiteral("-bounce 4"));
     std::vector<QString> unticked;
@@ -223,6 +255,39 @@ class Form2Test : public QObject {
     // OK now gives only the own text; with it cleared too, nothing at all.
     QTest::mouseClick(m_form->Command1, Qt::LeftButton);
     QCOMPARE(m_main.composed, (OptionStrings{"", "", " -bounce 4"}));
+  }
+
+  // A line break reaching a script line would run the rest as a command of its own.
+  void ownTextsTakeNoControlCharacter_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line break") << "-bounce 4\r\ncalc"
+                                << "-bounce 4  calc";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a b";
+    QTest::newRow("tab") << "\t-extra"
+                         << " -extra";
+    QTest::newRow("delete and escape") << "x\x7f\x1by"
+                                       << "x  y";
+    QTest::newRow("plain") << "-samples 2 %x%"
+                           << "-samples 2 %x%";
+  }
+  void ownTextsTakeNoControlCharacter() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3}) {
+      field->clear();
+      QGuiApplication::clipboard()->setText(pasted);
+      field->paste();
+      QCOMPARE(field->text(), shown);
+    }
+    // What the program sets (a stored value) stays as it is: the build refuses it with a word.
+    m_form->Text2->setText(pasted);
+    QCOMPARE(m_form->Text2->text(), pasted);
+    m_form->Text2->setText(shown);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    const std::string composed = (shown.startsWith(' ') ? shown : " " + shown).toStdString();
+    QCOMPARE(m_main.composed, (OptionStrings{composed, composed, composed}));
   }
 
 #ifndef _WIN32

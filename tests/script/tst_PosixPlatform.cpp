@@ -1,7 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
 
@@ -241,12 +241,13 @@ TEST(EncodeForScript, WritesTheOemCodePageAndRefusesWhatItCannotHold) {
     ScopedEnv all("LC_ALL", row.locale);
     const EncodedText encoded = EncodeForScript(row.text);
     if (!row.refusal) {
-      EXPECT_TRUE(encoded.ok()) << encoded.error;
+      EXPECT_TRUE(encoded.ok()) << TextOf(encoded.error);
       EXPECT_EQ(encoded.bytes, row.bytes);
     } else {
       EXPECT_FALSE(encoded.ok());
-      EXPECT_NE(encoded.error.find(row.refusal), std::string::npos) << encoded.error;
-      EXPECT_NE(encoded.error.find("build again"), std::string::npos);
+      EXPECT_NE(TextOf(encoded.error).find(row.refusal), std::string::npos)
+          << TextOf(encoded.error);
+      EXPECT_NE(TextOf(encoded.error).find("build again"), std::string::npos);
     }
   }
 }

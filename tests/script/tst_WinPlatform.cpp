@@ -1,7 +1,7 @@
 // The Windows parts, run under Wine by the cross build: short paths, the OEM code page and the
 // script start through cmd.exe.
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/Win32Text.h"
 
@@ -105,7 +105,7 @@ TEST(WinEncoding, OemCodePageWithRefusals) {
   if (GetOEMCP() != 437) GTEST_SKIP() << "expects code page 437, this system has " << GetOEMCP();
   EXPECT_EQ(ScriptCodePage(), 437u);
   EncodedText umlaut = EncodeForScript("Übung.map");
-  ASSERT_TRUE(umlaut.ok()) << umlaut.error;
+  ASSERT_TRUE(umlaut.ok()) << TextOf(umlaut.error);
   EXPECT_EQ(umlaut.bytes, std::string("\x9A"
                                       "bung.map"));
   const std::string ascii = "\"C:\\MOHAA\\MOHAA.exe\" +devmap test";
@@ -114,8 +114,10 @@ TEST(WinEncoding, OemCodePageWithRefusals) {
 
   const EncodedText cyrillic = EncodeForScript("C:\\MAPS\\Жук.map");
   EXPECT_FALSE(cyrillic.ok());
-  EXPECT_NE(cyrillic.error.find("\"Ж\" (U+0416)"), std::string::npos) << cyrillic.error;
-  EXPECT_NE(cyrillic.error.find("code page 437"), std::string::npos) << cyrillic.error;
+  EXPECT_NE(TextOf(cyrillic.error).find("\"Ж\" (U+0416)"), std::string::npos)
+      << TextOf(cyrillic.error);
+  EXPECT_NE(TextOf(cyrillic.error).find("code page 437"), std::string::npos)
+      << TextOf(cyrillic.error);
   // Best fit would turn this into a plain 'A' without a word; it must refuse instead.
   EXPECT_FALSE(EncodeForScript("\xC4\x80").ok());  // U+0100
   EXPECT_FALSE(EncodeForScript("bad \xFF").ok());

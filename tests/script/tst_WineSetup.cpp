@@ -111,7 +111,7 @@ TEST_F(WineSetup, DirectoriesAreWrittenThroughTheGamesPrefix) {
     EXPECT_EQ(runner.value().prefix, m_prefix);
     EXPECT_TRUE(runner.value().notices.empty());
     const ScriptResult written = WriteBuildScript(in, runner.value());
-    ASSERT_TRUE(written.ok()) << written.error;
+    ASSERT_TRUE(written.ok()) << written.error->Text();
     const std::string script = ReadBytes(written.script);
     const std::string first = script.substr(0, script.find("\r\n"));
     EXPECT_TRUE(
@@ -128,7 +128,7 @@ TEST_F(WineSetup, FoldersOutsideThePrefixGoThroughItsZDrive) {
   const Result<ScriptRunner> runner = PrepareRunner(Inputs());
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
   const ScriptResult written = WriteBuildScript(Inputs(), runner.value());
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << written.error->Text();
   EXPECT_NE(ReadBytes(written.script).find(" " + ZForm(m_maps) + "\\test.map\r\n"),
             std::string::npos)
       << ReadBytes(written.script);
@@ -211,7 +211,7 @@ TEST_F(WineSetup, AChosenPrefixMustBeOneOrNew) {
     // Not made behind the user's back, and no winepath that would make it: the long forms.
     SetWinepath("echo called > '" + (m_tmp / "winepath-called").string() + "'\n");
     const ScriptResult written = WriteBuildScript(in, runner.value());
-    ASSERT_TRUE(written.ok()) << written.error;
+    ASSERT_TRUE(written.ok()) << written.error->Text();
     EXPECT_NE(ReadBytes(written.script).find("-gamedir \"Z:\\"), std::string::npos)
         << ReadBytes(written.script);
     EXPECT_FALSE(fs::exists(m_tmp / "winepath-called"));
@@ -247,7 +247,7 @@ TEST_F(WineSetup, TheScriptStartsWithTheChosenWineInTheChosenPrefix) {
   const Result<ScriptRunner> runner = PrepareRunner(Inputs());
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
   const ScriptResult written = WriteBuildScript(Inputs(), runner.value());
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << written.error->Text();
   // No winepath beside this Wine: the short forms were asked of `wine winepath`.
   ASSERT_EQ(ReadRecords(m_record).size(), 1u);
   EXPECT_EQ(ReadRecords(m_record).front(),
