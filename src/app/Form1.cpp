@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,11 +14,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
-#include "script/Build.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "options/CheckValue.h"
@@ -25,6 +27,9 @@
 #include "options/Form2.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
+#include "script/Build.h"
+#include "script/Preflight.h"
+#include "script/ScriptLines.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -126,6 +131,7 @@ Form1::Form1(Services& services)
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
+  CreateStatusLine();
 
   // Fixed size: the client area plus the menu bar, whatever height the style gives it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -332,13 +338,91 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
-  if (!script.ok()) {
-    m_services.ShowMessage(this, QString::fromStdString(script.error));
+  const script::BuildInputs inputs = CurrentBuildInputs();
+  if (const std::string problem = script::CheckBuildInputs(inputs); !problem.empty()) {
+    ShowMessage(QString::fromStdString(problem));
     return;
   }
-  const script::StartResult started = m_services.StartScript(script.script);
-  if (!started.ok()) m_services.ShowMessage(this, QString::fromStdString(started.error));
+  if (const Status ready = script::CheckBeforeScript(inputs); !ready.ok()) {
+    ShowMessage(ready.error());
+    return;
+  }
+  if (!MayStartAnotherBuild()) return;
+  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
+    ShowMessage(folder.error());
+    return;
+  }
+  // Noted before the script exists, so whatever it writes is newer.
+  script::BuildRecord record =
+      script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
+  const script::ScriptResult script = script::WriteBuildScript(inputs);
+  if (!script.ok()) {
+    ShowMessage(QString::fromStdString(script.error));
+    return;
+  }
+  Result<std::unique_ptr<script::ScriptProcess>> started = m_services.StartScript(script.script);
+  if (!started.ok()) {
+    ShowMessage(started.error());
+    return;
+  }
+  WatchBuild(std::move(started).value(), std::move(record));
+}
+
+void Form1::CreateStatusLine() {
+  StatusLine = new QLabel;
+  StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setSizeGripEnabled(false);  // the window keeps its size
+  statusBar()->addWidget(StatusLine, 1);
+  m_buildTimer = new QTimer(this);
+  m_buildTimer->setInterval(250);
+  connect(m_buildTimer, &QTimer::timeout, this, &Form1::BuildTick);
+}
+
+void Form1::ShowStatus(const Message& message) {
+  m_statusText = Say(message);
+  // One line: a text longer than the window is cut with "…" and shown whole as the tip.
+  const int room = ClientArea->width() - 16;
+  StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
+  StatusLine->setToolTip(m_statusText);
+}
+
+bool Form1::MayStartAnotherBuild() {
+  if (!m_build) return true;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - m_buildClock);
+  return m_services.Ask(
+      this, Say({"askBuildRunning",
+                 "%1 is still being built (%2 so far). Start another build anyway? The new "
+                 "build.bat replaces the one the running build is reading.",
+                 {m_buildRecord->mapItem, script::Duration(elapsed)}}));
+}
+
+void Form1::WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
+  if (m_build) m_earlierBuilds.push_back(std::move(m_build));
+  m_build = std::move(process);
+  m_buildRecord = std::move(record);
+  m_buildClock = std::chrono::steady_clock::now();
+  ShowStatus(script::BuildingMessage(*m_buildRecord, std::chrono::seconds(0)));
+  m_buildTimer->start();
+}
+
+void Form1::BuildTick() {
+  std::erase_if(m_earlierBuilds, [](const auto& earlier) { return earlier->Poll().has_value(); });
+  if (m_build) {
+    if (const std::optional<script::ScriptEnd> end = m_build->Poll()) {
+      const script::BuildOutcome outcome = script::JudgeBuild(*m_buildRecord, *end);
+      m_build.reset();
+      m_buildRecord.reset();
+      ShowStatus(outcome.message);
+      if (!isActiveWindow()) QApplication::alert(this);
+    } else {
+      ShowStatus(script::BuildingMessage(*m_buildRecord,
+                                         std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - m_buildClock)));
+    }
+  }
+  if (!m_build && m_earlierBuilds.empty()) m_buildTimer->stop();
 }
 
 void Form1::Form_Initialize() {

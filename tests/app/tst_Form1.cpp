@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -80,7 +81,8 @@ class Form1Test : public QObject {
     QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QCOMPARE(m_form->size().width(), 576);
-    QCOMPARE(m_form->size().height(), 489 + m_form->menuBar()->height());
+    QCOMPARE(m_form->size().height(),
+             489 + m_form->menuBar()->height() + m_form->statusBar()->height());
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -658,6 +660,11 @@ class Form1Test : public QObject {
   // The example build: tools, game and map folders, test.map, the option strings of the example
   // and all six flags.
   void FillExample(const QDir& root) {
+    for (const char* file : {"MOHTOOLS/Q3map.exe", "MOHTOOLS/MOHlight.exe", "MOHAA/MOHAA.exe"}) {
+      QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
+      QFile exe(root.filePath(file));
+      QVERIFY(exe.open(QIODevice::WriteOnly));
+    }
     m_form->Text7->setText(QDir::toNativeSeparators(root.filePath("MOHTOOLS")));
     m_form->Text5->setText(QDir::toNativeSeparators(root.filePath("MOHAA")));
     m_form->Text4->setText(QDir::toNativeSeparators(root.filePath("MAPS")));

@@ -25,13 +25,14 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
-#include "script/Platform.h"
 #include "localisation/Form3.h"
+#include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
 
 namespace fs = std::filesystem;
 using quarzel::testing::Fixture;
+using quarzel::testing::ProvideToolsAndGame;
 using quarzel::testing::Run;
 using quarzel::testing::ShippedProgramFolder;
 
@@ -113,6 +114,7 @@ class HostileTest : public QObject {
     QFETCH(bool, replacedByAFile);
     const Fixture root({"maps/a.map"});
     Run run(ShippedProgramFolder());
+    ProvideToolsAndGame(*run.form, root);
     ChooseMapSource(run, root.Path("maps"));
     QCOMPARE(run.form->List1->count(), 1);
 
@@ -127,8 +129,8 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
   }
 
-  // The tools and the game folder gone: their short forms are empty, as when never resolved;
-  // the script is still written and started (the tools' own errors show in its window).
+  // The tools and the game folder gone: the build names the field to set and writes nothing
+  // (before, every tool got an empty path and cmd could not find them).
   void toolsAndGameFoldersGoneBeforeTheBuild() {
     const Fixture root({"tools/", "game/", "maps/a.map"});
     Run run(ShippedProgramFolder());
@@ -139,10 +141,12 @@ class HostileTest : public QObject {
     QVERIFY(QDir(root.Path("game")).removeRecursively());
     run.form->Command8->click();
 
-    QCOMPARE(run.services.messages, QStringList());
-    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
-    const std::string script = ReadAll(run.services.startedScripts.front());
-    QVERIFY2(script.starts_with("\"\\Q3map.exe\" -gamedir  "), script.c_str());
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains("'MOHAA-Tools' directory") &&
+                 run.services.messages.front().contains("does not exist"),
+             qPrintable(run.services.messages.front()));
+    QVERIFY(run.services.startedScripts.empty());
+    QVERIFY(!QFile::exists(root.Path("maps/build.bat")));
   }
 
   void mapSourceFolderCannotTakeTheScript_data() {
@@ -158,7 +162,9 @@ class HostileTest : public QObject {
           "running as root, where folder permissions do not stop writing; the folder named "
           "build.bat and the full disk make the same failure");
     const Fixture maps({"a.map"});
+    const Fixture tools;
     Run run(ShippedProgramFolder());
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     TickAllFlags(run);
     if (blocker == Blocker::ScriptNameIsAFolder) maps.Add("build.bat/");
@@ -356,7 +362,9 @@ class HostileTest : public QObject {
       names.emplace_back(name);
     for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
 
+    const Fixture tools;
     Run run(ShippedProgramFolder());
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     QCOMPARE(run.form->List1->count(), static_cast<int>(names.size()));
     int built = 0;
