@@ -23,11 +23,16 @@ struct Lookup {
   std::error_code error;  // set when the folder could not be read
 };
 
-Lookup Find(const fs::path& dir, std::string_view name) {
+// `programs`: only what is not a folder counts (a folder named Q3map.exe runs nothing).
+Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
   Lookup lookup;
   std::error_code ec;
+  const auto fits = [programs](const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored) && !(programs && fs::is_directory(path, ignored));
+  };
   const fs::path exact = dir / PathFromUtf8(name);
-  if (fs::exists(exact, ec)) {
+  if (fits(exact)) {
     lookup.found = exact;
     return lookup;
   }
@@ -42,7 +47,7 @@ Lookup Find(const fs::path& dir, std::string_view name) {
       lookup.error = ec;
       return lookup;
     }
-    if (ToUpper(PathToUtf8(it->path().filename())) == wanted) {
+    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fits(it->path())) {
       lookup.found = it->path();
       return lookup;
     }
@@ -71,7 +76,7 @@ std::vector<std::string> MapsFolderParts(const BuildInputs& inputs) {
 }
 
 Status CheckTool(const BuildInputs& inputs, const char* tool, const char* stages) {
-  const Lookup lookup = Find(PathFromUtf8(inputs.toolsDir), tool);
+  const Lookup lookup = Find(PathFromUtf8(inputs.toolsDir), tool, true);
   if (lookup.found) return {};
   if (lookup.error)
     return Message{"preflightToolsUnreadable",
@@ -128,7 +133,7 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
                      "'Launch MOH after compile' is ticked, but no expansion is chosen: choose "
                      "Allied Assault, Spearhead or Breakthrough, or untick it.",
                      {}};
-    const Lookup lookup = Find(PathFromUtf8(inputs.gameDir), exe);
+    const Lookup lookup = Find(PathFromUtf8(inputs.gameDir), exe, true);
     if (!lookup.found)
       return Message{"preflightGameExeMissing",
                      std::string("%1 is not in the ") + kGameField +

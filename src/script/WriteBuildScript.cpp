@@ -1,5 +1,5 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/ScriptFile.h"
 #include "script/ScriptLines.h"
 

@@ -1,7 +1,7 @@
 // The Windows parts, run under Wine by the cross build: short paths, the OEM code page and the
 // script start through cmd.exe.
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/Win32Text.h"
 

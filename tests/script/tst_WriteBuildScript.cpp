@@ -1,6 +1,6 @@
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
