@@ -115,7 +115,7 @@ BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
   // The last write of the .bsp (LIGHT's) ends the compile; a game started after it does not
   // count towards the build's time.
   const std::string took =
-      Duration(std::chrono::duration_cast<std::chrono::seconds>(bsp->written - record.started));
+      Duration(std::chrono::round<std::chrono::seconds>(bsp->written - record.started));
   if (record.copy) {
     const std::optional<FileStamp> copy =
         StampOf(FindWithoutCase(record.mapsFolder, record.bspName));

@@ -64,7 +64,9 @@ TEST_P(Outcomes, AreJudgedFromTheFiles) {
   root.Folder("game/main/maps/dm");
   const fs::path bsp = root / "maps" / "test.bsp";
   const fs::path copy = root / "game" / "main" / "maps" / "dm" / "test.bsp";
-  const auto now = fs::file_time_type::clock::now();
+  // Whole seconds: some file systems and runtimes keep no more.
+  const auto now = std::chrono::time_point_cast<fs::file_time_type::duration>(
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()));
   // An earlier build's files, an hour old.
   if (row.bsp == Bsp::Old || row.bsp == Bsp::OldUntouched) {
     root.Write("maps/test.bsp", "earlier");

@@ -2,6 +2,7 @@
 #include "MessageTexts.h"
 #include "TempDir.h"
 #include "common/Text.h"
+#include "common/TextCase.h"
 #include "script/Preflight.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,17 @@ BuildInputs InputsBelow(const TempDir& root) {
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
   return in;
+}
+
+// The same path, as this platform's file system compares names.
+bool SamePath(fs::path a, fs::path b) {
+  a.make_preferred();
+  b.make_preferred();
+#ifdef _WIN32
+  return ToUpper(PathToUtf8(a)) == ToUpper(PathToUtf8(b));
+#else
+  return a == b;
+#endif
 }
 
 const std::vector<const char*> kEverything = {"tools/Q3map.exe", "tools/MOHlight.exe",
@@ -189,8 +201,9 @@ TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   root.File("dir/Main");
   root.File("dir/main");
   root.File("dir/OTHER.txt");
-  EXPECT_EQ(FindWithoutCase(root / "dir", "main"), root / "dir" / "main");
-  EXPECT_EQ(FindWithoutCase(root / "dir", "other.TXT"), root / "dir" / "OTHER.txt");
+  EXPECT_TRUE(SamePath(FindWithoutCase(root / "dir", "main").value_or(""), root / "dir" / "main"));
+  EXPECT_TRUE(SamePath(FindWithoutCase(root / "dir", "other.TXT").value_or(""),
+                       root / "dir" / "OTHER.txt"));
   EXPECT_EQ(FindWithoutCase(root / "dir", "othe"), std::nullopt);
   EXPECT_EQ(FindWithoutCase(root / "missing", "main"), std::nullopt);
 }
@@ -219,7 +232,7 @@ TEST_P(MapsFolders, AreMadeForTheCopy) {
   in.copyBsp = 1;
 
   EXPECT_EQ(MapsFolderShown(in), row.shown);
-  EXPECT_EQ(MapsFolder(in), root / "game" / PathFromUtf8(row.made));
+  EXPECT_TRUE(SamePath(MapsFolder(in), root / "game" / PathFromUtf8(row.made))) << MapsFolder(in);
   const Status status = PrepareMapsFolder(in);
   ASSERT_TRUE(status.ok()) << status.error().Text();
   EXPECT_TRUE(fs::is_directory(root / "game" / PathFromUtf8(row.made)));
@@ -289,8 +302,8 @@ TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
     quarzel::test::ExpectShipped(status.error());
-    EXPECT_NE(status.error().Text().find(PathToUtf8(root / PathFromUtf8(file))), std::string::npos)
-        << status.error().Text();
+    const std::string named = PathToUtf8((root / PathFromUtf8(file)).make_preferred());
+    EXPECT_NE(status.error().Text().find(named), std::string::npos) << status.error().Text();
     EXPECT_EQ(ReadBytes(root / PathFromUtf8(file)), "compiled earlier");
   }
 }
