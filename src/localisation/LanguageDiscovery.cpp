@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "localisation/Utf8.h"
+#include "common/Text.h"
+#include "common/TextCase.h"
 #include "paths/FindFiles.h"
 #include "settings/TextForms.h"
 
@@ -35,7 +36,7 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
     for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < entries.size(); ++i) {
       const std::string_view entry = entries[static_cast<std::size_t>(i)];
       if (entry.starts_with(">>")) continue;
-      auto name = DropLastCodePoints(NameOfEntry(entry, folder), 5);
+      auto name = DropLastCharacters(NameOfEntry(entry, folder), 5);
       if (!name) {
         result.error1 = true;
         return result;

@@ -3,20 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/PathSeparator.h"
 #include "common/TextCase.h"
 
 namespace quarzel::paths {
-namespace {
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\';
-#else
-  return c == '\\' || c == '/';
-#endif
-}
-
-}  // namespace
 
 std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize) {
   const int maxSize = MaxSize == 0 ? 20 : MaxSize;
@@ -29,7 +19,7 @@ std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize) {
   std::size_t tail = Pfad.size();
   for (long long position = from; position <= length; ++position) {
     const std::size_t offset = starts[static_cast<std::size_t>(position - 1)];
-    if (IsSeparator(Pfad[offset])) {
+    if (IsDirectorySeparator(Pfad[offset])) {
       tail = offset;
       break;
     }

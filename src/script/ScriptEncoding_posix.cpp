@@ -1,3 +1,4 @@
+#include "common/TextCase.h"
 #include "script/EncodingMessages.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
@@ -86,7 +87,7 @@ EncodedText EncodeForScript(std::string_view utf8) {
       continue;
     }
     const std::size_t pos = static_cast<std::size_t>(in - input.data());
-    const std::size_t length = Utf8SequenceLength(input, pos);
+    const std::size_t length = DecodeUtf8(input, pos);
     result.error =
         length == 0 ? InvalidTextMessage()
                     : UnrepresentableMessage(std::string_view(input).substr(pos, length), codePage);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "localisation/Utf8.h"
+#include "common/Text.h"
 
 namespace quarzel::localisation {
 namespace {
