@@ -371,6 +371,7 @@ void Form1::Command8_Click() {
 void Form1::CreateStatusLine() {
   StatusLine = new QLabel;
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  StatusLine->setContentsMargins(options::Twips(90), 0, 0, 0);  // in line with the frames
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
@@ -382,7 +383,7 @@ void Form1::CreateStatusLine() {
 void Form1::ShowStatus(const Message& message) {
   m_statusText = Say(message);
   // One line: a text longer than the window is cut with "…" and shown whole as the tip.
-  const int room = ClientArea->width() - 16;
+  const int room = ClientArea->width() - options::Twips(90) - 16;
   StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
   StatusLine->setToolTip(m_statusText);
 }
