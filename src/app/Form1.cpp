@@ -30,6 +30,7 @@
 #include "script/Build.h"
 #include "script/Preflight.h"
 #include "script/ScriptLines.h"
+#include "script/WindowsNames.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -343,21 +344,28 @@ void Form1::Command8_Click() {
     ShowMessage(QString::fromStdString(problem));
     return;
   }
+  for (const Status& names :
+       {script::CheckWindowsNames(inputs), script::CheckOwnCommandLines(inputs)})
+    if (!names.ok()) {
+      ShowMessage(names.error());
+      return;
+    }
   if (const Status ready = script::CheckBeforeScript(inputs); !ready.ok()) {
     ShowMessage(ready.error());
     return;
   }
   if (!MayStartAnotherBuild()) return;
-  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
-    ShowMessage(folder.error());
-    return;
-  }
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
   const script::ScriptResult script = script::WriteBuildScript(inputs);
   if (!script.ok()) {
-    ShowMessage(QString::fromStdString(script.error));
+    ShowMessage(script.message ? Say(*script.message) : QString::fromStdString(script.error));
+    return;
+  }
+  // Only for a script that was written: a refused build makes no folder either.
+  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
+    ShowMessage(folder.error());
     return;
   }
   Result<std::unique_ptr<script::ScriptProcess>> started = m_services.StartScript(script.script);
@@ -429,8 +437,7 @@ void Form1::BuildTick() {
 void Form1::Form_Initialize() {
   // A settings file that cannot be read would otherwise give the defaults without a word, and
   // the next save would write over what the user had.
-  if (const std::string problem = settings::CheckSettingsStore(); !problem.empty())
-    ShowMessage(QString::fromStdString(problem));
+  if (const Status store = settings::CheckSettingsStore(); !store.ok()) ShowMessage(store.error());
   // The switches, own texts, directories, flags, game type and expansion, in table order.
   settings::LoadSettings({this, m_form2.get(), m_form3.get()});
   // Set here only: a later tools directory choice leaves them showing this run's start.
@@ -451,8 +458,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (!settings::SaveSettings({this, m_form2.get(), m_form3.get()}))
-    ShowMessage(QString::fromStdString(settings::SaveFailedMessage()));
+  if (const Status saved = settings::SaveSettings({this, m_form2.get(), m_form3.get()});
+      !saved.ok())
+    ShowMessage(saved.error());
   m_services.EndProgram();
 }
 
@@ -463,9 +471,11 @@ void Form1::ShowMessage(const Message& message) { ShowMessage(Say(message)); }
 QString Form1::Say(const Message& message) const { return QString::fromStdString(message.Text()); }
 
 void Form1::langy() {
-  localisation::langy(*m_form3, this, m_services.ProgramFolder(),
-                      QString::fromStdString(settings::ReadLanguageChoice()),
-                      [this](const QString& text) { ShowMessage(text); });
+  localisation::langy(
+      *m_form3, this, m_services.ProgramFolder(),
+      QString::fromStdString(settings::ReadLanguageChoice()),
+      [this](const QString& text) { ShowMessage(text); },
+      [this](const Message& message) { ShowMessage(message); });
 }
 
 void Form1::setlang() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/Message.h"
+
 class QWidget;
 
 namespace quarzel::localisation {
@@ -48,8 +50,11 @@ void setlang(const LanguageForms& forms, const std::optional<std::string>& langu
 
 // The window part of langy: fills the chooser from DiscoverLanguages (the main window shows the
 // hourglass while the folder is listed) and selects the stored position, or shows
-// Error1Message() through showMessage.
+// Error1Message() through showMessage. Its notices (a file without a language name, a stored
+// position past the end) go to `say` when given, else as English text to showMessage. A stored
+// choice that selects nothing is kept on the list (kKeptChoiceProperty) until the user picks.
 void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const QString&)>& showMessage);
+           const QString& storedChoice, const std::function<void(const QString&)>& showMessage,
+           const std::function<void(const Message&)>& say = {});
 
 }  // namespace quarzel::localisation

@@ -38,14 +38,33 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
       if (entry.starts_with(">>")) continue;
       auto name = DropLastCharacters(NameOfEntry(entry, folder), 5);
       if (!name) {
-        result.error1 = true;
-        return result;
+        // Only a file named "lang" can be this short: no language, so it is left out rather
+        // than ending the list before the languages after it.
+        result.notices.push_back({"languageFileWithoutName",
+                                  "The file \"%1\" in the language folder \"%2\" has no "
+                                  "language name before \"lang\", so it is not a language "
+                                  "file and is left out of the language list. Rename or remove "
+                                  "it.",
+                                  {std::string(NameOfEntry(entry, folder)), folder}});
+        continue;
       }
       result.names.push_back(std::move(*name));
     }
     const auto position = settings::ParseLanguageIndex(storedChoice);
-    if (!position || *position < -1 || *position > static_cast<int>(result.names.size()) - 1) {
+    const int last = static_cast<int>(result.names.size()) - 1;
+    if (!position || (last < 0 && *position != -1)) {
       result.error1 = true;
+      return result;
+    }
+    if (*position < -1 || *position > last) {
+      // The folder is fine: the language chosen last has gone (a file removed or renamed).
+      result.notices.push_back(
+          {"languageChoiceNotListed",
+           "The language chosen last (position %1 of the language list) is not in the list any "
+           "more, which holds %2 languages now: its file was removed or renamed. The windows "
+           "keep their captions until you choose a language with \"change language\"; until "
+           "then the choice stays stored for the next start.",
+           {std::to_string(*position), std::to_string(result.names.size())}});
       return result;
     }
     result.selected = *position;

@@ -12,6 +12,7 @@
 
 #include "options/CheckValue.h"
 #include "options/DesignerLayout.h"
+#include "options/OwnTextFilter.h"
 
 namespace quarzel::options {
 
@@ -50,6 +51,7 @@ QLabel* MakeOwnTextLabel(QGroupBox* frame, const char* name) {
 QLineEdit* MakeOwnText(QGroupBox* frame, const char* name) {
   auto* text = new QLineEdit(frame);
   text->setObjectName(QString::fromLatin1(name));
+  KeepControlCharactersOut(*text);
   PlaceTwips(*text, 120, 1320, 5295, 375);
   return text;
 }

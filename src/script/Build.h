@@ -17,14 +17,18 @@ namespace quarzel::script {
 
 // What writing the script gave: the script's path on success, otherwise a message for the user.
 struct ScriptResult {
-  std::filesystem::path script;  // <map source dir>/build.bat
-  std::string error;             // empty on success; plain words: what went wrong, what to do
+  std::filesystem::path script;    // <map source dir>/build.bat
+  std::string error;               // empty on success; plain words: what went wrong, what to do
+  std::optional<Message> message;  // the same as a message to say in the chosen language, when
+                                   // the refusal has one
   bool ok() const { return error.empty(); }
 };
 
 // Writes build.bat beside the map sources for these inputs, with this platform's ShortPath and
 // script encoding. Refuses (writes nothing) when no map is selected, the map source directory
-// is empty, or a name cannot be written safely.
+// is empty, a name cannot be written safely or would mean another file to Windows, a path is
+// too long for the tools or a line too long for cmd. The script is written to a new file and
+// renamed over build.bat, so a link or FIFO of that name is replaced, never written through.
 ScriptResult WriteBuildScript(const BuildInputs& inputs);
 
 // The platform pieces a build uses, replaceable in tests.

@@ -8,15 +8,19 @@ std::unique_ptr<QSettings> OpenStore() {
                                      QSettings::NativeFormat);
 }
 
-bool StoreValue(const QString& key, const QString& value) {
+// Each value is its own registry write; a failed one does not stop the rest.
+Status StoreValues(const std::vector<StoredValue>& values) {
   const std::unique_ptr<QSettings> store = OpenStore();
-  store->setValue(key, value);
+  for (const auto& [key, value] : values) store->setValue(key, value);
   store->sync();
-  return store->status() == QSettings::NoError;
+  if (store->status() == QSettings::NoError) return {};
+  return Message{"settingsNotSavedRegistry",
+                 "Quarzel could not save its settings to the registry key "
+                 "HKEY_CURRENT_USER\\SOFTWARE\\Quarzel, so the changes of this session are lost. "
+                 "Check that you may write there, then start Quarzel again and set them anew.",
+                 {}};
 }
 
-std::string StoreDescription() { return "the registry key HKEY_CURRENT_USER\\SOFTWARE\\Quarzel"; }
-
-std::string CheckStore() { return {}; }
+Status CheckStore() { return {}; }
 
 }  // namespace quarzel::settings::backend

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -108,8 +109,12 @@ void LoadRow(const SettingsForms& forms, const SettingRow& row) {
         SetCheckState(*box, CheckStateOr(ReadRow(row), row.defaultText));
       break;
     case TextForm::Text:
-      if (auto* field = FindControl<QLineEdit>(forms, row))
-        field->setText(QString::fromStdString(ReadRow(row)));
+      if (auto* field = FindControl<QLineEdit>(forms, row)) {
+        const QString text = QString::fromStdString(ReadRow(row));
+        // A field cuts what is longer than it holds (32,767 by default): keep the text whole.
+        if (text.size() > field->maxLength()) field->setMaxLength(static_cast<int>(text.size()));
+        field->setText(text);
+      }
       break;
     case TextForm::OptionFlag:
       if (FindControl<QRadioButton>(forms, row) != nullptr)
@@ -140,8 +145,11 @@ std::optional<std::string> ControlText(const SettingsForms& forms, const Setting
         return OptionFlagText(button->isChecked());
       break;
     case TextForm::LanguageIndex:
-      if (const auto* list = FindControl<QListWidget>(forms, row))
+      if (const auto* list = FindControl<QListWidget>(forms, row)) {
+        const QVariant kept = list->property(kKeptChoiceProperty);
+        if (SelectedRow(*list) < 0 && kept.isValid()) return kept.toString().toStdString();
         return LanguageIndexText(SelectedRow(*list));
+      }
       break;
   }
   return std::nullopt;
@@ -153,13 +161,14 @@ void LoadSettings(const SettingsForms& forms) {
   for (const SettingRow& row : BuildSettings()) LoadRow(forms, row);
 }
 
-bool SaveSettings(const SettingsForms& forms) {
-  bool all = true;
+Status SaveSettings(const SettingsForms& forms) {
+  // One save of every value in table order: all of them reach the store or none.
+  std::vector<RegValue> values;
   for (const SettingRow& row : BuildSettings()) {
     if (const std::optional<std::string> text = ControlText(forms, row))
-      all = WriteRegValue(FullValueName(row.valueName), *text, "REG_SZ") && all;
+      values.push_back({FullValueName(row.valueName), *text, "REG_SZ"});
   }
-  return all;
+  return WriteRegValues(values);
 }
 
 std::string ReadLanguageChoice() {

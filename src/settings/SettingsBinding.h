@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/Message.h"
+
 class QWidget;
 
 namespace quarzel::settings {
@@ -21,8 +23,9 @@ void LoadSettings(const SettingsForms& forms);
 
 // Shut-down: writes all 33 values in table order, "lang" last as the selected row of
 // Form3's List1 ("-1" when none). A failed write does not stop the others; a missing control
-// is skipped. False when any value could not be written (SaveFailedMessage tells the user).
-bool SaveSettings(const SettingsForms& forms);
+// is skipped. All values go to the store in one save (WriteRegValues); on failure the message
+// for the user.
+Status SaveSettings(const SettingsForms& forms);
 
 // The stored text of "lang" as it stands (default "0"), for the language discovery to parse.
 std::string ReadLanguageChoice();

@@ -19,6 +19,7 @@
 #include "options/Form2.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
+#include "settings/SettingsBinding.h"
 
 using quarzel::Form1;
 using quarzel::testing::Fixture;
@@ -266,15 +267,24 @@ class StartupTest : public QObject {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("position");
     QTest::addColumn<Captions>("captions");
-    QTest::addColumn<bool>("error1");
+    QTest::addColumn<QString>("says");     // start of the one message, "" for none
+    QTest::addColumn<QString>("atClose");  // "lang" after closing without choosing
     const QStringList shipped{"Deutsch", "English"};
-    QTest::newRow("first start") << true << QString() << shipped << 0 << kGerman << false;
-    QTest::newRow("English") << true << "1" << shipped << 1 << kEnglish << false;
-    QTest::newRow("none selected") << true << "-1" << shipped << -1 << kEnglish << false;
-    QTest::newRow("beyond the list") << true << "2" << shipped << -1 << kEnglish << true;
-    QTest::newRow("not a number") << true << "eins" << shipped << -1 << kEnglish << true;
+    const QString error1 = "errorcode: 1 ";
+    QTest::newRow("first start") << true << QString() << shipped << 0 << kGerman << ""
+                                 << "0";
+    QTest::newRow("English") << true << "1" << shipped << 1 << kEnglish << ""
+                             << "1";
+    QTest::newRow("none selected") << true << "-1" << shipped << -1 << kEnglish << ""
+                                   << "-1";
+    // The folder is not to blame, and the choice waits for its file to come back.
+    QTest::newRow("beyond the list")
+        << true << "2" << shipped << -1 << kEnglish << "The language chosen last (position 2"
+        << "2";
+    QTest::newRow("not a number") << true << "eins" << shipped << -1 << kEnglish << error1
+                                  << "eins";
     QTest::newRow("no lang folder")
-        << false << QString() << QStringList() << -1 << kEnglish << true;
+        << false << QString() << QStringList() << -1 << kEnglish << error1 << "0";
   }
 
   void languageAtStart() {
@@ -283,7 +293,8 @@ class StartupTest : public QObject {
     QFETCH(QStringList, entries);
     QFETCH(int, position);
     QFETCH(Captions, captions);
-    QFETCH(bool, error1);
+    QFETCH(QString, says);
+    QFETCH(QString, atClose);
     if (!stored.isNull()) Store("lang", stored);
     const Fixture empty;
     Run run(shipped ? ShippedProgramFolder() : empty.FsPath());
@@ -292,11 +303,16 @@ class StartupTest : public QObject {
     QCOMPARE(form.LanguageChooser().SelectedPosition(), position);
     const Captions shown = CaptionsOf(form);
     QVERIFY2(shown == captions, qPrintable(Describe(shown)));
-    QCOMPARE(run.services.messages.size(), error1 ? 1 : 0);
-    if (error1) QVERIFY(run.services.messages.front().startsWith("errorcode: 1 "));
+    QCOMPARE(run.services.messages.size(), says.isEmpty() ? 0 : 1);
+    if (!says.isEmpty())
+      QVERIFY2(run.services.messages.front().startsWith(says),
+               qPrintable(run.services.messages.front()));
     // Failures of the language list leave the window usable and the chooser closed.
     QVERIFY(form.isEnabled());
     QVERIFY(form.LanguageChooser().isHidden());
+    run.CloseWindow();
+    const auto next = m_store->NextStart();
+    QCOMPARE(QString::fromStdString(quarzel::settings::ReadLanguageChoice()), atClose);
   }
 
   void chooserOkAppliesTheLanguage() {

@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
+#include "script/ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -235,13 +236,29 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   in.gameType = row.gameType;
   in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
   in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
-  const ScriptResult written = WriteBuildScript(in);
+  // The forms this build was written with: a second question to winepath could be answered
+  // otherwise (a missing answer leaves the long form, quoted), and the tools must get exactly
+  // what the script holds.
+  std::vector<std::string> dirs;
+  const ScriptResult written =
+      WriteBuildScript(in, {[&dirs](const std::vector<std::string>& paths) {
+                              dirs = ShortPaths(paths);
+                              return dirs;
+                            },
+                            &EncodeForScript});
   ASSERT_TRUE(written.ok()) << written.error;
-
-  const std::vector<std::string> dirs = ShortPaths({in.toolsDir, in.gameDir, in.mapSourceDir});
+  ASSERT_EQ(dirs.size(), 3u);
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
-  for (const std::string& dir : dirs) EXPECT_EQ(dir.find(' '), std::string::npos) << dir;
+  // Each folder name holds a blank or a non-ASCII letter: either Wine's short form, or the long
+  // form quoted in the script when winepath gave no answer.
+  const std::string script = ReadBytes(written.script);
+  for (const std::string& dir : dirs) {
+    if (dir.find(' ') != std::string::npos) {
+      EXPECT_NE(script.find("\"" + QuotedPathText(dir)), std::string::npos) << dir << "\n"
+                                                                            << script;
+    }
+  }
 
   const std::vector<Invocation> runs = RunToEnd();
   ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");

@@ -23,6 +23,7 @@ struct DiscoveryCase {
   Names expectedNames;
   int expectedSelected;
   bool expectedError1;
+  const char* expectedNotice = "";  // key of the one notice, "" for none
 };
 
 std::ostream& operator<<(std::ostream& os, const DiscoveryCase& c) { return os << c.name; }
@@ -41,6 +42,9 @@ TEST_P(Discovery, ListsNamesAndRestoresTheChoice) {
   EXPECT_EQ(list.names, c.expectedNames);
   EXPECT_EQ(list.selected, c.expectedSelected);
   EXPECT_EQ(list.error1, c.expectedError1);
+  std::string notices;
+  for (const Message& notice : list.notices) notices += notice.key;
+  EXPECT_EQ(notices, c.expectedNotice);
 }
 
 const Names kTwo = {"Deutsch.lang", "English.lang"};
@@ -53,8 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
             "FirstRunTakesTheFirst", true, kTwo, {}, "0", {"Deutsch", "English"}, 0, false},
         DiscoveryCase{"StoredPosition", true, kTwo, {}, "1", {"Deutsch", "English"}, 1, false},
         DiscoveryCase{"StoredMinusOne", true, kTwo, {}, "-1", {"Deutsch", "English"}, -1, false},
-        DiscoveryCase{"PastTheEnd", true, kTwo, {}, "2", {"Deutsch", "English"}, -1, true},
-        DiscoveryCase{"BelowMinusOne", true, kTwo, {}, "-2", {"Deutsch", "English"}, -1, true},
+        // The folder is not to blame: a notice of its own instead of error 1.
+        DiscoveryCase{"PastTheEnd",
+                      true,
+                      kTwo,
+                      {},
+                      "2",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
+        DiscoveryCase{"BelowMinusOne",
+                      true,
+                      kTwo,
+                      {},
+                      "-2",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
         DiscoveryCase{"NotANumber", true, kTwo, {}, "abc", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"EmptyText", true, kTwo, {}, "", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"Blank", true, kTwo, {}, " 1", {"Deutsch", "English"}, -1, true},
@@ -73,14 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Deutsch", "ENGLISH", "f"},
                       2,
                       false},
+        // Left out: the languages after it are still listed and the choice restored.
         DiscoveryCase{"FileNamedLang",
                       true,
                       {"Deutsch.lang", "LANG", "zz.lang"},
                       {},
-                      "0",
-                      {"Deutsch"},
-                      -1,
-                      true},
+                      "1",
+                      {"Deutsch", "zz"},
+                      1,
+                      false,
+                      "languageFileWithoutName"},
+        DiscoveryCase{
+            "OnlyAFileNamedLang", true, {"lang"}, {}, "0", {}, -1, true, "languageFileWithoutName"},
         DiscoveryCase{"SubfolderGivesNoEntry",
                       true,
                       {"English.lang"},

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +206,39 @@ class Form2Test : public QObject {
     // OK now gives only the own text; with it cleared too, nothing at all.
     QTest::mouseClick(m_form->Command1, Qt::LeftButton);
     QCOMPARE(m_main.composed, (OptionStrings{"", "", " -bounce 4"}));
+  }
+
+  // A line break reaching a script line would run the rest as a command of its own.
+  void ownTextsTakeNoControlCharacter_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line break") << "-bounce 4\r\ncalc"
+                                << "-bounce 4  calc";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a b";
+    QTest::newRow("tab") << "\t-extra"
+                         << " -extra";
+    QTest::newRow("delete and escape") << "x\x7f\x1by"
+                                       << "x  y";
+    QTest::newRow("plain") << "-samples 2 %x%"
+                           << "-samples 2 %x%";
+  }
+  void ownTextsTakeNoControlCharacter() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3}) {
+      field->clear();
+      QGuiApplication::clipboard()->setText(pasted);
+      field->paste();
+      QCOMPARE(field->text(), shown);
+    }
+    // What the program sets (a stored value) stays as it is: the build refuses it with a word.
+    m_form->Text2->setText(pasted);
+    QCOMPARE(m_form->Text2->text(), pasted);
+    m_form->Text2->setText(shown);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    const std::string composed = (shown.startsWith(' ') ? shown : " " + shown).toStdString();
+    QCOMPARE(m_main.composed, (OptionStrings{composed, composed, composed}));
   }
 
   void render() {
