@@ -22,10 +22,13 @@ class Services {
   // language.
   virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
                                   const paths::FolderChooserTexts& texts) = 0;
-  // Starts build.bat without waiting.
-  virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
+  // Starts build.bat without waiting; its process is watched, never stopped.
+  virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& question) = 0;
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).

@@ -2,10 +2,12 @@
 
 #include "common/Message.h"
 #include "script/BuildInputs.h"
+#include "script/BuildOutcome.h"
 #include "script/Platform.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,14 +40,17 @@ struct ScriptPlatform {
 // The same with the given platform pieces. Nothing is written when a line cannot be encoded.
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform);
 
-// What starting the script gave.
-struct StartResult {
-  std::string error;  // empty when started; otherwise what went wrong and what to install or do
-  bool ok() const { return error.empty(); }
+// The started script, watched without waiting. Dropping it ends nothing: the script runs on.
+class ScriptProcess {
+ public:
+  virtual ~ScriptProcess() = default;
+  // How the script ended, or nothing while it runs. Never waits.
+  virtual std::optional<ScriptEnd> Poll() = 0;
 };
 
-// Starts the script minimized, without waiting (cmd.exe on Windows, `wine start /min /unix`
-// elsewhere).
-StartResult StartScript(const std::filesystem::path& script);
+// Starts the script minimized and returns at once with its process to watch: cmd.exe's on
+// Windows; elsewhere a `wine start /wait /min /unix` that ends when the script ends. Nothing
+// Quarzel does later (not even quitting) stops it.
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script);
 
 }  // namespace quarzel::script
