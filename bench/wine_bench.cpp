@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const auto started = quarzel::script::StartScript(written.script, runner.value());
     if (!written.ok() || !started.ok()) {
       std::fprintf(stderr, "%s%s\n", written.ok() ? "" : written.error->Text().c_str(),
-                   started.error.c_str());
+                   started.ok() ? "" : started.error().Text().c_str());
       std::exit(1);
     }
     while (!fs::exists(record)) std::this_thread::sleep_for(std::chrono::milliseconds(1));

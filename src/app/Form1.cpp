@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "app/HoverText.h"
 #include "app/ProgramIcon.h"
@@ -45,6 +48,9 @@
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
+#include "script/Preflight.h"
+#include "script/ScriptLines.h"
+#include "script/WindowsNames.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -127,6 +133,7 @@ Form1::Form1(Services& services)
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
+  CreateStatusLine();
 
   // Two by two, as designed; the map list's column and row take what the window grows by.
   auto* grid = new QGridLayout(ClientArea);
@@ -425,18 +432,97 @@ void Form1::Command3_Click() {
 
 void Form1::Command8_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
-  // Which Wine and prefix run the script; what could not run is said before anything is written.
+  // What the script itself refuses, then what would make it fail once started.
+  for (const Status& check :
+       {script::CheckBuildInputs(inputs), script::CheckWindowsNames(inputs),
+        script::CheckOwnCommandLines(inputs), script::CheckBeforeScript(inputs)})
+    if (!check.ok()) {
+      ShowMessage(check.error());
+      return;
+    }
+  // Which Wine and prefix run the script, and what they cannot run.
   const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
   if (!runner.ok()) return ShowMessage(runner.error());
+  if (!MayStartAnotherBuild()) return;
+  // Noted before the script exists, so whatever it writes is newer.
+  script::BuildRecord record =
+      script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
   const script::ScriptResult script = script::WriteBuildScript(inputs, runner.value());
   if (!script.ok()) {
     ShowMessage(*script.error);
     return;
   }
-  const script::StartResult started = m_services.StartScript(script.script, runner.value());
-  // Not keyed yet: said as the start gives it.
-  if (!started.ok()) return ShowMessage(Message{"", "%1", {started.error}});
+  // Only for a script that was written: a refused build makes no folder either.
+  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
+    ShowMessage(folder.error());
+    return;
+  }
+  Result<std::unique_ptr<script::ScriptProcess>> started =
+      m_services.StartScript(script.script, runner.value());
+  if (!started.ok()) {
+    ShowMessage(started.error());
+    return;
+  }
+  WatchBuild(std::move(started).value(), std::move(record));
   for (const Message& notice : runner.value().notices) ShowMessage(notice);
+}
+
+void Form1::CreateStatusLine() {
+  StatusLine = new QLabel;
+  StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  StatusLine->setContentsMargins(options::Twips(90), 0, 0, 0);  // in line with the frames
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setSizeGripEnabled(false);  // the window keeps its size
+  statusBar()->addWidget(StatusLine, 1);
+  m_buildTimer = new QTimer(this);
+  m_buildTimer->setInterval(250);
+  connect(m_buildTimer, &QTimer::timeout, this, &Form1::BuildTick);
+}
+
+void Form1::ShowStatus(const Message& message) {
+  m_statusText = Say(message);
+  // One line: a text longer than the window is cut with "…" and shown whole as the tip.
+  const int room = ClientArea->width() - options::Twips(90) - 16;
+  StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
+  StatusLine->setToolTip(m_statusText);
+}
+
+bool Form1::MayStartAnotherBuild() {
+  if (!m_build) return true;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - m_buildClock);
+  return m_services.Ask(
+      this, Say({"askBuildRunning",
+                 "%1 is still being built (%2 so far). Start another build anyway? The new "
+                 "build.bat replaces the one the running build is reading.",
+                 {m_buildRecord->mapItem, script::Duration(elapsed)}}));
+}
+
+void Form1::WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
+  if (m_build) m_earlierBuilds.push_back(std::move(m_build));
+  m_build = std::move(process);
+  m_buildRecord = std::move(record);
+  m_buildClock = std::chrono::steady_clock::now();
+  ShowStatus(script::BuildingMessage(*m_buildRecord, std::chrono::seconds(0)));
+  m_buildTimer->start();
+}
+
+void Form1::BuildTick() {
+  std::erase_if(m_earlierBuilds, [](const auto& earlier) { return earlier->Poll().has_value(); });
+  if (m_build) {
+    if (const std::optional<script::ScriptEnd> end = m_build->Poll()) {
+      const script::BuildOutcome outcome = script::JudgeBuild(*m_buildRecord, *end);
+      m_build.reset();
+      m_buildRecord.reset();
+      ShowStatus(outcome.message);
+      if (!isActiveWindow()) QApplication::alert(this);
+    } else {
+      ShowStatus(script::BuildingMessage(*m_buildRecord,
+                                         std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - m_buildClock)));
+    }
+  }
+  if (!m_build && m_earlierBuilds.empty()) m_buildTimer->stop();
 }
 
 void Form1::UpdateToolCaptions() {

@@ -4,12 +4,16 @@
 #include <QPointer>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/frmAbout.h"
 #include "common/Message.h"
 #include "options/OptionStrings.h"
 #include "script/BuildInputs.h"
+#include "script/BuildOutcome.h"
 
 class QAction;
 class QCheckBox;
@@ -24,6 +28,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace quarzel {
 
@@ -33,6 +38,9 @@ class Form3;
 }
 namespace options {
 class Form2;
+}
+namespace script {
+class ScriptProcess;
 }
 
 // The main window "Quarzel". Its controls are the live settings: the handlers and the other
@@ -73,8 +81,13 @@ class Form1 final : public QMainWindow {
   void Command1_Click();  // shows it, then disables this window
   void Command2_Click();  // shows it; this window stays enabled
   void Command3_Click();  // disables this window, then shows it
-  // Karte erstellen: write build.bat for the selected map and start it.
+  // Karte erstellen: refuse what cannot work, write build.bat for the selected map, start it
+  // and watch it; asks first while another build runs.
   void Command8_Click();
+  // Whether the script of the last build still runs.
+  bool BuildRunning() const { return m_build != nullptr; }
+  // The status line's whole text (the line itself may show it shortened).
+  QString StatusText() const { return m_statusText; }
   // Kartenliste aktualisieren: refills List1 from Text4.
   void Command6_Click();
   // Ändern in the directory frame: choose the tools, game or map source directory; the map
@@ -159,6 +172,9 @@ class Form1 final : public QMainWindow {
   // A message's text in the chosen language (English before a language is chosen).
   QString Say(const Message& message) const;
 
+  // Not a designer control: the line at the bottom that says how the last build went.
+  QLabel* StatusLine;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -181,11 +197,28 @@ class Form1 final : public QMainWindow {
   void SetTabOrder();
   void ShowOptionsDialog();
   void SizeToDesign();
+  // The build's status line in the window's status bar.
+  void CreateStatusLine();
+  void ShowStatus(const Message& message);
+  // Nothing runs, or the user agrees to start another build beside it.
+  bool MayStartAnotherBuild();
+  // Watches a started script until it ends, then says how the build went.
+  void WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
+  void BuildTick();
 
   Services& m_services;
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;
+
+  // The build under way, what was noted at its start, and when it started.
+  std::unique_ptr<script::ScriptProcess> m_build;
+  std::optional<script::BuildRecord> m_buildRecord;
+  std::chrono::steady_clock::time_point m_buildClock;
+  // Builds the user started another one over: only reaped when they end.
+  std::vector<std::unique_ptr<script::ScriptProcess>> m_earlierBuilds;
+  QTimer* m_buildTimer = nullptr;
+  QString m_statusText;
 };
 
 }  // namespace quarzel

@@ -26,11 +26,14 @@ class Services {
   // How build.bat of a build with these inputs is run (the Wine program and prefix on POSIX),
   // or why it cannot run; asked before anything is written.
   virtual Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) = 0;
-  // Starts build.bat without waiting, with the Wine program and prefix of the runner (POSIX).
-  virtual script::StartResult StartScript(const std::filesystem::path& script,
-                                          const script::ScriptRunner& runner) = 0;
+  // Starts build.bat without waiting, with the Wine program and prefix of the runner (POSIX);
+  // its process is watched, never stopped.
+  virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& question) = 0;
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).

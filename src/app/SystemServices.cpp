@@ -28,14 +28,21 @@ class SystemServices final : public Services {
     return script::PrepareRunner(inputs);
   }
 
-  script::StartResult StartScript(const std::filesystem::path& script,
-                                  const script::ScriptRunner& runner) override {
+  Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     return script::StartScript(script, runner);
   }
 
   void ShowMessage(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
     box.exec();
+  }
+
+  bool Ask(QWidget* parent, const QString& question) override {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 
   void EndProgram() override {

@@ -2,10 +2,12 @@
 
 #include "common/Message.h"
 #include "script/BuildInputs.h"
+#include "script/BuildOutcome.h"
 #include "script/Platform.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,16 +65,20 @@ ScriptPlatform PlatformFor(const ScriptRunner& runner);
 // WriteBuildScript with the runner's platform pieces.
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner);
 
-// What starting the script gave.
-struct StartResult {
-  std::string error;  // empty when started; otherwise what went wrong and what to install or do
-  bool ok() const { return error.empty(); }
+// The started script, watched without waiting. Dropping it ends nothing: the script runs on.
+class ScriptProcess {
+ public:
+  virtual ~ScriptProcess() = default;
+  // How the script ended, or nothing while it runs. Never waits.
+  virtual std::optional<ScriptEnd> Poll() = 0;
 };
 
-// Starts the script minimized, without waiting (cmd.exe on Windows, `wine start /min /unix`
-// elsewhere, with the runner's Wine program and prefix).
-StartResult StartScript(const std::filesystem::path& script, const ScriptRunner& runner);
-// The same with the wine on PATH and the environment's prefix.
-StartResult StartScript(const std::filesystem::path& script);
+// Starts the script minimized and returns at once with its process to watch: cmd.exe's on
+// Windows; elsewhere a `wine start /wait /min /unix` that ends when the script ends. Nothing
+// Quarzel does later (not even quitting) stops it.
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script);
+// The same with the runner's Wine program and prefix (POSIX; on Windows as above).
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner& runner);
 
 }  // namespace quarzel::script

@@ -9,7 +9,8 @@ std::vector<Message> DescribeRunner(const BuildInputs&) { return {}; }
 
 ScriptPlatform PlatformFor(const ScriptRunner&) { return {&ShortPaths, &EncodeForScript}; }
 
-StartResult StartScript(const std::filesystem::path& script, const ScriptRunner&) {
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner&) {
   return StartScript(script);
 }
 

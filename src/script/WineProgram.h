@@ -41,7 +41,7 @@ Support Runs32BitPrograms(const std::string& wine);
 // (also when that cannot be told).
 bool PrefixNeedsUpdate(const std::filesystem::path& prefix, const std::string& wine);
 
-// What follows the Wine program on the script's command line: start /min [/wait] /unix <script>.
+// What follows the Wine program on the script's command line: start [/wait] /min /unix <script>.
 std::vector<std::string> StartArguments(const std::filesystem::path& script, bool watched);
 
 // The environment of a Wine child: this process's, WINEPREFIX set to the prefix (kept when

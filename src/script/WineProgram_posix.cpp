@@ -261,8 +261,9 @@ bool PrefixNeedsUpdate(const fs::path& prefix, const std::string& wine) {
 }
 
 std::vector<std::string> StartArguments(const fs::path& script, bool watched) {
-  std::vector<std::string> args{"start", "/min"};
+  std::vector<std::string> args{"start"};
   if (watched) args.emplace_back("/wait");
+  args.emplace_back("/min");
   args.emplace_back("/unix");
   args.push_back(script.string());
   return args;

@@ -97,7 +97,12 @@ Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs) {
   }
 
   ScriptRunner runner{program.value().wine, program.value().winepath, prefix.dir, {}};
-  if (!ready)
+  // Wine makes a prefix where nothing or an empty folder is; anything else it refuses itself,
+  // and the build's outcome says so.
+  const bool willSetUp =
+      !ready && (!fs::exists(prefix.dir, ec) ||
+                 (fs::is_directory(prefix.dir, ec) && fs::is_empty(prefix.dir, ec)));
+  if (willSetUp)
     runner.notices.push_back({"wineprefix_setup",
                               "Wine sets up the prefix %1 first, since it does not exist yet. "
                               "This takes a while (up to a minute); the build runs when it is "

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Services.h"
@@ -15,6 +17,21 @@ namespace quarzel::testing {
 // counts (and runs endProgram when set), so the test process lives on.
 class FakeServices final : public Services {
  public:
+  // A started script: it runs until the test sets its end.
+  struct FakeProcess {
+    std::optional<script::ScriptEnd> end;
+    bool dropped = false;  // the window let go of it
+  };
+  class Watched final : public script::ScriptProcess {
+   public:
+    explicit Watched(std::shared_ptr<FakeProcess> process) : m_process(std::move(process)) {}
+    ~Watched() override { m_process->dropped = true; }
+    std::optional<script::ScriptEnd> Poll() override { return m_process->end; }
+
+   private:
+    std::shared_ptr<FakeProcess> m_process;
+  };
+
   QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
                           const paths::FolderChooserTexts& texts) override {
     browseTexts.push_back(texts);
@@ -27,13 +44,21 @@ class FakeServices final : public Services {
     preparedInputs.push_back(inputs);
     return prepareAnswer;
   }
-  script::StartResult StartScript(const std::filesystem::path& script,
-                                  const script::ScriptRunner& runner) override {
+  Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     startedScripts.push_back(script);
     startRunners.push_back(runner);
-    return {startError};
+    if (!startError.empty()) return Message{"test", startError, {}};
+    if (onStart) onStart(script);
+    auto process = std::make_shared<FakeProcess>();
+    processes.push_back(process);
+    return std::unique_ptr<script::ScriptProcess>(std::make_unique<Watched>(process));
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  bool Ask(QWidget*, const QString& question) override {
+    questions << question;
+    return askAnswer;
+  }
   void EndProgram() override {
     ++endProgramCalls;
     if (endProgram) endProgram();
@@ -51,6 +76,9 @@ class FakeServices final : public Services {
   QString browseAnswer;
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
+  bool askAnswer = true;  // "Yes": a test of its own says No
+  // Runs when a script "starts", before it is watched (a test writes the tools' files here).
+  std::function<void(const std::filesystem::path&)> onStart;
   std::filesystem::path programFolder;
   std::function<void()> endProgram;
   std::function<void()> onProgramFolder;
@@ -66,6 +94,8 @@ class FakeServices final : public Services {
   std::vector<std::filesystem::path> startedScripts;
   std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
+  QStringList questions;
+  std::vector<std::shared_ptr<FakeProcess>> processes;
   int endProgramCalls = 0;
 };
 

@@ -53,6 +53,17 @@ class Fixture {
   QTemporaryDir m_dir;
 };
 
+// A tools folder with Q3map.exe and MOHlight.exe and a game folder with the three games'
+// executables below `root`, set into Text7 and Text5: what a build checks for before it writes
+// the script.
+inline void ProvideToolsAndGame(Form1& form, const Fixture& root) {
+  for (const char* file : {"tools/Q3map.exe", "tools/MOHlight.exe", "game/MOHAA.exe",
+                           "game/moh_spearhead.exe", "game/moh_Breakthrough.exe"})
+    root.Add(QString::fromLatin1(file));
+  form.Text7->setText(root.Path(QStringLiteral("tools")));
+  form.Text5->setText(root.Path(QStringLiteral("game")));
+}
+
 // Every persisted value as the controls of the three windows show it.
 struct Shown {
   std::array<int, 14> switches{};   // check values 0/1/2: Check3(0..5), Check2(0..1), Check1(0..5)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "FakeServices.h"
@@ -711,6 +714,172 @@ class Form1Test : public QObject {
   }
 #endif
 
+  // Refused before build.bat is written: the message names the field, nothing is written or
+  // started, and the status line stays as it was.
+  void buildRefusesWhatCannotWork_data() {
+    QTest::addColumn<QString>("remove");  // below the example's root
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no Q3map.exe") << "MOHTOOLS/Q3map.exe"
+                                  << "Q3map.exe";
+    QTest::newRow("no MOHlight.exe") << "MOHTOOLS/MOHlight.exe"
+                                     << "MOHlight.exe";
+    QTest::newRow("no tools directory") << "MOHTOOLS"
+                                        << "'MOHAA-Tools'";
+    QTest::newRow("no game directory") << "MOHAA"
+                                       << "'MOHAA Game Directory'";
+    QTest::newRow("no game to launch") << "MOHAA/MOHAA.exe"
+                                       << "MOHAA.exe";
+  }
+  void buildRefusesWhatCannotWork() {
+    QFETCH(QString, remove);
+    QFETCH(QString, mentions);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    const QFileInfo gone(root.filePath(remove));
+    QVERIFY(gone.isDir() ? QDir(gone.filePath()).removeRecursively()
+                         : QFile::remove(gone.filePath()));
+
+    m_form->Command8_Click();
+
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY2(m_services->messages.front().contains(mentions),
+             qPrintable(m_services->messages.front()));
+    QVERIFY(m_services->startedScripts.empty());
+    QVERIFY(!QFile::exists(root.filePath("MAPS/build.bat")));
+    QVERIFY(!QFileInfo::exists(root.filePath("MOHAA/main")));  // no maps folder made either
+    QCOMPARE(m_form->StatusText(), QString());
+    QVERIFY(!m_form->BuildRunning());
+  }
+
+  // The status line from the start of a build to its end, judged by what the "script" left.
+  void buildStatusLine_data() {
+    QTest::addColumn<bool>("writesBsp");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<qlonglong>("exitCode");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("good build") << true << true << 0LL
+                                << "test.map built in 1 min 12 s: test.bsp copied to "
+                                   "main\\maps\\dm, game started";
+    QTest::newRow("BSP wrote nothing")
+        << false << false << 0LL
+        << "BSP wrote no test.bsp: the compile failed \u2014 tick 'pause after BSP' to read its "
+           "output";
+    QTest::newRow("script failed")
+        << false << false << 1LL
+        << "build.bat ended with exit code 1 and BSP wrote no test.bsp \u2014 tick 'pause after "
+           "BSP' to read its output";
+  }
+  void buildStatusLine() {
+    QFETCH(bool, writesBsp);
+    QFETCH(bool, copies);
+    QFETCH(qlonglong, exitCode);
+    QFETCH(QString, status);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->messages, QStringList());
+    QVERIFY(m_form->BuildRunning());
+    QCOMPARE(m_form->StatusText(), QStringLiteral("Building test.map\u2026 0 s"));
+    QCOMPARE(m_form->StatusLine->text(), m_form->StatusText());
+    // Copy is ticked: the folder the copy goes to was made before the script started.
+    QVERIFY(QFileInfo(root.filePath("MOHAA/main/maps/dm")).isDir());
+    QVERIFY(m_form->isEnabled());
+
+    // The "script" ends: what it left is what counts.
+    const auto started = std::filesystem::file_time_type::clock::now();
+    if (writesBsp) {
+      Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
+      if (copies)
+        Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
+    }
+    m_services->processes.front()->end =
+        quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, exitCode};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QCOMPARE(m_form->StatusText(), status);
+    QCOMPARE(m_form->StatusLine->toolTip(), status);
+    QVERIFY(m_services->processes.front()->dropped);
+  }
+
+  // A second build while one runs asks first; No leaves the running one alone.
+  void secondBuildAsksFirst() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+
+    m_services->askAnswer = false;
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.front().startsWith("test.map is still being built"),
+             qPrintable(m_services->questions.front()));
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+    QVERIFY(m_form->BuildRunning());
+
+    m_services->askAnswer = true;
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 2);
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(2));
+    // The first is still watched until it ends; only the second one's end is told.
+    QVERIFY(!m_services->processes[0]->dropped);
+    m_services->processes[1]->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->StatusText().startsWith("BSP wrote no test.bsp"));
+    m_services->processes[0]->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(m_services->processes[0]->dropped);
+    QCOMPARE(m_services->messages, QStringList());
+
+    // With nothing running, no question.
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 2);
+  }
+
+  // The status line sits in the window's status bar, below the frames, across the window.
+  void statusLinePlace() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QStatusBar* bar = m_form->statusBar();
+    QCOMPARE(m_form->StatusLine->parentWidget(), bar);
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->geometry().top() >= m_form->ClientArea->geometry().bottom());
+    QCOMPARE(bar->width(), m_form->width());
+    QVERIFY(bar->height() >= m_form->StatusLine->fontMetrics().height());
+  }
+
+  void renderStatusLine() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Command8_Click();
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-building.png")));
+    const auto started = std::filesystem::file_time_type::clock::now();
+    Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
+    Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-built.png")));
+    QFile::remove(root.filePath("MAPS/test.bsp"));
+    m_form->Command8_Click();
+    m_services->processes.back()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-no-bsp.png")));
+  }
+
   // Without a style sheet to cascade, the windows opened on top of the main window (its menus,
   // a message box, a field's context menu in the options dialog) must still take its font.
   void windowsOnTopTakeTheDesignerFont() {
@@ -994,9 +1163,23 @@ class Form1Test : public QObject {
   }
 
  private:
+  // A file the "script" wrote, dated as given.
+  static void Write(const QString& path, std::filesystem::file_time_type written) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("compiled");
+    file.close();
+    std::filesystem::last_write_time(QDir(path).filesystemAbsolutePath(), written);
+  }
+
   // The example build: tools, game and map folders, test.map, the option strings of the example
   // and all six flags.
   void FillExample(const QDir& root) {
+    for (const char* file : {"MOHTOOLS/Q3map.exe", "MOHTOOLS/MOHlight.exe", "MOHAA/MOHAA.exe"}) {
+      QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
+      QFile exe(root.filePath(file));
+      QVERIFY(exe.open(QIODevice::WriteOnly));
+    }
     m_form->Text7->setText(QDir::toNativeSeparators(root.filePath("MOHTOOLS")));
     m_form->Text5->setText(QDir::toNativeSeparators(root.filePath("MOHAA")));
     m_form->Text4->setText(QDir::toNativeSeparators(root.filePath("MAPS")));

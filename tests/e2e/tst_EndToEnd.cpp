@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -367,19 +369,22 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
   EXPECT_EQ(ReadRecord(m_record).size(), 3u);
 }
 
-TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStart) {
+// `start /wait`: the watched process ends when the script has run to its end, not before.
+TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStartAndEndsWithIt) {
   const ScriptResult written = WriteBuildScript(Inputs("test.map"));
   ASSERT_TRUE(written.ok()) << TextOf(written.error);
-  const StartResult started = StartScript(written.script);
-  ASSERT_TRUE(started.ok()) << started.error;
-  errno = 0;
-  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // no child of ours is left, not even a zombie
-  EXPECT_EQ(errno, ECHILD);
-  ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 3; }))
+  auto started = StartScript(written.script);
+  ASSERT_TRUE(started.ok()) << started.error().Text();
+  const std::unique_ptr<ScriptProcess> process = std::move(started).value();
+  std::optional<ScriptEnd> end;
+  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
       << ReadBytes(written.script);
   const std::vector<Invocation> runs = ReadRecord(m_record);
+  ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
+  EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
+  EXPECT_EQ(end->code, 0);
   EXPECT_TRUE(fs::exists(written.script));  // the script stays
 }
 

@@ -158,8 +158,8 @@ TEST_F(WineRun, ABuildRunsInThePrefixThatHoldsTheGame) {
   EXPECT_EQ(runner.value().prefix, m_prefix);
   const ScriptResult written = WriteBuildScript(in, runner.value());
   ASSERT_TRUE(written.ok()) << written.error->Text();
-  const StartResult started = StartScript(written.script, runner.value());
-  ASSERT_TRUE(started.ok()) << started.error;
+  const auto started = StartScript(written.script, runner.value());
+  ASSERT_TRUE(started.ok()) << started.error().Text();
   ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 4; }, 240))
       << ReadBytes(written.script);
 

@@ -47,6 +47,7 @@
 
 namespace fs = std::filesystem;
 using quarzel::testing::Fixture;
+using quarzel::testing::ProvideToolsAndGame;
 using quarzel::testing::Run;
 
 namespace {
@@ -279,6 +280,7 @@ class HostileTest : public QObject {
     QFETCH(bool, replacedByAFile);
     const Fixture root({"maps/a.map"});
     Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
     ChooseMapSource(run, root.Path("maps"));
     QCOMPARE(run.form->List1->count(), 1);
 
@@ -293,8 +295,8 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
   }
 
-  // The tools and the game folder gone: their short forms are empty, as when never resolved;
-  // the script is still written and started (the tools' own errors show in its window).
+  // The tools and the game folder gone: the build names the field to set and writes nothing
+  // (before, every tool got an empty path and cmd could not find them).
   void toolsAndGameFoldersGoneBeforeTheBuild() {
     const Fixture root({"tools/", "game/", "maps/a.map"});
     Run run(ShippedProgramFolder(), kEnglishDesktop);
@@ -305,10 +307,12 @@ class HostileTest : public QObject {
     QVERIFY(QDir(root.Path("game")).removeRecursively());
     run.form->Command8->click();
 
-    QCOMPARE(run.services.messages, QStringList());
-    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
-    const std::string script = ReadAll(run.services.startedScripts.front());
-    QVERIFY2(script.starts_with("\"\\Q3map.exe\" -gamedir  "), script.c_str());
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains("'MOHAA-Tools' directory") &&
+                 run.services.messages.front().contains("does not exist"),
+             qPrintable(run.services.messages.front()));
+    QVERIFY(run.services.startedScripts.empty());
+    QVERIFY(!QFile::exists(root.Path("maps/build.bat")));
   }
 
   void mapSourceFolderCannotTakeTheScript_data() {
@@ -328,7 +332,9 @@ class HostileTest : public QObject {
       return;
     }
     const Fixture maps({"a.map"});
+    const Fixture tools;
     Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     TickAllFlags(run);
     if (blocker == Blocker::ScriptNameIsAFolder) maps.Add("build.bat/");
@@ -347,6 +353,7 @@ class HostileTest : public QObject {
                  run.services.messages.front().contains("you may write to it"),
              qPrintable(run.services.messages.front()));
     QVERIFY(run.services.startedScripts.empty());  // a half-written script is never started
+    QVERIFY(!QFileInfo::exists(tools.Path("game/main")));  // nor a maps folder made for it
     if (blocker == Blocker::ScriptNameIsAFolder) QVERIFY(QFileInfo(maps.Path("build.bat")).isDir());
   }
 
@@ -530,7 +537,9 @@ class HostileTest : public QObject {
       names.emplace_back(name);
     for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
 
+    const Fixture tools;
     Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     QCOMPARE(run.form->List1->count(), static_cast<int>(names.size()));
     int built = 0;
@@ -629,7 +638,10 @@ class HostileTest : public QObject {
   void namesWindowsCannotUse() {
     QFETCH(Unusable, unusable);
     QFETCH(QString, named);
-    const Fixture root({"trail/a.map", "trail /a.map", "gdot/", "gdot./", "tools/", "tools /",
+    // The tools and the game are there, so the build gets as far as the names.
+    const Fixture root({"trail/a.map", "trail /a.map", "gdot/MOHAA.exe", "gdot/moh_spearhead.exe",
+                        "gdot/moh_Breakthrough.exe", "gdot./MOHAA.exe", "tools/Q3map.exe",
+                        "tools/MOHlight.exe", "tools /Q3map.exe", "tools /MOHlight.exe",
                         "maps/a.map", "maps/a .map", "maps/Con.x.map", "prefix/dosdevices/"});
     QString maps = root.Path("maps");
     QString game = root.Path("gdot");

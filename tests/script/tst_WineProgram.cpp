@@ -229,7 +229,7 @@ TEST(StartArguments, StartMinimizedThroughItsUnixPath) {
   EXPECT_EQ(StartArguments("/maps/My Maps/build.bat", false),
             (std::vector<std::string>{"start", "/min", "/unix", "/maps/My Maps/build.bat"}));
   EXPECT_EQ(StartArguments("/maps/build.bat", true),
-            (std::vector<std::string>{"start", "/min", "/wait", "/unix", "/maps/build.bat"}));
+            (std::vector<std::string>{"start", "/wait", "/min", "/unix", "/maps/build.bat"}));
 }
 
 TEST(WineEnvironment, ThePrefixReplacesTheEnvironmentsAndWineStaysQuiet) {

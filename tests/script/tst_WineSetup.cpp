@@ -253,12 +253,12 @@ TEST_F(WineSetup, TheScriptStartsWithTheChosenWineInTheChosenPrefix) {
   EXPECT_EQ(ReadRecords(m_record).front(),
             (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=winepath", "arg=-s",
                                       "arg=C:\\Program Files\\EA Games\\MOHAA"}));
-  const StartResult started = StartScript(written.script, runner.value());
-  ASSERT_TRUE(started.ok()) << started.error;
+  const auto started = StartScript(written.script, runner.value());
+  ASSERT_TRUE(started.ok()) << started.error().Text();
   ASSERT_TRUE(WaitUntil([&] { return ReadRecords(m_record).size() == 2; }));
   EXPECT_EQ(ReadRecords(m_record).back(),
-            (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=start", "arg=/min",
-                                      "arg=/unix", "arg=" + written.script.string()}));
+            (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=start", "arg=/wait",
+                                      "arg=/min", "arg=/unix", "arg=" + written.script.string()}));
 }
 
 TEST_F(WineSetup, WithoutARunnerTheWineOnPathAndTheEnvironmentsPrefixStartIt) {
@@ -270,8 +270,8 @@ TEST_F(WineSetup, WithoutARunnerTheWineOnPathAndTheEnvironmentsPrefixStartIt) {
   ASSERT_TRUE(StartScript(script).ok());
   ASSERT_TRUE(WaitUntil([&] { return ReadRecords(m_record).size() == 1; }));
   EXPECT_EQ(ReadRecords(m_record).front(),
-            (std::vector<std::string>{"prefix=/from/the/environment", "arg=start", "arg=/min",
-                                      "arg=/unix", "arg=" + script.string()}));
+            (std::vector<std::string>{"prefix=/from/the/environment", "arg=start", "arg=/wait",
+                                      "arg=/min", "arg=/unix", "arg=" + script.string()}));
 }
 
 TEST_F(WineSetup, TheWarmUpStartsTheServerThenTheServicesOfAnUpToDatePrefix) {
