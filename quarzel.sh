@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Quarzel's one entry for developers and CI.
-#   ./quarzel.sh start   install what is missing, build, start Quarzel
+#   ./quarzel.sh start   install what is missing, build the program only, start Quarzel
+#                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
+#   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3
 )
 
 install_missing() {
@@ -33,6 +37,24 @@ configure_build() { # dir, cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$jobs"
+}
+
+# Only what starting Quarzel needs: the program and its language files, none of the tests.
+build_program() { # dir, cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$jobs" --target quarzel quarzel_lang
+}
+
+# The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+configure_windows() { # dir, cmake args...
+  local dir=$1 qt
+  shift
+  qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
+  configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+    -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 }
 
 run_tests() { # dir
@@ -70,43 +92,72 @@ fuzz_smoke() { # dir
   done
 }
 
-# The Debian package: built, installed with apt-get, started from /usr/bin/quarzel with a fresh
-# settings folder (offscreen it must keep running; on Xvfb its main window must come up, which a
-# language-folder error would hold back), removed again.
+# The Debian package: built, then checked without installing it (resources/check_package.sh):
+# its control data and files, and the program unpacked into a temporary root and started from
+# there with a fresh settings folder (offscreen it must keep running; on Xvfb its main window
+# must come up, which a language-folder error would hold back).
 package_check() { # dir of the built program
-  local dir=$1 deb status=0
+  local dir=$1
   rm -f "$dir"/quarzel_*.deb
   (cd "$dir" && cpack -G DEB >/dev/null)
-  deb=$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
-    >"$dir/package-install.log" 2>&1 || { cat "$dir/package-install.log" >&2; return 1; }
-  resources/check_installed_start.sh /usr/bin/quarzel || status=1
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y quarzel >/dev/null
-  [ "$status" -eq 0 ] && echo "package check: $(basename "$deb") installs, starts and is removed"
-  return "$status"
+  resources/check_package.sh "$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)"
+}
+
+# What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
+check_packages=(
+  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
+)
+
+# Says what is missing and the command that installs it, and stops; installs nothing.
+require_check_tools() {
+  local missing=() p sudo=
+  [ "$(id -u)" -ne 0 ] && sudo="sudo "
+  if command -v dpkg-query >/dev/null; then
+    for p in "${check_packages[@]}"; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "check needs ${missing[*]}; install with: ${sudo}apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  for p in cmake ninja c++; do
+    command -v "$p" >/dev/null || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "check needs ${missing[*]} (and Qt 6 Widgets and Test, GoogleTest): install them" >&2
+  exit 1
 }
 
 case "${1:-}" in
   start)
     install_missing
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/bin/quarzel
+    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    exec build/bin/quarzel "${@:2}"
+    ;;
+  check)
+    require_check_tools
+    # A tree configured before keeps its settings; a new one gets the main configuration.
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build --parallel "$jobs" --target quarzel_check
+    ctest --test-dir build -L '^(logic|windows)$' --output-on-failure --parallel "$jobs" --timeout 600
     ;;
   test)
     install_missing
     # 1. The program and all native tiers: logic, windows (offscreen), end to end under Wine.
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_REQUIRE_ALL_TIERS=ON
     run_tests build
     # 2. The same under AddressSanitizer and UndefinedBehaviorSanitizer.
-    configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF
+    configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF \
+      -DQUARZEL_REQUIRE_ALL_TIERS=ON
     run_tests build-asan
-    # 3. The Windows platform layer, cross-compiled with MinGW and run under Wine.
-    configure_build build-win -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=OFF -DQUARZEL_BENCH=OFF -DQUARZEL_WINE_TESTS=OFF \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    # 3. The Windows program, cross-compiled with MinGW and run under Wine: every test of the
+    #    Windows build, its windows included, and the release zip started in a fresh prefix.
+    configure_windows build-win -DQUARZEL_REQUIRE_ALL_TIERS=ON
     run_tests build-win
     # 4. Fuzzing: the kept inputs and a short run of every target.
     fuzz_smoke build-fuzz
-    # 5. The Debian package installs and starts.
+    # 5. The Debian package: sound control data and files, and it starts unpacked.
     package_check build
     ;;
   bench)
@@ -119,9 +170,15 @@ case "${1:-}" in
     build/bin/build_bench
     build/bin/lang_bench
     bench/startup_bench.sh build
+    WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    ;;
+  windows)
+    install_missing
+    configure_windows build-win
+    windows/make-zip.sh build-win dist
     ;;
   *)
-    echo "usage: $0 start | test | bench" >&2
+    echo "usage: $0 start | check | test | bench | windows" >&2
     exit 2
     ;;
 esac

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "BenchTiming.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void WrapWinepath(const fs::path& dir, const fs::path& log) {
 }
 
 quarzel::script::BuildInputs Inputs(const fs::path& root, const char* tools, const char* game,
-                                   const char* maps) {
+                                    const char* maps) {
   quarzel::script::BuildInputs in;
   for (const char* dir : {tools, game, maps}) fs::create_directories(root / dir);
   in.toolsDir = quarzel::PathToUtf8(root / tools);
@@ -69,7 +69,7 @@ bool Measure(const char* label, const quarzel::script::BuildInputs& in, const fs
   // Once untimed: Wine may have to start its server first.
   const quarzel::script::ScriptResult first = quarzel::script::WriteBuildScript(in);
   if (!first.ok()) {
-    std::fprintf(stderr, "%s: %s\n", label, first.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", label, TextOf(first.error).c_str());
     return false;
   }
   const std::string bytes = ReadAll(first.script);

@@ -37,9 +37,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quarzel developers")
 set(CPACK_PACKAGE_CONTACT "Quarzel developers <${QUARZEL_CONTACT_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Map compile front-end for Allied Assault")
+# Lines of at most 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Quarzel writes the build script for compiling Allied Assault, Spearhead and Breakthrough "
-  "maps with Q3map.exe and MOHlight.exe, and starts it through Wine.")
+  "Quarzel writes the build script for compiling Allied Assault, Spearhead and\n"
+  "Breakthrough maps with Q3map.exe and MOHlight.exe, and starts it through Wine.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_NAME quarzel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CmdTokens.h"
+#include "options/OptionStrings.h"
 #include "script/BuildInputs.h"
 #include "script/ScriptLines.h"
-#include "options/OptionStrings.h"
 
 namespace {
 
@@ -133,8 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   in.mapSourceDir = data.ConsumeRandomLengthString(300);
   in.mapItem = data.ConsumeRemainingBytesAsString();
 
-  const std::string refusal = quarzel::script::CheckBuildInputs(in);
-  if (!refusal.empty()) return 0;  // refused, with a message
+  if (!quarzel::script::CheckBuildInputs(in).ok()) return 0;  // refused, with a message
 
   // The short forms as the platform may give them: at worst the names themselves (a long DOS
   // form is what stays when Wine gives no short one), or nothing for a missing directory.

@@ -11,9 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "localisation/IniFile.h"
-#include "localisation/Utf8.h"
 #include "common/TextCase.h"
+#include "localisation/IniFile.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       "default";
   const std::string value = quarzel::localisation::ReadIniValue(section, key, defaultValue, file);
   if (value != defaultValue) {
-    if (!quarzel::localisation::IsValidUtf8(value)) {
+    if (!quarzel::IsValidUtf8(value)) {
       std::fprintf(stderr, "value is not valid UTF-8\n");
       std::abort();
     }

@@ -1,30 +1,56 @@
 #include "app/Form1.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/HoverText.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
-#include "script/Build.h"
+#include "common/PathSeparator.h"
+#include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
-#include "options/CheckValue.h"
+#include "localisation/LanguageDiscovery.h"
+#include "localisation/LanguageFile.h"
+#include "localisation/MessageText.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
 #include "options/Form2.h"
+#include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
+#include "script/Build.h"
+#include "script/MapsFolder.h"
+#include "script/Preflight.h"
+#include "script/ScriptLines.h"
+#include "script/WindowsNames.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -32,73 +58,55 @@ namespace quarzel {
 
 namespace {
 
-// Rectangles are in pixels (the designer's twips divided by 15), relative to the parent.
-template <typename W>
-W* Named(W* widget, const char* name, int x, int y, int w, int h) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                     int h) {
-  auto* frame = Named(new QGroupBox(QString::fromUtf8(caption), parent), name, x, y, w, h);
-  options::UseDesignerFrame(*frame);
-  return frame;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                  int h) {
-  return Named(new QLabel(QString::fromUtf8(caption), parent), name, x, y, w, h);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                        int h) {
-  return Named(new QPushButton(QString::fromUtf8(caption), parent), name, x, y, w, h);
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                     int h) {
-  return Named(new QCheckBox(QString::fromUtf8(caption), parent), name, x, y, w, h);
-}
-
-QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, int x, int y,
-                         int w, int h) {
-  return Named(new QRadioButton(QString::fromUtf8(caption), parent), name, x, y, w, h);
-}
-
-// A display field: filled by the program only, so it takes no focus, typing or selection.
-QLineEdit* MakeDisplayField(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* field = Named(new QLineEdit(parent), name, x, y, w, 25);
-  field->setEnabled(false);
-  field->setFocusPolicy(Qt::NoFocus);
-  return field;
-}
+using options::MakeButton;
+using options::MakeCheck;
+using options::MakeDisplayField;
+using options::MakeFrame;
+using options::MakeLabel;
+using options::MakeOption;
+using options::Named;
+using options::Twips;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
-
-// What Command6 puts after Text4. The lister takes "\" on every platform, but on POSIX a
-// directory reads naturally with "/".
-#ifdef _WIN32
-constexpr char kDirectorySeparator[] = "\\";
-#else
-constexpr char kDirectorySeparator[] = "/";
-#endif
 
 // Where a folder choice opens when its field is empty. On POSIX no such folder exists, so the
 // chooser opens at its default, the home folder.
 constexpr char kEmptyFieldStartFolder[] = "c:\\";
 
-constexpr char kToolsPrompt[] = "Bitte 'MOHAA-Tools' Verzeichnis wählen";
-constexpr char kGamePrompt[] =
-    "Bitte MOHAA-Hauptverzeichnis wählen e.g. c:\\programme\\ea games\\MOHAA";
-constexpr char kMapSourcePrompt[] =
-    "Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen";
+// The prompts of the three folder choices; German in the designer, English when the language
+// file lacks them.
+const Message kToolsPrompt{"toolsprompt", "Please choose the 'MOHAA-Tools' directory", {}};
+const Message kGamePrompt{
+    "gameprompt",
+    "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
+    {}};
+const Message kMapSourcePrompt{
+    "mapprompt", "Please choose the map directory that holds the *.map files", {}};
 
-// The tool caption of a stage frame: the tools directory shortened for the line, then the tool.
-QString ToolCaption(const QString& toolsDir, const char* tool) {
-  return QString::fromStdString(paths::MaxDirLen(Utf8(toolsDir), 30)) + QLatin1Char('\\') +
-         QLatin1String(tool);
+// The designer's spacing in the window: 8 pixels around the frames, 7 between them.
+constexpr int kMargin = 8;
+constexpr int kSpacing = 7;
+
+// Inside a frame, whose style keeps the border line and the caption above the contents already.
+void Margins(QLayout* layout, int top) {
+  layout->setContentsMargins(kMargin - 1, top, kMargin - 1, kMargin - 1);
+}
+
+// A field and its "Ändern" button side by side, the button as wide as designed.
+QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kSpacing);
+  row->addWidget(field, 1);
+  button->setMinimumWidth(Twips(1215));
+  row->addWidget(button);
+  return row;
+}
+
+// A check box or option button as high as designed (17 pixels), or as its caption and
+// indicator need when that is more.
+void CompactHeight(QAbstractButton& button) {
+  const int indicator = button.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &button);
+  button.setFixedHeight(std::max({Twips(255), button.fontMetrics().height() + 2, indicator + 2}));
 }
 
 }  // namespace
@@ -106,18 +114,17 @@ QString ToolCaption(const QString& toolsDir, const char* tool) {
 Form1::Form1(Services& services)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
+                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
       m_form2(std::make_unique<options::Form2>()),
       m_form3(std::make_unique<localisation::Form3>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
   options::UseDesignerLook(*this);
 
-  ClientArea = new QWidget(this);
-  ClientArea->setObjectName(QStringLiteral("ClientArea"));
-  ClientArea->setFixedSize(options::Twips(8640), options::Twips(7335));
+  ClientArea = Named(new QWidget(this), "ClientArea");
   setCentralWidget(ClientArea);
 
   CreateMenus();
@@ -126,10 +133,19 @@ Form1::Form1(Services& services)
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
+  CreateStatusLine();
 
-  // Fixed size: the client area plus the menu bar, whatever height the style gives it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  layout()->activate();
+  // Two by two, as designed; the map list's column and row take what the window grows by.
+  auto* grid = new QGridLayout(ClientArea);
+  grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  grid->setSpacing(kSpacing);
+  grid->addWidget(Frame1, 0, 0);
+  grid->addWidget(Frame5, 0, 1);
+  grid->addWidget(Frame7, 1, 0);
+  grid->addWidget(Frame6, 1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
+  SizeToDesign();
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -140,35 +156,52 @@ Form1::Form1(Services& services)
   connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
   connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
   connect(closee, &QAction::triggered, this, &Form1::closee_Click);
+  connect(openmap, &QAction::triggered, this, &Form1::openmap_Click);
+  connect(opengame, &QAction::triggered, this, &Form1::opengame_Click);
   connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
+  // The stage captions follow the tools directory at once.
+  connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
   m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
+  // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
+  ShowOnHover(*Text5, [this] {
+    QStringList lines;
+    for (const Message& line : script::DescribeRunner(CurrentBuildInputs())) lines << Say(line);
+    return lines.join(QLatin1Char('\n'));
+  });
 }
 
 Form1::~Form1() { delete m_about; }
 
+void Form1::SizeToDesign() {
+  // The designed client area plus the menu bar, or more where the captions need it.
+  QSize designed = options::TwipsSize(8640, 7335);
+  designed.rheight() += menuBar()->sizeHint().height();
+  options::SizeWindow(*this, designed, true);
+}
+
 void Form1::CreateMenus() {
-  file = menuBar()->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("file"));
-  closee = file->addAction(QStringLiteral("Close"));
-  closee->setObjectName(QStringLiteral("closee"));
+  file = Named(menuBar()->addMenu(QStringLiteral("File")), "file");
+  openmap = Named(file->addAction(QStringLiteral("Open map folder")), "openmap");
+  opengame = Named(file->addAction(QStringLiteral("Open game maps folder")), "opengame");
+  file->addSeparator();
+  closee = Named(file->addAction(QStringLiteral("Close")), "closee");
 
-  langee = menuBar()->addMenu(QStringLiteral("language"));
-  langee->setObjectName(QStringLiteral("langee"));
-  chlang = langee->addAction(QStringLiteral("change language"));
-  chlang->setObjectName(QStringLiteral("chlang"));
+  langee = Named(menuBar()->addMenu(QStringLiteral("language")), "langee");
+  chlang = Named(langee->addAction(QStringLiteral("change language")), "chlang");
 
-  h = menuBar()->addMenu(QStringLiteral("?"));
-  h->setObjectName(QStringLiteral("h"));
-  about = h->addAction(QStringLiteral("About ..."));
-  about->setObjectName(QStringLiteral("about"));
+  h = Named(menuBar()->addMenu(QStringLiteral("?")), "h");
+  about = Named(h->addAction(QStringLiteral("About ...")), "about");
 }
 
 void Form1::CreateCompileFrame() {
-  Frame1 = MakeFrame(ClientArea, "Frame1", "Compilierungs Einstellungen", 8, 8, 281, 233);
+  Frame1 = MakeFrame(ClientArea, "Frame1", "Compilierungs Einstellungen");
+  auto* stagesLayout = new QVBoxLayout(Frame1);
+  Margins(stagesLayout, kMargin);
+  stagesLayout->setSpacing(kSpacing);
 
   struct Stage {
     QGroupBox*& frame;
@@ -177,51 +210,72 @@ void Form1::CreateCompileFrame() {
     QPushButton*& button;
     const char* names[4];
     const char* caption;
-    int top;
   };
   const Stage stages[] = {
-      {Frame2, Label2, Text1, Command1, {"Frame2", "Label2", "Text1", "Command1"}, "BSP", 16},
-      {Frame3, Label3, Text2, Command2, {"Frame3", "Label3", "Text2", "Command2"}, "VIS", 88},
-      {Frame4, Label4, Text3, Command3, {"Frame4", "Label4", "Text3", "Command3"}, "LIGHT", 160},
+      {Frame2, Label2, Text1, Command1, {"Frame2", "Label2", "Text1", "Command1"}, "BSP"},
+      {Frame3, Label3, Text2, Command2, {"Frame3", "Label3", "Text2", "Command2"}, "VIS"},
+      {Frame4, Label4, Text3, Command3, {"Frame4", "Label4", "Text3", "Command3"}, "LIGHT"},
   };
   for (const Stage& s : stages) {
-    s.frame = MakeFrame(Frame1, s.names[0], s.caption, 8, s.top, 265, 65);
-    s.label = MakeLabel(s.frame, s.names[1], "..", 8, 15, 249, 16);
-    s.text = MakeDisplayField(s.frame, s.names[2], 8, 33, 153);
-    s.button = MakeButton(s.frame, s.names[3], "Ändern", 176, 33, 81, 25);
+    // The tool's path across the top, below it the option string and its button.
+    s.frame = MakeFrame(Frame1, s.names[0], s.caption);
+    s.label = MakeLabel(s.frame, s.names[1], "..");
+    s.text = MakeDisplayField(s.frame, s.names[2]);
+    s.button = MakeButton(s.frame, s.names[3], "Ändern");
+    auto* layout = new QVBoxLayout(s.frame);
+    Margins(layout, kMargin);
+    layout->setSpacing(2);
+    layout->addWidget(s.label);
+    layout->addLayout(FieldRow(s.text, s.button));
+    stagesLayout->addWidget(s.frame);
   }
+  stagesLayout->addStretch(1);
 }
 
 void Form1::CreateDirectoryFrame() {
-  Frame5 = MakeFrame(ClientArea, "Frame5", "Verzeichnisse:", 296, 8, 273, 233);
-  // Four evenly spaced rows: a caption line, below it the field (left) and its button (right).
-  Label6 = MakeLabel(Frame5, "Label6", "MOHAA-Tools", 8, 16, 257, 16);
-  Text7 = MakeDisplayField(Frame5, "Text7", 8, 34, 161);
-  Command7 = MakeButton(Frame5, "Command7", "Ändern", 176, 34, 81, 25);
-
-  Label12 = MakeLabel(Frame5, "Label12", "MOHAA Hauptverzeichnis:", 8, 69, 257, 16);
-  Text5 = MakeDisplayField(Frame5, "Text5", 8, 87, 161);
-  Command5 = MakeButton(Frame5, "Command5", "Ändern", 176, 87, 81, 25);
-
-  Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT", 8, 122, 257, 16);
-  Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault", 8, 142, 90, 21);
-  Option1[1] = MakeOption(Frame5, "Option1(1)", "Spearhead", 100, 142, 78, 21);
-  Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough", 180, 142, 90, 21);
+  Frame5 = MakeFrame(ClientArea, "Frame5", "Verzeichnisse:");
+  Label6 = MakeLabel(Frame5, "Label6", "MOHAA-Tools");
+  Text7 = MakeDisplayField(Frame5, "Text7");
+  Command7 = MakeButton(Frame5, "Command7", "Ändern");
+  Label12 = MakeLabel(Frame5, "Label12", "MOHAA Hauptverzeichnis:");
+  Text5 = MakeDisplayField(Frame5, "Text5");
+  Command5 = MakeButton(Frame5, "Command5", "Ändern");
+  Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT");
+  Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault");
+  Option1[1] = MakeOption(Frame5, "Option1(1)", "Spearhead");
+  Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough");
   Option1[0]->setChecked(true);
+  Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:");
+  Text4 = MakeDisplayField(Frame5, "Text4");
+  Command4 = MakeButton(Frame5, "Command4", "Ändern");
 
-  Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:", 8, 175, 257, 16);
-  Text4 = MakeDisplayField(Frame5, "Text4", 8, 193, 161);
-  Command4 = MakeButton(Frame5, "Command4", "Ändern", 176, 193, 81, 25);
+  // Four evenly spaced rows: a caption line, below it the field and its button or the choice.
+  auto* expansions = new QHBoxLayout;
+  expansions->setSpacing(2);
+  for (QRadioButton* option : Option1) expansions->addWidget(option);
+  expansions->addStretch(1);
+  const std::pair<QLabel*, QLayout*> rows[] = {{Label6, FieldRow(Text7, Command7)},
+                                               {Label12, FieldRow(Text5, Command5)},
+                                               {Label13, expansions},
+                                               {Label14, FieldRow(Text4, Command4)}};
+  auto* layout = new QVBoxLayout(Frame5);
+  Margins(layout, kMargin);
+  layout->setSpacing(2);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (i > 0) layout->addStretch(1);
+    layout->addWidget(rows[i].first);
+    layout->addLayout(rows[i].second);
+  }
 }
 
 void Form1::CreateFlagFrame() {
-  Frame7 = MakeFrame(ClientArea, "Frame7", "erweiterte Einstellungen", 8, 248, 281, 233);
-  Check1 = MakeCheck(Frame7, "Check1", "Pause nach BSP", 8, 14, 265, 17);
-  Check2 = MakeCheck(Frame7, "Check2", "Pause nach VIS", 8, 31, 265, 17);
-  Check3 = MakeCheck(Frame7, "Check3", "Pause nach LIGHT", 8, 48, 265, 17);
-  Check4 = MakeCheck(Frame7, "Check4", "Pause nach der Compilierung", 8, 65, 265, 17);
+  Frame7 = MakeFrame(ClientArea, "Frame7", "erweiterte Einstellungen");
+  Check1 = MakeCheck(Frame7, "Check1", "Pause nach BSP");
+  Check2 = MakeCheck(Frame7, "Check2", "Pause nach VIS");
+  Check3 = MakeCheck(Frame7, "Check3", "Pause nach LIGHT");
+  Check4 = MakeCheck(Frame7, "Check4", "Pause nach der Compilierung");
 
-  Line1 = Named(new QFrame(Frame7), "Line1", 0, 83, 280, 2);
+  Line1 = Named(new QFrame(Frame7), "Line1");
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Sunken);
 
@@ -229,27 +283,61 @@ void Form1::CreateFlagFrame() {
   Check5 = Named(new WrappingCheckBox(QStringLiteral("Kopiere BSP ins Kartenverzeichnis"
                                                      "               (sortiert nach Gametyp)"),
                                       Frame7),
-                 "Check5", 8, 88, 265, 25);
-  Check6 = MakeCheck(Frame7, "Check6", "Starte MOH nach der Compilierung", 8, 116, 265, 17);
+                 "Check5");
+  // The designer's width, over which the caption takes two lines.
+  Check5->setMinimumWidth(Twips(3975));
+  Check6 = MakeCheck(Frame7, "Check6", "Starte MOH nach der Compilierung");
 
-  Frame8 = MakeFrame(Frame7, "Frame8", "Spieltyp", 8, 141, 209, 81);
-  Option2 = MakeOption(Frame8, "Option2", "Single Player", 8, 16, 193, 19);
-  Option3 = MakeOption(Frame8, "Option3", "Free 4 All/Team DM/Round Based", 8, 36, 193, 19);
-  Option4 = MakeOption(Frame8, "Option4", "Objective", 8, 56, 193, 19);
+  Frame8 = MakeFrame(Frame7, "Frame8", "Spieltyp");
+  Option2 = MakeOption(Frame8, "Option2", "Single Player");
+  Option3 = MakeOption(Frame8, "Option3", "Free 4 All/Team DM/Round Based");
+  Option4 = MakeOption(Frame8, "Option4", "Objective");
   Option3->setChecked(true);
+  auto* gameTypes = new QVBoxLayout(Frame8);
+  Margins(gameTypes, kMargin);
+  gameTypes->setSpacing(1);
+  for (QRadioButton* option : {Option2, Option3, Option4}) gameTypes->addWidget(option);
+
+  // The designer's line height for the flags and game types, where the style would give more.
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+           Check1, Check2, Check3, Check4, Check6, Option2, Option3, Option4})
+    CompactHeight(*button);
+
+  auto* layout = new QVBoxLayout(Frame7);
+  Margins(layout, kMargin - 2);
+  layout->setSpacing(0);
+  for (QCheckBox* box : {Check1, Check2, Check3, Check4}) layout->addWidget(box);
+  layout->addSpacing(1);
+  layout->addWidget(Line1);
+  layout->addSpacing(3);
+  layout->addWidget(Check5);
+  layout->addSpacing(3);
+  layout->addWidget(Check6);
+  layout->addSpacing(kMargin);
+  // The game type frame is narrower than the flags, as designed.
+  auto* gameTypeRow = new QHBoxLayout;
+  gameTypeRow->addWidget(Frame8, 3);
+  gameTypeRow->addStretch(1);
+  layout->addLayout(gameTypeRow);
+  layout->addStretch(1);
 }
 
 void Form1::CreateMapFrame() {
-  Frame6 = MakeFrame(ClientArea, "Frame6", "Karten", 296, 248, 273, 233);
-  Label1 = MakeLabel(Frame6, "Label1", "", 8, 16, 257, 16);
-  List1 = Named(new QListWidget(Frame6), "List1", 8, 34, 257, 134);
+  Frame6 = MakeFrame(ClientArea, "Frame6", "Karten");
+  Label1 = MakeLabel(Frame6, "Label1", "");
+  // A long folder gives way in the middle; the whole of it is the tooltip.
+  Label1->setMinimumWidth(1);
+  Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  List1 = Named(new QListWidget(Frame6), "List1");
   List1->setSortingEnabled(false);
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1->setMinimumHeight(Twips(2010) / 2);
 
   Command6 = Named(new WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
-                   "Command6", 8, 184, 97, 41);
-  Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8",
-                   136, 184, 129, 41);
+                   "Command6");
+  Command6->setMinimumSize(Twips(1455), Twips(615));
+  Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8");
+  Command8->setMinimumSize(Twips(1935), Twips(615));
   Command8->setFont(options::DesignerFont(12, true));
   // A style sheet, because several platform styles ignore a palette's button colour.
   Command8->setStyleSheet(QStringLiteral(
@@ -260,6 +348,19 @@ void Form1::CreateMapFrame() {
       "QPushButton:focus { border: 2px solid black; }"
       "QPushButton:pressed { background-color: rgb(150, 0, 0); }"
       "QPushButton:disabled { background-color: rgb(160, 96, 96); color: rgb(230, 230, 230); }"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(kSpacing);
+  buttons->addWidget(Command6);
+  buttons->addStretch(1);
+  buttons->addWidget(Command8);
+  auto* layout = new QVBoxLayout(Frame6);
+  Margins(layout, kMargin);
+  layout->setSpacing(2);
+  layout->addWidget(Label1);
+  layout->addWidget(List1, 1);
+  layout->addSpacing(kMargin);
+  layout->addLayout(buttons);
 }
 
 void Form1::SetTabOrder() {
@@ -282,6 +383,8 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.bspOptions = Utf8(Text1->text());
   inputs.visOptions = Utf8(Text2->text());
   inputs.lightOptions = Utf8(Text3->text());
+  inputs.wineProgram = m_form2->WineProgramSetting();
+  inputs.winePrefix = m_form2->WinePrefixSetting();
 
   if (Option2->isChecked()) {
     inputs.gameType = script::GameType::SinglePlayer;
@@ -298,12 +401,12 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
     inputs.expansion = script::Expansion::Breakthrough;
   }
 
-  inputs.pauseAfterBsp = options::CheckValue(*Check1);
-  inputs.pauseAfterVis = options::CheckValue(*Check2);
-  inputs.pauseAfterLight = options::CheckValue(*Check3);
-  inputs.pauseAfterCompile = options::CheckValue(*Check4);
-  inputs.copyBsp = options::CheckValue(*Check5);
-  inputs.launchGame = options::CheckValue(*Check6);
+  inputs.pauseAfterBsp = options::CheckNumber(*Check1);
+  inputs.pauseAfterVis = options::CheckNumber(*Check2);
+  inputs.pauseAfterLight = options::CheckNumber(*Check3);
+  inputs.pauseAfterCompile = options::CheckNumber(*Check4);
+  inputs.copyBsp = options::CheckNumber(*Check5);
+  inputs.launchGame = options::CheckNumber(*Check6);
   return inputs;
 }
 
@@ -313,11 +416,7 @@ void Form1::SetOptionStrings(const options::OptionStrings& strings) {
   Text3->setText(QString::fromStdString(strings.light));
 }
 
-void Form1::ShowOptionsDialog() {
-  m_form2->show();
-  m_form2->raise();
-  m_form2->activateWindow();
-}
+void Form1::ShowOptionsDialog() { options::ShowOnTopOf(*m_form2, *this); }
 
 void Form1::Command1_Click() {
   ShowOptionsDialog();
@@ -332,31 +431,165 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const script::ScriptResult script = script::WriteBuildScript(CurrentBuildInputs());
+  const script::BuildInputs inputs = CurrentBuildInputs();
+  // What the script itself refuses, then what would make it fail once started.
+  for (const Status& check :
+       {script::CheckBuildInputs(inputs), script::CheckWindowsNames(inputs),
+        script::CheckOwnCommandLines(inputs), script::CheckBeforeScript(inputs)})
+    if (!check.ok()) {
+      ShowMessage(check.error());
+      return;
+    }
+  // Which Wine and prefix run the script, and what they cannot run.
+  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
+  if (!runner.ok()) return ShowMessage(runner.error());
+  if (!MayStartAnotherBuild()) return;
+  // Noted before the script exists, so whatever it writes is newer.
+  script::BuildRecord record =
+      script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
+  const script::ScriptResult script = script::WriteBuildScript(inputs, runner.value());
   if (!script.ok()) {
-    m_services.ShowMessage(this, QString::fromStdString(script.error));
+    ShowMessage(*script.error);
     return;
   }
-  const script::StartResult started = m_services.StartScript(script.script);
-  if (!started.ok()) m_services.ShowMessage(this, QString::fromStdString(started.error));
+  // Only for a script that was written: a refused build makes no folder either.
+  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
+    ShowMessage(folder.error());
+    return;
+  }
+  Result<std::unique_ptr<script::ScriptProcess>> started =
+      m_services.StartScript(script.script, runner.value());
+  if (!started.ok()) {
+    ShowMessage(started.error());
+    return;
+  }
+  WatchBuild(std::move(started).value(), std::move(record));
+  for (const Message& notice : runner.value().notices) ShowMessage(notice);
+}
+
+void Form1::CreateStatusLine() {
+  StatusLine = new QLabel;
+  StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  StatusLine->setContentsMargins(options::Twips(90), 0, 0, 0);  // in line with the frames
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setSizeGripEnabled(false);  // the window keeps its size
+  statusBar()->addWidget(StatusLine, 1);
+  m_buildTimer = new QTimer(this);
+  m_buildTimer->setInterval(250);
+  connect(m_buildTimer, &QTimer::timeout, this, &Form1::BuildTick);
+}
+
+void Form1::ShowStatus(const Message& message) {
+  m_statusText = Say(message);
+  // One line: a text longer than the window is cut with "…" and shown whole as the tip.
+  const int room = ClientArea->width() - options::Twips(90) - 16;
+  StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
+  StatusLine->setToolTip(m_statusText);
+}
+
+bool Form1::MayStartAnotherBuild() {
+  if (!m_build) return true;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - m_buildClock);
+  return m_services.Ask(
+      this, Say({"askBuildRunning",
+                 "%1 is still being built (%2 so far). Start another build anyway? The new "
+                 "build.bat replaces the one the running build is reading.",
+                 {m_buildRecord->mapItem, script::Duration(elapsed)}}));
+}
+
+void Form1::WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
+  if (m_build) m_earlierBuilds.push_back(std::move(m_build));
+  m_build = std::move(process);
+  m_buildRecord = std::move(record);
+  m_buildClock = std::chrono::steady_clock::now();
+  ShowStatus(script::BuildingMessage(*m_buildRecord, std::chrono::seconds(0)));
+  m_buildTimer->start();
+}
+
+void Form1::BuildTick() {
+  std::erase_if(m_earlierBuilds, [](const auto& earlier) { return earlier->Poll().has_value(); });
+  if (m_build) {
+    if (const std::optional<script::ScriptEnd> end = m_build->Poll()) {
+      const script::BuildOutcome outcome = script::JudgeBuild(*m_buildRecord, *end);
+      m_build.reset();
+      m_buildRecord.reset();
+      ShowStatus(outcome.message);
+      if (!isActiveWindow()) QApplication::alert(this);
+    } else {
+      ShowStatus(script::BuildingMessage(*m_buildRecord,
+                                         std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - m_buildClock)));
+    }
+  }
+  if (!m_build && m_earlierBuilds.empty()) m_buildTimer->stop();
+}
+
+void Form1::UpdateToolCaptions() {
+  const std::string tools = Utf8(Text7->text());
+  Label2->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
+  Label3->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
+  Label4->setText(QString::fromStdString(paths::ToolCaption(tools, "MOHlight.exe")));
 }
 
 void Form1::Form_Initialize() {
   // A settings file that cannot be read would otherwise give the defaults without a word, and
-  // the next save would write over what the user had.
-  if (const std::string problem = settings::CheckSettingsStore(); !problem.empty())
-    ShowMessage(QString::fromStdString(problem));
+  // the next save would write over what the user had. Said once the language is known.
+  const Status store = settings::CheckSettingsStore();
   // The switches, own texts, directories, flags, game type and expansion, in table order.
   settings::LoadSettings({this, m_form2.get(), m_form3.get()});
-  // Set here only: a later tools directory choice leaves them showing this run's start.
-  Label2->setText(ToolCaption(Text7->text(), "q3map.exe"));
-  Label3->setText(ToolCaption(Text7->text(), "q3map.exe"));
-  Label4->setText(ToolCaption(Text7->text(), "MOHlight.exe"));
+  UpdateToolCaptions();
   // The same rule as the dialog's OK, so a start shows what OK would compose.
   SetOptionStrings(options::ComposeOptionStrings(m_form2->Switches(), m_form2->OwnCommandTexts()));
   langy();
   setlang();
   Command6_Click();
+  SelectMapItem(QString::fromStdString(settings::ReadLastMap()));
+  if (!store.ok()) ShowMessage(store.error());
+}
+
+void Form1::SelectMapItem(const QString& item) {
+  if (item.isEmpty()) return;
+  QList<QListWidgetItem*> found = List1->findItems(item, Qt::MatchExactly);
+  if (found.isEmpty()) found = List1->findItems(item, Qt::MatchFixedString);  // any letter case
+  if (found.isEmpty()) return;  // gone since: the first stays selected
+  List1->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+  List1->scrollToItem(found.front());
+}
+
+bool Form1::OpenMap(const QString& mapFile) {
+  const Result<paths::MapFile> map = paths::LocateMapFile(Utf8(mapFile));
+  if (!map.ok()) {
+    ShowMessage(map.error());
+    return false;
+  }
+  const QString folder = QString::fromStdString(map.value().folder);
+  Text4->setText(folder);
+  paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
+  Label1->setToolTip(folder);
+  SelectMapItem(QString::fromStdString(map.value().item));
+  return true;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile() &&
+        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile() &&
+        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+      event->acceptProposedAction();
+      OpenMap(url.toLocalFile());
+      return;
+    }
+  }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -366,44 +599,81 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (!settings::SaveSettings({this, m_form2.get(), m_form3.get()}))
-    ShowMessage(QString::fromStdString(settings::SaveFailedMessage()));
+  // Only a selection is remembered: an empty list (a folder not there today) keeps the last.
+  std::optional<std::string> lastMap;
+  if (const QList<QListWidgetItem*> selected = List1->selectedItems(); !selected.isEmpty())
+    lastMap = Utf8(selected.front()->text());
+  if (const Status saved = settings::SaveSettings({this, m_form2.get(), m_form3.get()}, lastMap);
+      !saved.ok())
+    ShowMessage(saved.error());
   m_services.EndProgram();
 }
 
-void Form1::ShowMessage(const QString& text) { m_services.ShowMessage(this, text); }
+void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, Say(message)); }
 
-void Form1::ShowMessage(const Message& message) { ShowMessage(Say(message)); }
-
-QString Form1::Say(const Message& message) const { return QString::fromStdString(message.Text()); }
+QString Form1::Say(const Message& message) const {
+  const std::optional<std::string> language = m_form3->SelectedLanguage();
+  if (!language) return QString::fromStdString(message.Text());
+  return QString::fromStdString(localisation::SayMessageFromFile(
+      message, localisation::LanguageFilePath(m_services.ProgramFolder(), *language)));
+}
 
 void Form1::langy() {
+  const std::optional<std::string> stored = settings::StoredLanguageChoice();
   localisation::langy(*m_form3, this, m_services.ProgramFolder(),
-                      QString::fromStdString(settings::ReadLanguageChoice()),
-                      [this](const QString& text) { ShowMessage(text); });
+                      QString::fromStdString(stored.value_or("0")),
+                      [this](const Message& message) { ShowMessage(message); });
+  // A first start speaks the system's language; a stored position keeps its meaning.
+  if (!stored && m_form3->SelectedPosition() == 0) {
+    std::vector<std::string> names;
+    for (int i = 0; i < m_form3->List1->count(); ++i)
+      names.push_back(Utf8(m_form3->List1->item(i)->text()));
+    m_form3->SetSelectedPosition(
+        localisation::FirstStartLanguage(names, Utf8(m_services.SystemLocaleName())));
+  }
 }
 
 void Form1::setlang() {
   localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
                         m_services.ProgramFolder(),
-                        [this](const QString& text) { ShowMessage(text); });
+                        [this](const Message& message) { ShowMessage(message); });
+  SayOwnCaptions();
+  m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
+  // Captions of another length: the dialogs fit them; the main window opens at its designed
+  // size for them, and once shown grows only where it must (the user may have sized it).
+  m_form2->FitToCaptions();
+  m_form3->FitToCaptions();
+  if (!isVisible()) {
+    SizeToDesign();
+  } else {
+    centralWidget()->layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+  }
+}
+
+void Form1::SayOwnCaptions() {
+  openmap->setText(Say({"openmap", "Open map folder", {}}));
+  opengame->setText(Say({"opengame", "Open game maps folder", {}}));
 }
 
 void Form1::chlang_Click() {
   setEnabled(false);
-  m_form3->show();
-  m_form3->raise();
-  m_form3->activateWindow();
+  options::ShowOnTopOf(*m_form3, *this);
 }
 
 void Form1::Command6_Click() {
-  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1String(kDirectorySeparator));
+  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1Char(kDirectorySeparator));
 }
 
-QString Form1::ChooseFolder(const char* prompt, QLineEdit& field) {
+QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
   const QString start =
       field.text().isEmpty() ? QString::fromLatin1(kEmptyFieldStartFolder) : field.text();
-  const QString chosen = m_services.BrowseForFolder(QString::fromUtf8(prompt), start, this);
+  paths::FolderChooserTexts texts;
+  texts.title = Say({"choosertitle", Utf8(texts.title), {}});
+  texts.selection = Say({"chooserselection", Utf8(texts.selection), {}});
+  texts.ok = Say({"chooserok", Utf8(texts.ok), {}});
+  texts.cancel = Say({"choosercancel", Utf8(texts.cancel), {}});
+  const QString chosen = m_services.BrowseForFolder(Say(prompt), start, this, texts);
   if (!chosen.isEmpty()) field.setText(chosen);
   return chosen;
 }
@@ -416,6 +686,40 @@ void Form1::Command4_Click() {
   const QString chosen = ChooseFolder(kMapSourcePrompt, *Text4);
   if (chosen.isEmpty()) return;
   paths::RefreshMapList(*List1, *this, chosen, [this, &chosen] { Label1->setText(chosen); });
+  Label1->setToolTip(chosen);
+}
+
+void Form1::OpenFolder(const std::string& folder, const Message& missing) {
+  const std::filesystem::path local = script::LocalFolder(folder);
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(local, ec)) {
+    ShowMessage(missing);
+    return;
+  }
+  if (!m_services.OpenFolder(local))
+    ShowMessage({"noopen",
+                 "Quarzel could not ask the file manager to open \"%1\". Open the folder "
+                 "yourself, or install a file manager.",
+                 {PathToUtf8(local)}});
+}
+
+void Form1::openmap_Click() {
+  const std::string folder = Utf8(Text4->text());
+  OpenFolder(folder, {"nomapfolder",
+                      "The map source directory \"%1\" does not exist. Choose it with the "
+                      "button beside its field.",
+                      {folder}});
+}
+
+void Form1::opengame_Click() {
+  const script::BuildInputs inputs = CurrentBuildInputs();
+  const std::string folder =
+      script::GameMapsFolder(inputs.gameDir, inputs.expansion, inputs.gameType);
+  OpenFolder(folder, {"nogamemaps",
+                      "The game's maps folder \"%1\" does not exist. Choose the game directory "
+                      "with the button beside its field, and the expansion and game type the "
+                      "map is for.",
+                      {folder}});
 }
 
 void Form1::closee_Click() { m_services.EndProgram(); }
@@ -425,7 +729,7 @@ void Form1::about_Click() {
   auto* box = new frmAbout;
   connect(box, &QDialog::finished, this, [this] { setEnabled(true); });
   m_about = box;
-  box->show();
+  options::ShowOnTopOf(*box, *this);
 }
 
 }  // namespace quarzel

@@ -4,16 +4,22 @@
 #include <QPointer>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/frmAbout.h"
 #include "common/Message.h"
-#include "script/BuildInputs.h"
 #include "options/OptionStrings.h"
+#include "script/BuildInputs.h"
+#include "script/BuildOutcome.h"
 
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -22,6 +28,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace quarzel {
 
@@ -31,6 +38,9 @@ class Form3;
 }
 namespace options {
 class Form2;
+}
+namespace script {
+class ScriptProcess;
 }
 
 // The main window "Quarzel". Its controls are the live settings: the handlers and the other
@@ -44,9 +54,13 @@ class Form1 final : public QMainWindow {
   ~Form1() override;
 
   // Start-up: restores every setting into this window and the two dialogs, sets the tool
-  // captions and option strings, lists and applies the language and fills the map list. Runs
-  // once, before the window is first shown.
+  // captions and option strings, lists and applies the language, fills the map list and
+  // selects the map of the last run. Runs once, before the window is first shown.
   void Form_Initialize();
+  // A map named on the command line or dropped on the window: its folder becomes the map source
+  // directory (as a choice with Command4 would make it) and the map is selected. A file that is
+  // no map, or is missing, changes nothing and is said in a message. True when opened.
+  bool OpenMap(const QString& mapFile);
   // Shut-down (the window's close event): saves every setting, then ends the program at once.
   void Form_Unload();
 
@@ -67,8 +81,13 @@ class Form1 final : public QMainWindow {
   void Command1_Click();  // shows it, then disables this window
   void Command2_Click();  // shows it; this window stays enabled
   void Command3_Click();  // disables this window, then shows it
-  // Karte erstellen: write build.bat for the selected map and start it.
+  // Karte erstellen: refuse what cannot work, write build.bat for the selected map, start it
+  // and watch it; asks first while another build runs.
   void Command8_Click();
+  // Whether the script of the last build still runs.
+  bool BuildRunning() const { return m_build != nullptr; }
+  // The status line's whole text (the line itself may show it shortened).
+  QString StatusText() const { return m_statusText; }
   // Kartenliste aktualisieren: refills List1 from Text4.
   void Command6_Click();
   // Ändern in the directory frame: choose the tools, game or map source directory; the map
@@ -78,6 +97,10 @@ class Form1 final : public QMainWindow {
   void Command4_Click();
   // File > Close: ends the program at once, without saving.
   void closee_Click();
+  // File > Open map folder / Open game maps folder: the map source directory, or the maps
+  // folder the copy line copies into, in the system's file manager.
+  void openmap_Click();
+  void opengame_Click();
   // language > change language: disables this window and shows the chooser.
   void chlang_Click();
   // Applies the language selected in the chooser to all three windows' captions.
@@ -88,6 +111,8 @@ class Form1 final : public QMainWindow {
   // Designer controls.
   QWidget* ClientArea;  // the form's client area below the menu bar
   QMenu* file;
+  QAction* openmap;
+  QAction* opengame;
   QAction* closee;
   QMenu* langee;
   QAction* chlang;
@@ -101,6 +126,7 @@ class Form1 final : public QMainWindow {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
+  // The six display fields are options::DisplayField: read-only, the whole value as tooltip.
   QLineEdit* Text1;  // BSP option string
   QLineEdit* Text2;  // VIS option string
   QLineEdit* Text3;  // LIGHT option string
@@ -140,17 +166,29 @@ class Form1 final : public QMainWindow {
   QRadioButton* Option3;  // Free 4 All/Team DM/Round Based
   QRadioButton* Option4;  // Objective
 
+ public:
+  // A message box in the chosen language.
+  void ShowMessage(const Message& message);
+  // A message's text in the chosen language (English before a language is chosen).
+  QString Say(const Message& message) const;
+
+  // Not a designer control: the line at the bottom that says how the last build went.
+  QLabel* StatusLine;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void langy();
-  QString ChooseFolder(const char* prompt, QLineEdit& field);
-  void ShowMessage(const QString& text);
-  // A message box in the chosen language.
-  void ShowMessage(const Message& message);
-  // A message's text in the chosen language.
-  QString Say(const Message& message) const;
+  QString ChooseFolder(const Message& prompt, QLineEdit& field);
+  // Label2..4 from the tools directory; runs whenever Text7 changes.
+  void UpdateToolCaptions();
+  // Captions that are not in the caption table: the File menu's open commands.
+  void SayOwnCaptions();
+  void SelectMapItem(const QString& item);
+  void OpenFolder(const std::string& folder, const Message& missing);
   void CreateMenus();
   void CreateCompileFrame();
   void CreateDirectoryFrame();
@@ -158,11 +196,29 @@ class Form1 final : public QMainWindow {
   void CreateFlagFrame();
   void SetTabOrder();
   void ShowOptionsDialog();
+  void SizeToDesign();
+  // The build's status line in the window's status bar.
+  void CreateStatusLine();
+  void ShowStatus(const Message& message);
+  // Nothing runs, or the user agrees to start another build beside it.
+  bool MayStartAnotherBuild();
+  // Watches a started script until it ends, then says how the build went.
+  void WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
+  void BuildTick();
 
   Services& m_services;
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;
+
+  // The build under way, what was noted at its start, and when it started.
+  std::unique_ptr<script::ScriptProcess> m_build;
+  std::optional<script::BuildRecord> m_buildRecord;
+  std::chrono::steady_clock::time_point m_buildClock;
+  // Builds the user started another one over: only reaped when they end.
+  std::vector<std::unique_ptr<script::ScriptProcess>> m_earlierBuilds;
+  QTimer* m_buildTimer = nullptr;
+  QString m_statusText;
 };
 
 }  // namespace quarzel

@@ -21,12 +21,21 @@ void PrepareApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-int RunProgram(Services& services) {
+QString MapArgument(const QStringList& arguments) {
+  // Qt has taken its own options (-platform and the like) out already.
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].isEmpty()) return arguments[i];
+  return {};
+}
+
+int RunProgram(Services& services, const QStringList& arguments) {
   Form1 form(services);
   form.Form_Initialize();
+  if (const QString map = MapArgument(arguments); !map.isEmpty()) form.OpenMap(map);
   // Shown only now, with every setting, caption and the map list in place.
   options::CentreOnScreen(form);
   form.show();
+  services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
   return QApplication::exec();
 }
 

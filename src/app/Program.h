@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace quarzel {
 
 class Services;
@@ -8,8 +10,12 @@ class Services;
 // close (which saves) or File > Close, never because its last visible window went away.
 void PrepareApplication();
 
-// Creates the main window, runs its start-up, shows it centred and runs the event loop until
-// the program ends. Returns the exit code of the loop.
-int RunProgram(Services& services);
+// Creates the main window, runs its start-up, opens the map a first argument names (quarzel
+// path/to/some.map), shows it centred and runs the event loop until the program ends. Returns
+// the exit code of the loop.
+int RunProgram(Services& services, const QStringList& arguments = {});
+
+// The map the command line names: the first argument after the program's own, "" for none.
+QString MapArgument(const QStringList& arguments);
 
 }  // namespace quarzel

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "paths/BrowseForFolder.h"
 #include "script/Build.h"
 
 class QWidget;
@@ -17,17 +19,34 @@ class Services {
  public:
   virtual ~Services() = default;
 
-  // Modal folder choice; "" when cancelled.
-  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                                  QWidget* owner) = 0;
-  // Starts build.bat without waiting.
-  virtual script::StartResult StartScript(const std::filesystem::path& script) = 0;
+  // Modal folder choice; "" when cancelled. The texts are the chooser's own, in the chosen
+  // language.
+  virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                                  const paths::FolderChooserTexts& texts) = 0;
+  // How build.bat of a build with these inputs is run (the Wine program and prefix on POSIX),
+  // or why it cannot run; asked before anything is written.
+  virtual Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) = 0;
+  // Starts build.bat without waiting, with the Wine program and prefix of the runner (POSIX);
+  // its process is watched, never stopped.
+  virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& question) = 0;
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).
   virtual std::filesystem::path ProgramFolder() = 0;
+  // Opens a folder in the system's file manager; false when it could not be asked to.
+  virtual bool OpenFolder(const std::filesystem::path& folder);
+  // The system's locale name ("de_DE"), which picks the language of a first start.
+  virtual QString SystemLocaleName();
+  // Once the main window is shown: keeps the Wine prefix that a build with these inputs would
+  // use warm while the program runs (POSIX). Nothing by default, so tests start no Wine.
+  virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {
+    static_cast<void>(currentInputs);
+  }
 };
 
 // The real services of this platform.

@@ -1,11 +1,17 @@
 #include "app/Services.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QLocale>
 #include <QMessageBox>
+#include <QUrl>
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"
+#ifndef _WIN32
+#include "app/WineWarmer.h"
+#endif
 
 namespace quarzel {
 
@@ -13,18 +19,30 @@ namespace {
 
 class SystemServices final : public Services {
  public:
-  QString BrowseForFolder(const QString& prompt, const QString& startFolder,
-                          QWidget* owner) override {
-    return paths::BrowseForFolder(prompt, startFolder, owner);
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
+                          const paths::FolderChooserTexts& texts) override {
+    return paths::BrowseForFolder(prompt, startFolder, owner, texts);
   }
 
-  script::StartResult StartScript(const std::filesystem::path& script) override {
-    return script::StartScript(script);
+  Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
+    return script::PrepareRunner(inputs);
+  }
+
+  Result<std::unique_ptr<script::ScriptProcess>> StartScript(
+      const std::filesystem::path& script, const script::ScriptRunner& runner) override {
+    return script::StartScript(script, runner);
   }
 
   void ShowMessage(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
     box.exec();
+  }
+
+  bool Ask(QWidget* parent, const QString& question) override {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 
   void EndProgram() override {
@@ -36,9 +54,24 @@ class SystemServices final : public Services {
   std::filesystem::path ProgramFolder() override {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
   }
+
+#ifndef _WIN32
+  void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
+    m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
+  }
+
+ private:
+  std::unique_ptr<WineWarmer> m_warmer;
+#endif
 };
 
 }  // namespace
+
+bool Services::OpenFolder(const std::filesystem::path& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
+}
+
+QString Services::SystemLocaleName() { return QLocale::system().name(); }
 
 std::unique_ptr<Services> MakeSystemServices() { return std::make_unique<SystemServices>(); }
 

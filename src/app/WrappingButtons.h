@@ -16,9 +16,20 @@ class WrappingCheckBox final : public QCheckBox {
  public:
   explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
 
+  // As high as the caption wrapped into the width needs; at least as wide as its widest word
+  // and its minimum width.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool hitButton(const QPoint& pos) const override;
+
+ private:
+  // Pixels of the box that are not the caption's (the indicator and its spacing).
+  int TextIndent() const;
 };
 
 // A push button whose caption wraps at blanks when it is wider than the button.
@@ -29,8 +40,19 @@ class WrappingPushButton final : public QPushButton {
  public:
   explicit WrappingPushButton(const QString& text, QWidget* parent = nullptr);
 
+  // As high as the caption wrapped into the width needs (and at least its minimum height); at
+  // least as wide as its widest word and its minimum width.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Pixels between the face's edge and the caption, on each side.
+  int Margin() const;
 };
 
 }  // namespace quarzel

@@ -1,25 +1,17 @@
 #include "app/frmAbout.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/ProgramIcon.h"
 #include "app/Version.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
 
 namespace quarzel {
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(x, y, w, h);
-  return label;
-}
-
-}  // namespace
 
 frmAbout::frmAbout()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -28,46 +20,60 @@ frmAbout::frmAbout()
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Info zu meiner Anwendung"));
   setWindowIcon(ProgramIcon());
-  setFont(options::DesignerFont());
-  setFixedSize(options::Twips(5295), options::Twips(3405));
+  options::UseDesignerLook(*this);
 
   const QFont decorative =
       options::NearestFont({QStringLiteral("NATURALBORN")}, 18, QFont::Decorative);
 
-  Picture1 = MakeLabel(this, "Picture1", 16, 16, 32, 32);
+  Picture1 = options::MakeLabel(this, "Picture1", "");
   Picture1->setPixmap(ProgramIcon32());
+  Picture1->setFixedSize(32, 32);
 
-  lblTitle = MakeLabel(this, "lblTitle", 64, 10, 273, 34);
-  lblTitle->setText(QString::fromLatin1(kApplicationTitle));
+  lblTitle = options::MakeLabel(this, "lblTitle", kApplicationTitle);
   lblTitle->setFont(decorative);
 
-  lblVersion = MakeLabel(this, "lblVersion", 64, 46, 273, 16);
-  lblVersion->setText(QStringLiteral("Version 1.0"));
+  lblVersion = options::MakeLabel(this, "lblVersion", "Version 1.0");
 
-  Label1 = MakeLabel(this, "Label1", 64, 64, 273, 24);
-  Label1->setText(QStringLiteral("Quarzel developers"));
+  Label1 = options::MakeLabel(this, "Label1", "Quarzel developers");
   QFont author = decorative;
   author.setPointSize(12);
   Label1->setFont(author);
 
-  lblDescription = MakeLabel(this, "lblDescription", 64, 94, 273, 92);
+  lblDescription = options::MakeLabel(
+      this, "lblDescription",
+      "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
+      "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
+      "Quarzel is free software by the Quarzel developers. Please report problems on the "
+      "Quarzel issue tracker.");
   lblDescription->setFont(options::NearestFont(
       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
        QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")},
       8, QFont::SansSerif));
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblDescription->setText(QStringLiteral(
-      "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
-      "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
-      "Quarzel is free software by the Quarzel developers. Please report problems on the "
-      "Quarzel issue tracker."));
 
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setGeometry(264, 194, 81, 25);
+  cmdOK = options::MakeButton(this, "cmdOK", "OK");
+  cmdOK->setMinimumWidth(options::Twips(1215));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+  // The icon at the left, beside it the texts one below the other, OK at the bottom right.
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  for (QLabel* label : {lblTitle, lblVersion, Label1, lblDescription}) texts->addWidget(label);
+  texts->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(16);
+  top->addWidget(Picture1, 0, Qt::AlignTop);
+  top->addLayout(texts, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 10, 8, 8);
+  layout->addLayout(top, 1);
+  layout->addLayout(buttons);
+  options::SizeWindow(*this, options::TwipsSize(5295, 3405), false);
 
   Form_Load();
 }

@@ -8,7 +8,8 @@ class QPushButton;
 namespace quarzel {
 
 // The About box: icon, name, version, author and a short description, and one button "OK"
-// that is both default and cancel button. Parentless and deleted when it closes.
+// that is both default and cancel button. Parentless (the main window makes it transient for
+// itself when it shows it) and deleted when it closes.
 class frmAbout final : public QDialog {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(frmAbout)

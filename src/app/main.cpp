@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   quarzel::PrepareApplication();
   const auto services = quarzel::MakeSystemServices();
-  return quarzel::RunProgram(*services);
+  return quarzel::RunProgram(*services, QApplication::arguments());
 }

@@ -20,6 +20,11 @@ struct Message {
   std::string Text() const;
 };
 
+// The English text of a message that may be absent ("" when it is), for tests and logs.
+inline std::string TextOf(const std::optional<Message>& message) {
+  return message ? message->Text() : std::string();
+}
+
 // `pattern` with %1 … %9 replaced by args[0] … args[8] and "%%" by "%". A placeholder without
 // its value stays as written, so a translation that names one too many loses nothing.
 std::string FillPlaceholders(std::string_view pattern, const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QVariant>
 #include <QWidget>
 
 #include "localisation/CaptionTable.h"
@@ -14,6 +15,7 @@
 #include "localisation/IniFile.h"
 #include "localisation/LanguageDiscovery.h"
 #include "localisation/LanguageFile.h"
+#include "settings/TextForms.h"
 
 namespace quarzel::localisation {
 
@@ -84,11 +86,13 @@ ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
   return result;
 }
 
+Message SetlangErrorMessage() { return {"setlang", kSetlangErrorMessage, {}}; }
+
 void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
              const std::filesystem::path& programFolder,
-             const std::function<void(const QString&)>& showMessage) {
+             const std::function<void(const Message&)>& showMessage) {
   if (ApplyCaptions(forms, language, programFolder).ok()) return;
-  if (showMessage) showMessage(QString::fromUtf8(kSetlangErrorMessage));
+  if (showMessage) showMessage(SetlangErrorMessage());
   if (forms.form1 != nullptr) {
     forms.form1->setEnabled(false);
     forms.form1->show();
@@ -97,7 +101,7 @@ void setlang(const LanguageForms& forms, const std::optional<std::string>& langu
 }
 
 void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const QString&)>& showMessage) {
+           const QString& storedChoice, const std::function<void(const Message&)>& showMessage) {
   chooser.List1->clear();
   if (form1 != nullptr) form1->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
@@ -105,8 +109,19 @@ void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programF
   if (form1 != nullptr) form1->unsetCursor();
   QCoreApplication::processEvents();
   for (const std::string& name : list.names) chooser.List1->addItem(QString::fromStdString(name));
+  // A stored choice that selects nothing stays stored until the user picks a language, so a
+  // language file missing for one run does not lose it.
+  if (storedChoice.trimmed() != QStringLiteral("-1") && (list.error1 || list.selected < 0)) {
+    chooser.List1->setProperty(settings::kKeptChoiceProperty, storedChoice);
+    QObject::connect(chooser.List1, &QListWidget::itemSelectionChanged, chooser.List1, [&chooser] {
+      if (!chooser.List1->selectedItems().isEmpty())
+        chooser.List1->setProperty(settings::kKeptChoiceProperty, QVariant());
+    });
+  }
+  for (const Message& notice : list.notices)
+    if (showMessage) showMessage(notice);
   if (list.error1) {
-    if (showMessage) showMessage(QString::fromStdString(Error1Message()));
+    if (showMessage) showMessage(Error1Message());
     return;
   }
   chooser.SetSelectedPosition(list.selected);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/Message.h"
+
 class QWidget;
 
 namespace quarzel::localisation {
@@ -30,6 +32,7 @@ struct ApplyResult {
 // Shown when applying fails; the user then picks a language in the chooser.
 inline constexpr char kSetlangErrorMessage[] =
     "error code: 2 You have an error in the function 'setlang' Please select Language";
+Message SetlangErrorMessage();
 
 // Sets every caption of the table, in table order, from programFolder/lang/<language>.lang or
 // the row's default. No language (nothing selected) gives the built-in English defaults.
@@ -44,12 +47,14 @@ ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
 // normally so the caller goes on with its next step.
 void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
              const std::filesystem::path& programFolder,
-             const std::function<void(const QString&)>& showMessage);
+             const std::function<void(const Message&)>& showMessage);
 
 // The window part of langy: fills the chooser from DiscoverLanguages (the main window shows the
 // hourglass while the folder is listed) and selects the stored position, or shows
-// Error1Message() through showMessage.
+// Error1Message() through showMessage. Its notices (a file without a language name, a stored
+// position past the end) go to showMessage too. A stored
+// choice that selects nothing is kept on the list (kKeptChoiceProperty) until the user picks.
 void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const QString&)>& showMessage);
+           const QString& storedChoice, const std::function<void(const Message&)>& showMessage);
 
 }  // namespace quarzel::localisation

@@ -1,42 +1,66 @@
 #include "localisation/Form3.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "options/Controls.h"
+#include "options/DesignerLayout.h"
 
 namespace quarzel::localisation {
 
 namespace {
 
-// The window was laid out in twips; 15 twips are one pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
+// Room beside the title for the window system's icon and close button, which Qt cannot measure.
+constexpr int kTitleBarRoom = 96;
 
 }  // namespace
 
 Form3::Form3(Hooks hooks)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      List1(new QListWidget(this)),
-      Command1(new QPushButton(QStringLiteral("ok"), this)),
       m_hooks(std::move(hooks)) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("choose language"));
-  setFixedSize(Px(2655), Px(3135));
+  options::UseDesignerLook(*this);
 
-  List1->setObjectName(QStringLiteral("List1"));
+  List1 = options::Named(new QListWidget(this), "List1");
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setSortingEnabled(false);
-  List1->setGeometry(Px(120), Px(120), Px(2415), Px(2400));
+  Command1 = options::MakeButton(this, "Command1", "ok");
 
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(Px(240), Px(2640), Px(2175), Px(375));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(options::Twips(120), options::Twips(120), options::Twips(120),
+                             options::Twips(120));
+  layout->setSpacing(options::Twips(120));
+  layout->addWidget(List1, 1);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setContentsMargins(options::Twips(120), 0, options::Twips(120), 0);
+  buttonRow->addWidget(Command1);
+  layout->addLayout(buttonRow);
   setTabOrder(List1, Command1);
 
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+  FitToCaptions();
   Form_Load();
 }
 
 void Form3::setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+void Form3::FitToCaptions() {
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // The title is drawn by the window system in its own font; the window's font is near enough
+  // for the room it needs.
+  const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  QSize designed = options::TwipsSize(2655, 3135);
+  designed.setWidth(std::max(designed.width(), titleWidth));
+  options::SizeWindow(*this, designed, false);
+}
 
 int Form3::SelectedPosition() const {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
@@ -64,6 +88,15 @@ void Form3::Command1_Click() {
   if (m_hooks.runSetlang) m_hooks.runSetlang();
   if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
   hide();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+  // Esc leaves as the close box does: nothing applied.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Form3::closeEvent(QCloseEvent* event) {

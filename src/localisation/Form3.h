@@ -7,6 +7,7 @@
 #include <string>
 
 class QCloseEvent;
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -34,12 +35,16 @@ class Form3 final : public QWidget {
   void SetSelectedPosition(int position);
   // Text of the selected entry (the language name), none when nothing is selected.
   std::optional<std::string> SelectedLanguage() const;
+  // Takes its designed size, or more where its title or captions need it.
+  void FitToCaptions();
 
-  QListWidget* List1;
-  QPushButton* Command1;
+  QListWidget* List1 = nullptr;
+  QPushButton* Command1 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Esc: as the close box.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Form_Load();

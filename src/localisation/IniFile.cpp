@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/TextCase.h"
 #include "localisation/LanguageText.h"
-#include "localisation/Utf8.h"
 
 namespace quarzel::localisation {
 
@@ -47,7 +47,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
 }  // namespace
 
 std::string LookupIniValue(std::string_view text, std::string_view section, std::string_view key,
-                           std::string_view defaultValue) {
+                           std::string_view defaultValue, std::size_t maxCodePoints) {
   bool inSection = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -75,7 +75,7 @@ std::string LookupIniValue(std::string_view text, std::string_view section, std:
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     if (!EqualsIgnoringCase(Trim(line.substr(0, eq)), key)) continue;
-    return std::string(FirstCodePoints(Unquote(Trim(line.substr(eq + 1))), kMaxIniValueLength));
+    return std::string(FirstCharacters(Unquote(Trim(line.substr(eq + 1))), maxCodePoints));
   }
   return std::string(defaultValue);
 }

@@ -28,7 +28,9 @@ std::string ReadIniValue(std::string_view section, std::string_view key,
                          std::string_view defaultValue, const std::filesystem::path& path);
 
 // The same lookup over text already in memory (UTF-8).
+// maxCodePoints: the cut, kMaxIniValueLength for captions (the messages take longer texts).
 std::string LookupIniValue(std::string_view text, std::string_view section, std::string_view key,
-                           std::string_view defaultValue);
+                           std::string_view defaultValue,
+                           std::size_t maxCodePoints = kMaxIniValueLength);
 
 }  // namespace quarzel::localisation

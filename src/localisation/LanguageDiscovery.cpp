@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "localisation/Utf8.h"
+#include "common/Text.h"
+#include "common/TextCase.h"
 #include "paths/FindFiles.h"
 #include "settings/TextForms.h"
 
@@ -35,16 +36,35 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
     for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < entries.size(); ++i) {
       const std::string_view entry = entries[static_cast<std::size_t>(i)];
       if (entry.starts_with(">>")) continue;
-      auto name = DropLastCodePoints(NameOfEntry(entry, folder), 5);
+      auto name = DropLastCharacters(NameOfEntry(entry, folder), 5);
       if (!name) {
-        result.error1 = true;
-        return result;
+        // Only a file named "lang" can be this short: no language, so it is left out rather
+        // than ending the list before the languages after it.
+        result.notices.push_back({"languageFileWithoutName",
+                                  "The file \"%1\" in the language folder \"%2\" has no "
+                                  "language name before \"lang\", so it is not a language "
+                                  "file and is left out of the language list. Rename or remove "
+                                  "it.",
+                                  {std::string(NameOfEntry(entry, folder)), folder}});
+        continue;
       }
       result.names.push_back(std::move(*name));
     }
     const auto position = settings::ParseLanguageIndex(storedChoice);
-    if (!position || *position < -1 || *position > static_cast<int>(result.names.size()) - 1) {
+    const int last = static_cast<int>(result.names.size()) - 1;
+    if (!position || (last < 0 && *position != -1)) {
       result.error1 = true;
+      return result;
+    }
+    if (*position < -1 || *position > last) {
+      // The folder is fine: the language chosen last has gone (a file removed or renamed).
+      result.notices.push_back(
+          {"languageChoiceNotListed",
+           "The language chosen last (position %1 of the language list) is not in the list any "
+           "more, which holds %2 languages now: its file was removed or renamed. The windows "
+           "keep their captions until you choose a language with \"change language\"; until "
+           "then the choice stays stored for the next start.",
+           {std::to_string(*position), std::to_string(result.names.size())}});
       return result;
     }
     result.selected = *position;
@@ -55,10 +75,20 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
   return result;
 }
 
-std::string Error1Message() {
-  return "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' is "
-         "in the same directory as Quarzel.exe and that there are min. 2 files in it. pls send "
-         "errcode to " QUARZEL_CONTACT_ADDRESS;
+int FirstStartLanguage(const std::vector<std::string>& names, std::string_view localeName) {
+  const std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
+  const std::string wanted = FoldCase(FoldCase(language) == "DE" ? "Deutsch" : "English");
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (FoldCase(names[i]) == wanted) return static_cast<int>(i);
+  return 0;
+}
+
+Message Error1Message() {
+  return {"langy",
+          "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' "
+          "is in the same directory as Quarzel.exe and that there are min. 2 files in it. pls "
+          "send errcode to %1",
+          {QUARZEL_CONTACT_ADDRESS}};
 }
 
 }  // namespace quarzel::localisation

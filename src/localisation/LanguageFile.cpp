@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "localisation/Utf8.h"
+#include "common/Text.h"
+#include "common/TextCase.h"
 
 namespace quarzel::localisation {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "localisation/Utf8.h"
+#include "common/TextCase.h"
 
 namespace quarzel::localisation {
 
@@ -26,19 +26,6 @@ constexpr std::array<std::uint16_t, 256> MakeWindows1252Table() {
 }
 
 constexpr std::array<std::uint16_t, 256> kWindows1252 = MakeWindows1252Table();
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 

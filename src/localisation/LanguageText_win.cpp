@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+#include "common/WideText.h"
+
 namespace quarzel::localisation {
 
 std::string DecodeAnsi(std::string_view bytes) {
@@ -14,12 +16,7 @@ std::string DecodeAnsi(std::string_view bytes) {
   if (wideLength <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.data(), inLength, wide.data(), wideLength);
-  const int outLength =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (outLength <= 0) return {};
-  std::string out(static_cast<std::size_t>(outLength), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, out.data(), outLength, nullptr, nullptr);
-  return out;
+  return Utf8FromWide(wide);
 }
 
 }  // namespace quarzel::localisation

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <Qt>
-
-class QCheckBox;
-
 namespace quarzel::options {
 
-// A check box's value as the program stores and reads it: 0 unticked, 1 ticked, 2 grey.
-// (Qt numbers its states differently: Checked is 2, PartiallyChecked 1.)
-int CheckValue(Qt::CheckState state);
-int CheckValue(const QCheckBox& box);
+// A check box's value as the program stores, reads and builds with it. The numbers are those
+// of the stored settings ("0", "1", "2") and of the build's flags, where only Ticked counts.
+enum class CheckValue : int { Unticked = 0, Ticked = 1, Grey = 2 };
 
-// Sets a check box to a stored value; anything but 1 or 2 leaves it unticked.
-Qt::CheckState CheckStateFromValue(int value);
-void SetCheckValue(QCheckBox& box, int value);
+constexpr int Number(CheckValue value) { return static_cast<int>(value); }
+
+// A stored number as a value; anything but 1 or 2 is unticked.
+constexpr CheckValue CheckValueFromNumber(int number) {
+  return number == 1 ? CheckValue::Ticked : number == 2 ? CheckValue::Grey : CheckValue::Unticked;
+}
 
 }  // namespace quarzel::options

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -11,6 +12,9 @@
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace quarzel::options {
 
@@ -117,8 +121,50 @@ class FontForChildWindows final : public QObject {
 
 }  // namespace
 
-void PlaceTwips(QWidget& widget, int left, int top, int width, int height) {
-  widget.setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+QSize TwipsSize(int width, int height) { return {Twips(width), Twips(height)}; }
+
+QSize OpeningSize(const QWidget& window, QSize designed) {
+  QSize size = designed.expandedTo(window.minimumSizeHint());
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return size;
+  // The frame the window system draws around it takes part of the area too.
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  return size.boundedTo(screen->availableGeometry().size() - frame);
+}
+
+void SizeWindow(QWidget& window, QSize designed, bool resizable) {
+  if (window.layout() != nullptr) window.layout()->activate();
+  const QSize size = OpeningSize(window, designed);
+  if (resizable) {
+    window.resize(size);
+  } else {
+    window.setFixedSize(size);
+  }
+}
+
+void MakeTransientFor(QWidget& dialog, QWidget& owner) {
+  QWidget* ownerWindow = owner.window();
+  ownerWindow->winId();  // the window system's windows exist from here on
+  dialog.winId();
+  if (dialog.windowHandle() != nullptr && ownerWindow->windowHandle() != nullptr)
+    dialog.windowHandle()->setTransientParent(ownerWindow->windowHandle());
+}
+
+void ShowOnTopOf(QWidget& dialog, QWidget& owner) {
+  MakeTransientFor(dialog, owner);
+  const QWidget* ownerWindow = owner.window();
+  QRect frame = dialog.frameGeometry();
+  frame.moveCenter(ownerWindow->frameGeometry().center());
+  if (const QScreen* screen = ownerWindow->screen()) {
+    const QRect area = screen->availableGeometry();
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  }
+  dialog.move(frame.topLeft());
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
 }
 
 void CentreOnScreen(QWidget& window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QStringList>
 
 class QGroupBox;
@@ -11,11 +12,24 @@ namespace quarzel::options {
 // The windows were laid out in twips; at 96 dots per inch 15 twips make one pixel.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
-// Places a control at a designer rectangle given in twips, relative to its parent.
-void PlaceTwips(QWidget& widget, int left, int top, int width, int height);
+// A designer size given in twips, in pixels.
+QSize TwipsSize(int width, int height);
 
 // Moves a top-level window to the middle of the screen it is on (or the primary screen).
 void CentreOnScreen(QWidget& window);
+
+// The size a window opens at: its designed size, or more where its layout needs more to show
+// every caption whole, but never more than the available area of its screen.
+QSize OpeningSize(const QWidget& window, QSize designed);
+// Gives a window with a layout that size; a fixed window keeps it, a resizable one may grow.
+void SizeWindow(QWidget& window, QSize designed, bool resizable);
+
+// Shows a dialog of the main window on top of it: transient for it (the window system keeps
+// it above and moves it along), centred on it and kept on its screen, raised and active. The
+// dialogs are parentless, so that disabling the main window leaves them enabled.
+void ShowOnTopOf(QWidget& dialog, QWidget& owner);
+// Only the transient parent (for a dialog shown by other means, such as exec()).
+void MakeTransientFor(QWidget& dialog, QWidget& owner);
 
 // The first of these font families that the system has, else the system's font of that kind.
 // One family name, not a list: style sheets pass fonts on by family and drop the rest of a list.

@@ -2,70 +2,73 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstddef>
 
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
+#include "options/OwnTextFilter.h"
 
 namespace quarzel::options {
 
 namespace {
 
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int top) {
-  auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  PlaceTwips(*frame, 120, top, 5535, 1815);
-  UseDesignerFrame(*frame);
-  return frame;
+// The designer's spacing: 8 pixels around and between the frames and rows.
+constexpr int kGap = 8;
+
+// A stage frame: its switches in two rows of three, then the own text's label and field.
+QGridLayout* StageLayout(QGroupBox* frame) {
+  auto* grid = new QGridLayout(frame);
+  // The frame's style starts the contents below its border line; the caption reaches lower.
+  const int top = std::max(kGap + 1, frame->fontMetrics().height() - 4);
+  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
+  grid->setHorizontalSpacing(kGap);
+  grid->setVerticalSpacing(kGap - 2);
+  for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
+  return grid;
 }
 
 // One switch array in its stage frame: index 0-2 in the first row, 3-5 in the second.
 template <std::size_t N>
-void MakeSwitches(QGroupBox* frame, const char* arrayName,
+void MakeSwitches(QGroupBox* frame, QGridLayout* grid, const char* arrayName,
                   const std::array<std::string_view, N>& captions,
                   std::array<QCheckBox*, N>& boxes) {
-  static constexpr int kLefts[] = {240, 1920, 3600};
   for (std::size_t i = 0; i < N; ++i) {
-    const auto& caption = captions[i];
-    auto* box = new QCheckBox(QString::fromUtf8(caption.data(), qsizetype(caption.size())), frame);
-    box->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(arrayName)).arg(i));
-    PlaceTwips(*box, kLefts[i % 3], i < 3 ? 240 : 600, 1575, 255);
-    boxes[i] = box;
+    const std::string caption(captions[i]);
+    const std::string name = std::string(arrayName) + "(" + std::to_string(i) + ")";
+    boxes[i] = MakeCheck(frame, name.c_str(), caption.c_str());
+    grid->addWidget(boxes[i], int(i / 3), int(i % 3));
   }
+  // A stage with one row keeps the designer's height: its second row stays empty.
+  grid->setRowMinimumHeight(1, boxes[0]->sizeHint().height());
 }
 
-QLabel* MakeOwnTextLabel(QGroupBox* frame, const char* name) {
-  auto* label = new QLabel(QStringLiteral("Eigene Kommandobefehle:"), frame);
-  label->setObjectName(QString::fromLatin1(name));
-  PlaceTwips(*label, 120, 1080, 3015, 255);
-  return label;
-}
-
-QLineEdit* MakeOwnText(QGroupBox* frame, const char* name) {
-  auto* text = new QLineEdit(frame);
-  text->setObjectName(QString::fromLatin1(name));
-  PlaceTwips(*text, 120, 1320, 5295, 375);
-  return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left,
-                        int width) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  PlaceTwips(*button, left, 5880, width, 375);
-  return button;
+// The own text's label and field across the frame, below the switches; the field takes no
+// control character.
+void AddOwnText(QGridLayout* grid, QLabel* label, QLineEdit* text) {
+  KeepControlCharactersOut(*text);
+  grid->addWidget(label, 2, 0, 1, 3);
+  grid->addWidget(text, 3, 0, 1, 3);
+  grid->setRowMinimumHeight(2, label->sizeHint().height() + kGap);
+  grid->setAlignment(label, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 template <std::size_t N>
 std::array<int, N> Values(const std::array<QCheckBox*, N>& boxes) {
   std::array<int, N> values{};
-  for (std::size_t i = 0; i < N; ++i) values[i] = CheckValue(*boxes[i]);
+  for (std::size_t i = 0; i < N; ++i) values[i] = CheckNumber(*boxes[i]);
   return values;
 }
 
@@ -77,40 +80,80 @@ Form2::Form2()
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Compilier Einstellungen"));
   UseDesignerLook(*this);
-  setFixedSize(Twips(5745), Twips(6360));
 
-  Frame2 = MakeFrame(this, "Frame2", "BSP", 120);
-  MakeSwitches(Frame2, "Check3", kBspSwitchCaptions, Check3);
-  // " -v" is narrow so that its explanation fits beside it.
-  PlaceTwips(*Check3[0], 240, 240, 495, 255);
-  Label1 = new QLabel(QStringLiteral("(verbose)"), Frame2);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  PlaceTwips(*Label1, 750, 255, 855, 255);
-  Label2 = MakeOwnTextLabel(Frame2, "Label2");
-  Text1 = MakeOwnText(Frame2, "Text1");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kGap, kGap, kGap, kGap);
+  layout->setSpacing(kGap - 1);
 
-  Frame3 = MakeFrame(this, "Frame3", "VIS", 2040);
-  MakeSwitches(Frame3, "Check2", kVisSwitchCaptions, Check2);
-  Label3 = MakeOwnTextLabel(Frame3, "Label3");
-  Text2 = MakeOwnText(Frame3, "Text2");
+  Frame2 = MakeFrame(this, "Frame2", "BSP");
+  QGridLayout* bsp = StageLayout(Frame2);
+  MakeSwitches(Frame2, bsp, "Check3", kBspSwitchCaptions, Check3);
+  // "(verbose)" explains " -v" and stands beside it, on the same line of text.
+  Label1 = MakeLabel(Frame2, "Label1", "(verbose)");
+  auto* verbose = new QHBoxLayout;
+  verbose->setSpacing(1);
+  bsp->removeWidget(Check3[0]);
+  verbose->addWidget(Check3[0]);
+  verbose->addWidget(Label1);
+  verbose->addStretch(1);
+  verbose->setAlignment(Check3[0], Qt::AlignVCenter);
+  verbose->setAlignment(Label1, Qt::AlignVCenter);
+  bsp->addLayout(verbose, 0, 0);
+  Label2 = MakeLabel(Frame2, "Label2", "Eigene Kommandobefehle:");
+  Text1 = Named(new QLineEdit(Frame2), "Text1");
+  AddOwnText(bsp, Label2, Text1);
+  layout->addWidget(Frame2);
 
-  Frame4 = MakeFrame(this, "Frame4", "LIGHT", 3960);
-  MakeSwitches(Frame4, "Check1", kLightSwitchCaptions, Check1);
-  Label4 = MakeOwnTextLabel(Frame4, "Label4");
-  Text3 = MakeOwnText(Frame4, "Text3");
+  Frame3 = MakeFrame(this, "Frame3", "VIS");
+  QGridLayout* vis = StageLayout(Frame3);
+  MakeSwitches(Frame3, vis, "Check2", kVisSwitchCaptions, Check2);
+  Label3 = MakeLabel(Frame3, "Label3", "Eigene Kommandobefehle:");
+  Text2 = Named(new QLineEdit(Frame3), "Text2");
+  AddOwnText(vis, Label3, Text2);
+  layout->addWidget(Frame3);
 
-  Command4 = MakeButton(this, "Command4", "Säubern", 1560, 975);
-  Command1 = MakeButton(this, "Command1", "OK", 2880, 1215);
-  Command2 = MakeButton(this, "Command2", "Abbrechen", 4320, 1215);
+  Frame4 = MakeFrame(this, "Frame4", "LIGHT");
+  QGridLayout* light = StageLayout(Frame4);
+  MakeSwitches(Frame4, light, "Check1", kLightSwitchCaptions, Check1);
+  Label4 = MakeLabel(Frame4, "Label4", "Eigene Kommandobefehle:");
+  Text3 = Named(new QLineEdit(Frame4), "Text3");
+  AddOwnText(light, Label4, Text3);
+  layout->addWidget(Frame4);
+#ifndef _WIN32
+  CreateWineFrame(*layout);
+#endif
+
+  layout->addStretch(1);
+
+  // Säubern, OK and Abbrechen at the bottom right, as designed.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(kGap * 2);
+  buttons->addStretch(1);
+  Command4 = MakeButton(this, "Command4", "Säubern");
+  Command1 = MakeButton(this, "Command1", "OK");
+  Command2 = MakeButton(this, "Command2", "Abbrechen");
+  for (QPushButton* button : {Command4, Command1, Command2}) {
+    button->setMinimumWidth(button == Command4 ? Twips(975) : Twips(1215));
+    buttons->addWidget(button);
+  }
+  buttons->addSpacing(kGap - 1);
+  layout->addLayout(buttons);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
   connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
 
+  FitToCaptions();
   CentreOnScreen(*this);
 }
 
 Form2::~Form2() = default;
+
+void Form2::FitToCaptions() {
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  SizeWindow(*this, TwipsSize(5745, 6360), false);
+}
 
 SwitchStates Form2::Switches() const { return {Values(Check3), Values(Check2), Values(Check1)}; }
 
@@ -133,6 +176,118 @@ void Form2::Command4_Click() {
   for (QCheckBox* box : Check3) box->setCheckState(Qt::Unchecked);
   for (QCheckBox* box : Check2) box->setCheckState(Qt::Unchecked);
   for (QCheckBox* box : Check1) box->setCheckState(Qt::Unchecked);
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+  // Esc leaves as Abbrechen does.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Command2_Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+const Message kWineFrame{"form2_wine_frame", "Wine", {}};
+const Message kWineProgram{"form2_wine_program", "Program:", {}};
+const Message kWinePrefix{"form2_wine_prefix", "Prefix:", {}};
+const Message kWineProgramEmpty{"form2_wine_program_empty", "wine on the PATH", {}};
+const Message kWinePrefixEmpty{
+    "form2_wine_prefix_empty", "the game's, else WINEPREFIX or ~/.wine", {}};
+const Message kWineChange{"form2_wine_change", "Change", {}};
+const Message kChooseProgram{"form2_wine_choose_program", "Choose the Wine program", {}};
+const Message kChoosePrefix{
+    "form2_wine_choose_prefix", "Choose the Wine prefix (the folder that holds drive_c)", {}};
+
+}  // namespace
+
+void Form2::CreateWineFrame(QBoxLayout& layout) {
+  m_say = [](const Message& message) { return QString::fromStdString(message.Text()); };
+  m_chooseWineProgram = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getOpenFileName(owner, title, start);
+  };
+  m_chooseWinePrefix = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start);
+  };
+
+  // Below the LIGHT frame: a caption line, then the field and its button, for each setting.
+  FrameWine = MakeFrame(this, "FrameWine", "Wine");
+  auto* grid = new QGridLayout(FrameWine);
+  const int top = std::max(kGap + 1, FrameWine->fontMetrics().height() - 4);
+  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
+  grid->setHorizontalSpacing(kGap);
+  grid->setVerticalSpacing(kGap - 2);
+  grid->setColumnStretch(1, 1);
+  struct Row {
+    QLabel*& label;
+    QLineEdit*& text;
+    QPushButton*& button;
+    const char* names[3];
+  };
+  const Row rows[] = {
+      {LabelWine, TextWine, CommandWine, {"LabelWine", "TextWine", "CommandWine"}},
+      {LabelWinePrefix,
+       TextWinePrefix,
+       CommandWinePrefix,
+       {"LabelWinePrefix", "TextWinePrefix", "CommandWinePrefix"}},
+  };
+  // One line each: caption, field, button; what an empty field means stands in the field.
+  int line = 0;
+  for (const Row& row : rows) {
+    row.label = MakeLabel(FrameWine, row.names[0], "");
+    row.text = Named(new QLineEdit(FrameWine), row.names[1]);
+    row.button = MakeButton(FrameWine, row.names[2], "");
+    row.button->setMinimumWidth(Twips(975));
+    grid->addWidget(row.label, line, 0);
+    grid->addWidget(row.text, line, 1);
+    grid->addWidget(row.button, line++, 2);
+  }
+  layout.addWidget(FrameWine);
+  SayWineTexts(m_say);
+
+  connect(CommandWine, &QPushButton::clicked, this, &Form2::CommandWine_Click);
+  connect(CommandWinePrefix, &QPushButton::clicked, this, &Form2::CommandWinePrefix_Click);
+}
+
+std::string Form2::WineProgramSetting() const {
+  return TextWine ? TextWine->text().toStdString() : std::string();
+}
+
+std::string Form2::WinePrefixSetting() const {
+  return TextWinePrefix ? TextWinePrefix->text().toStdString() : std::string();
+}
+
+void Form2::SetWineChoosers(Chooser program, Chooser prefix) {
+  m_chooseWineProgram = std::move(program);
+  m_chooseWinePrefix = std::move(prefix);
+}
+
+void Form2::SayWineTexts(const std::function<QString(const Message&)>& say) {
+  if (!FrameWine) return;
+  m_say = say;
+  FrameWine->setTitle(say(kWineFrame));
+  LabelWine->setText(say(kWineProgram));
+  LabelWinePrefix->setText(say(kWinePrefix));
+  TextWine->setPlaceholderText(say(kWineProgramEmpty));
+  TextWinePrefix->setPlaceholderText(say(kWinePrefixEmpty));
+  CommandWine->setText(say(kWineChange));
+  CommandWinePrefix->setText(say(kWineChange));
+}
+
+void Form2::CommandWine_Click() {
+  // Start where the chosen program lies, else where Wine usually is.
+  const QString current = TextWine->text();
+  const QString start = current.isEmpty() ? QStringLiteral("/usr/bin") : current;
+  const QString chosen = m_chooseWineProgram(this, m_say(kChooseProgram), start);
+  if (!chosen.isEmpty()) TextWine->setText(chosen);
+}
+
+void Form2::CommandWinePrefix_Click() {
+  const QString current = TextWinePrefix->text();
+  const QString start = current.isEmpty() ? QDir::homePath() : current;
+  const QString chosen = m_chooseWinePrefix(this, m_say(kChoosePrefix), start);
+  if (!chosen.isEmpty()) TextWinePrefix->setText(chosen);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -2,30 +2,13 @@
 
 #include <utility>
 
+#include "common/PathSeparator.h"
 #include "common/TextCase.h"
 
 namespace quarzel::paths {
-namespace {
-
-bool EndsWithSeparator(const std::string& path) {
-  if (path.empty()) return false;
-#ifdef _WIN32
-  return path.back() == '\\';
-#else
-  return path.back() == '/' || path.back() == '\\';
-#endif
-}
-
-}  // namespace
 
 std::string ListingDirectory(std::string Path) {
-  if (!EndsWithSeparator(Path)) {
-#ifdef _WIN32
-    Path += '\\';
-#else
-    Path += '/';
-#endif
-  }
+  if (Path.empty() || !IsDirectorySeparator(Path.back())) Path += kDirectorySeparator;
   return Path;
 }
 

@@ -1,7 +1,9 @@
 #include "paths/FolderChooserDialog.h"
 
-#include "paths/FolderChoice.h"
 #include "common/Text.h"
+#include "options/Controls.h"
+#include "options/DesignerLayout.h"
+#include "paths/FolderChoice.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,7 +23,6 @@
 namespace quarzel::paths {
 namespace {
 
-const QString kStatusPrefix = QStringLiteral("Auswahl: ");
 const QString kDots = QStringLiteral("...");
 constexpr QChar kEllipsis(0x2026);
 
@@ -29,10 +30,11 @@ std::filesystem::path HomeFolder() { return PathFromUtf8(QDir::homePath().toStdS
 
 }  // namespace
 
-QString StatusText(const QString& path, const QFontMetrics& metrics, int width) {
+QString StatusText(const QString& path, const QFontMetrics& metrics, int width,
+                   const QString& prefix) {
   if (path.isEmpty()) return {};
-  const int room = width - metrics.horizontalAdvance(kStatusPrefix);
-  if (metrics.horizontalAdvance(path) <= room) return kStatusPrefix + path;
+  const int room = width - metrics.horizontalAdvance(prefix);
+  if (metrics.horizontalAdvance(path) <= room) return prefix + path;
   // Qt marks the cut with one ellipsis character; the shell's status line shows "...", so
   // leave room for the wider mark and put it in.
   const int extra = metrics.horizontalAdvance(kDots) - metrics.horizontalAdvance(kEllipsis);
@@ -40,10 +42,11 @@ QString StatusText(const QString& path, const QFontMetrics& metrics, int width) 
   int cut = 0;
   while (cut < elided.size() && cut < path.size() && elided[cut] == path[cut]) ++cut;
   if (cut < elided.size() && elided[cut] == kEllipsis) elided.replace(cut, 1, kDots);
-  return kStatusPrefix + elided;
+  return prefix + elided;
 }
 
-SelectionStatusLabel::SelectionStatusLabel(QWidget* parent) : QLabel(parent) {
+SelectionStatusLabel::SelectionStatusLabel(QWidget* parent, const QString& prefix)
+    : QLabel(parent), m_prefix(prefix) {
   // The text follows the width, never the other way round.
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setTextFormat(Qt::PlainText);
@@ -64,24 +67,23 @@ void SelectionStatusLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void SelectionStatusLabel::refresh() {
-  setText(StatusText(m_path, fontMetrics(), contentsRect().width()));
+  setText(StatusText(m_path, fontMetrics(), contentsRect().width(), m_prefix));
   setToolTip(m_path);
 }
 
 FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& startFolder,
-                                         QWidget* owner)
+                                         QWidget* owner, const FolderChooserTexts& texts)
     : QDialog(owner),
       m_model(new QFileSystemModel(this)),
       m_tree(new QTreeView(this)),
-      m_status(new SelectionStatusLabel(this)),
+      m_status(new SelectionStatusLabel(this, texts.selection)),
       m_buttons(new QDialogButtonBox(this)),
-      m_ok(m_buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)),
+      m_ok(m_buttons->addButton(texts.ok, QDialogButtonBox::AcceptRole)),
       m_followTimer(new QTimer(this)) {
-  setWindowTitle(QStringLiteral("Ordner suchen"));
+  setWindowTitle(texts.title);
   setObjectName(QStringLiteral("FolderChooser"));
 
-  auto* promptLabel = new QLabel(prompt, this);
-  promptLabel->setObjectName(QStringLiteral("prompt"));
+  auto* promptLabel = options::Named(new QLabel(prompt, this), "prompt");
   promptLabel->setWordWrap(true);
   promptLabel->setTextFormat(Qt::PlainText);
 
@@ -89,7 +91,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_model->setReadOnly(true);
   m_model->setRootPath(QDir::rootPath());
 
-  m_tree->setObjectName(QStringLiteral("folders"));
+  options::Named(m_tree, "folders");
   m_tree->setModel(m_model);
   m_tree->setHeaderHidden(true);
   for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
@@ -98,14 +100,13 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_tree->setSortingEnabled(true);
   m_tree->sortByColumn(0, Qt::AscendingOrder);
 
-  m_status->setObjectName(QStringLiteral("status"));
+  options::Named(m_status, "status");
 
-  m_buttons->setObjectName(QStringLiteral("buttons"));
-  m_ok->setObjectName(QStringLiteral("ok"));
+  options::Named(m_buttons, "buttons");
+  options::Named(m_ok, "ok");
   m_ok->setDefault(true);
-  QPushButton* cancel =
-      m_buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
+  QPushButton* cancel = m_buttons->addButton(texts.cancel, QDialogButtonBox::RejectRole);
+  options::Named(cancel, "cancel");
   connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -114,7 +115,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   layout->addWidget(m_tree, 1);
   layout->addWidget(m_status);
   layout->addWidget(m_buttons);
-  resize(420, 460);
+  resize(options::OpeningSize(*this, QSize(420, 460)));
 
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onCurrentChanged(current); });

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "paths/BrowseForFolder.h"
+
 class QDialogButtonBox;
 class QFileSystemModel;
 class QModelIndex;
@@ -13,14 +15,15 @@ class QTreeView;
 
 namespace quarzel::paths {
 
-// A status line that shows "Auswahl: " + a path shortened in the middle to its width, and
-// shortens it again whenever its width changes.
+// A status line that shows its prefix ("Selection: ", in German "Auswahl: ") + a path shortened
+// in the middle to its width, and shortens it again whenever its width changes.
 class SelectionStatusLabel final : public QLabel {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(SelectionStatusLabel)
 
  public:
-  explicit SelectionStatusLabel(QWidget* parent = nullptr);
+  explicit SelectionStatusLabel(QWidget* parent = nullptr,
+                                const QString& prefix = FolderChooserTexts().selection);
   // The path to show; "" empties the line.
   void setPath(const QString& path);
   const QString& path() const { return m_path; }
@@ -31,21 +34,24 @@ class SelectionStatusLabel final : public QLabel {
 
  private:
   void refresh();
+  QString m_prefix;
   QString m_path;
 };
 
-// "Auswahl: " + path shortened in the middle with "..." so that the whole fits `width` pixels.
-QString StatusText(const QString& path, const QFontMetrics& metrics, int width);
+// prefix + path shortened in the middle with "..." so that the whole fits `width` pixels.
+QString StatusText(const QString& path, const QFontMetrics& metrics, int width,
+                   const QString& prefix = FolderChooserTexts().selection);
 
 // The folder chooser of POSIX systems: the prompt above a tree of folders, the start folder
-// selected, the status line, OK and "Abbrechen". Object names: "prompt", "folders", "status",
-// "buttons".
+// selected, the status line, OK and Cancel, in the texts given. Object names: "prompt",
+// "folders", "status", "buttons", "ok", "cancel".
 class FolderChooserDialog final : public QDialog {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(FolderChooserDialog)
 
  public:
-  FolderChooserDialog(const QString& prompt, const QString& startFolder, QWidget* owner);
+  FolderChooserDialog(const QString& prompt, const QString& startFolder, QWidget* owner,
+                      const FolderChooserTexts& texts = {});
 
   // The selected folder's path as the chooser returns it ("/" for the root, others without a
   // trailing "/"); "" when nothing is selected.

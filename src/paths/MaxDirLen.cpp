@@ -3,20 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/PathSeparator.h"
 #include "common/TextCase.h"
 
 namespace quarzel::paths {
-namespace {
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\';
-#else
-  return c == '\\' || c == '/';
-#endif
-}
-
-}  // namespace
 
 std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize) {
   const int maxSize = MaxSize == 0 ? 20 : MaxSize;
@@ -29,13 +19,23 @@ std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize) {
   std::size_t tail = Pfad.size();
   for (long long position = from; position <= length; ++position) {
     const std::size_t offset = starts[static_cast<std::size_t>(position - 1)];
-    if (IsSeparator(Pfad[offset])) {
+    if (IsDirectorySeparator(Pfad[offset])) {
       tail = offset;
       break;
     }
   }
   const std::size_t headEnd = length > 3 ? starts[3] : Pfad.size();
   return Pfad.substr(0, headEnd) + "..." + Pfad.substr(tail);
+}
+
+std::string ToolCaption(const std::string& toolsDir, std::string_view tool) {
+  char separator = kDirectorySeparator;
+  if (const std::size_t last = toolsDir.find_last_of("/\\"); last != std::string::npos)
+    separator = toolsDir[last];
+  std::string caption = MaxDirLen(toolsDir, 30);
+  // A drive root or "/" ends with its separator already.
+  if (caption.empty() || caption.back() != separator) caption += separator;
+  return caption + std::string(tool);
 }
 
 }  // namespace quarzel::paths

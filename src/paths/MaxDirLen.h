@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quarzel::paths {
 
@@ -11,5 +12,11 @@ namespace quarzel::paths {
 // none. The result has at most MaxSize + 1 characters. Characters are code points; the
 // separator is "\" (on POSIX "/" as well).
 std::string MaxDirLen(std::string Pfad, std::int16_t MaxSize);
+
+// The caption of a stage frame: the tools directory shortened by MaxDirLen to 30, a separator
+// and the tool ("q3map.exe", "MOHlight.exe"). The separator is the one the directory itself
+// uses last, so that a path reads in one form; the platform's own ("\\" on Windows, "/"
+// elsewhere) when it has none.
+std::string ToolCaption(const std::string& toolsDir, std::string_view tool);
 
 }  // namespace quarzel::paths

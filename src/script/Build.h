@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/Message.h"
 #include "script/BuildInputs.h"
+#include "script/BuildOutcome.h"
 #include "script/Platform.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +18,15 @@ namespace quarzel::script {
 // What writing the script gave: the script's path on success, otherwise a message for the user.
 struct ScriptResult {
   std::filesystem::path script;  // <map source dir>/build.bat
-  std::string error;             // empty on success; plain words: what went wrong, what to do
-  bool ok() const { return error.empty(); }
+  std::optional<Message> error;  // none on success; plain words: what went wrong, what to do
+  bool ok() const { return !error; }
 };
 
 // Writes build.bat beside the map sources for these inputs, with this platform's ShortPath and
 // script encoding. Refuses (writes nothing) when no map is selected, the map source directory
-// is empty, or a name cannot be written safely.
+// is empty, a name cannot be written safely or would mean another file to Windows, a path is
+// too long for the tools or a line too long for cmd. The script is written to a new file and
+// renamed over build.bat, so a link or FIFO of that name is replaced, never written through.
 ScriptResult WriteBuildScript(const BuildInputs& inputs);
 
 // The platform pieces a build uses, replaceable in tests.
@@ -34,14 +40,45 @@ struct ScriptPlatform {
 // The same with the given platform pieces. Nothing is written when a line cannot be encoded.
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform);
 
-// What starting the script gave.
-struct StartResult {
-  std::string error;  // empty when started; otherwise what went wrong and what to install or do
-  bool ok() const { return error.empty(); }
+// How the script of one build is run. On POSIX: the Wine program and prefix chosen for it, and
+// what the user is told once it has started; empty on Windows, where cmd.exe runs it.
+struct ScriptRunner {
+  std::string program;                // the Wine program; "" for the wine on PATH
+  std::vector<std::string> winepath;  // the winepath command; empty for the one on PATH
+  std::filesystem::path prefix;       // WINEPREFIX of the script; "" keeps the environment's
+  std::vector<Message> notices;       // to say after the start (a prefix Wine sets up first)
 };
 
-// Starts the script minimized, without waiting (cmd.exe on Windows, `wine start /min /unix`
-// elsewhere).
-StartResult StartScript(const std::filesystem::path& script);
+// Decides how this build's script is run and refuses what cannot work, before any script is
+// written: no Wine or one that does not work, a tool or game that Wine cannot run (32-bit
+// programs without Wine's 32-bit part), a chosen prefix that is no prefix, or a directory
+// that no drive of the prefix reaches. Inputs that WriteBuildScript refuses are left to it.
+Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs);
+
+// Which Wine prefix a build with these inputs would use and why, one message per line, for the
+// main window (POSIX); empty on Windows.
+std::vector<Message> DescribeRunner(const BuildInputs& inputs);
+
+// The platform pieces of a build with this runner (short paths through its prefix and Wine).
+ScriptPlatform PlatformFor(const ScriptRunner& runner);
+
+// WriteBuildScript with the runner's platform pieces.
+ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner);
+
+// The started script, watched without waiting. Dropping it ends nothing: the script runs on.
+class ScriptProcess {
+ public:
+  virtual ~ScriptProcess() = default;
+  // How the script ended, or nothing while it runs. Never waits.
+  virtual std::optional<ScriptEnd> Poll() = 0;
+};
+
+// Starts the script minimized and returns at once with its process to watch: cmd.exe's on
+// Windows; elsewhere a `wine start /wait /min /unix` that ends when the script ends. Nothing
+// Quarzel does later (not even quitting) stops it.
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script);
+// The same with the runner's Wine program and prefix (POSIX; on Windows as above).
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner& runner);
 
 }  // namespace quarzel::script

@@ -19,21 +19,25 @@ inline constexpr bool IsSet(int checkState) { return checkState == 1; }
 
 // The values of the main window that one build reads, taken verbatim from the controls.
 struct BuildInputs {
-  std::string toolsDir;      // Text7
-  std::string gameDir;       // Text5
-  std::string mapSourceDir;  // Text4
-  std::string mapItem;       // selected item of List1 (file name with extension)
-  std::string bspOptions;    // Text1
-  std::string visOptions;    // Text2
-  std::string lightOptions;  // Text3
+  std::string toolsDir;                // Text7
+  std::string gameDir;                 // Text5
+  std::string mapSourceDir;            // Text4
+  std::string mapItem;                 // selected item of List1 (file name with extension)
+  std::string bspOptions;              // Text1
+  std::string visOptions;              // Text2
+  std::string lightOptions;            // Text3
   std::optional<GameType> gameType;    // none when no button of the group is selected
   std::optional<Expansion> expansion;  // none when no button of the group is selected
-  int pauseAfterBsp = 0;      // Check1
-  int pauseAfterVis = 0;      // Check2
-  int pauseAfterLight = 0;    // Check3
-  int pauseAfterCompile = 0;  // Check4
-  int copyBsp = 0;            // Check5
-  int launchGame = 0;         // Check6
+  int pauseAfterBsp = 0;               // Check1
+  int pauseAfterVis = 0;               // Check2
+  int pauseAfterLight = 0;             // Check3
+  int pauseAfterCompile = 0;           // Check4
+  int copyBsp = 0;                     // Check5
+  int launchGame = 0;                  // Check6
+
+  // The Wine block of the options dialog (POSIX builds).
+  std::string wineProgram;  // setting "wine"; "" for the wine on PATH
+  std::string winePrefix;   // setting "wineprefix"; "" to choose it by the game directory
 };
 
 }  // namespace quarzel::script

@@ -3,15 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/Message.h"
+
 namespace quarzel::script {
 
-// The length of the UTF-8 sequence starting at text[pos], 0 when it is not valid UTF-8.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
-
 // The message for a character (one UTF-8 sequence) the script's code page cannot hold.
-std::string UnrepresentableMessage(std::string_view character, unsigned codePage);
+Message UnrepresentableMessage(std::string_view character, unsigned codePage);
 
 // The message for text that is not valid UTF-8.
-std::string InvalidTextMessage();
+Message InvalidTextMessage();
 
 }  // namespace quarzel::script

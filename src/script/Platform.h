@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/Message.h"
 
 namespace quarzel::script {
 
@@ -18,8 +21,8 @@ std::string ShortPath(const std::string& path);
 // A line of the script as bytes in the code page the command interpreter reads batch files in.
 struct EncodedText {
   std::string bytes;
-  std::string error;  // empty on success; otherwise which character cannot be written
-  bool ok() const { return error.empty(); }
+  std::optional<Message> error;  // none on success; otherwise which character cannot be written
+  bool ok() const { return !error; }
 };
 
 // UTF-8 text in the command interpreter's OEM code page; a character it cannot hold refuses

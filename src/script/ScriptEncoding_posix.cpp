@@ -1,3 +1,4 @@
+#include "common/TextCase.h"
 #include "script/EncodingMessages.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
@@ -64,10 +65,12 @@ EncodedText EncodeForScript(std::string_view utf8) {
   const std::string target = "CP" + std::to_string(codePage);
   iconv_t cd = iconv_open(target.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    result.error = "This system cannot convert text to code page " + std::to_string(codePage) +
-                   ", which the command interpreter reads build.bat in. Reinstall the C "
-                   "library's conversion modules (Debian: the package libc6), or set a locale "
-                   "such as en_US.UTF-8, then build again.";
+    result.error = Message{"noconversion",
+                           "This system cannot convert text to code page %1, which the command "
+                           "interpreter reads build.bat in. Reinstall the C library's conversion "
+                           "modules (Debian: the package libc6), or set a locale such as "
+                           "en_US.UTF-8, then build again.",
+                           {std::to_string(codePage)}};
     return result;
   }
   std::string input(utf8);
@@ -86,7 +89,7 @@ EncodedText EncodeForScript(std::string_view utf8) {
       continue;
     }
     const std::size_t pos = static_cast<std::size_t>(in - input.data());
-    const std::size_t length = Utf8SequenceLength(input, pos);
+    const std::size_t length = DecodeUtf8(input, pos);
     result.error =
         length == 0 ? InvalidTextMessage()
                     : UnrepresentableMessage(std::string_view(input).substr(pos, length), codePage);

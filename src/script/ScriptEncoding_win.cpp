@@ -1,3 +1,4 @@
+#include "common/TextCase.h"
 #include "script/EncodingMessages.h"
 #include "script/Platform.h"
 #include "script/Win32Text.h"
@@ -27,7 +28,7 @@ EncodedText EncodeForScript(std::string_view utf8) {
   EncodedText result;
   if (utf8.empty()) return result;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t length = Utf8SequenceLength(utf8, pos);
+    const std::size_t length = DecodeUtf8(utf8, pos);
     if (length == 0) {
       result.error = InvalidTextMessage();
       return result;
@@ -40,7 +41,7 @@ EncodedText EncodeForScript(std::string_view utf8) {
   // Find the character that has no place in the code page, for the message.
   result.bytes.clear();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t length = Utf8SequenceLength(utf8, pos);
+    const std::size_t length = DecodeUtf8(utf8, pos);
     const std::string_view character = utf8.substr(pos, length);
     std::string ignored;
     if (!ToOem(WideFromUtf8(character), ignored)) {
@@ -49,8 +50,7 @@ EncodedText EncodeForScript(std::string_view utf8) {
     }
     pos += length;
   }
-  result.error =
-      UnrepresentableMessage(utf8.substr(0, Utf8SequenceLength(utf8, 0)), ScriptCodePage());
+  result.error = UnrepresentableMessage(utf8.substr(0, DecodeUtf8(utf8, 0)), ScriptCodePage());
   return result;
 }
 

@@ -172,33 +172,52 @@ std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs&
   return lines;
 }
 
-std::string CheckBuildInputs(const BuildInputs& inputs) {
+Status CheckBuildInputs(const BuildInputs& inputs) {
   if (!HasAtLeastFourCharacters(inputs.mapItem))
-    return "No map is selected. Choose a map in the map list first (refresh the list if it is "
-           "empty), then build again.";
+    return Message{"nomap",
+                   "No map is selected. Choose a map in the map list first (refresh the list if "
+                   "it is empty), then build again.",
+                   {}};
   if (inputs.mapSourceDir.empty())
-    return "No map source directory is set. Choose the map source directory first, then build "
-           "again.";
+    return Message{"nomapsource",
+                   "No map source directory is set. Choose the map source directory first, then "
+                   "build again.",
+                   {}};
   struct Named {
     const std::string& value;
-    const char* what;
-    const char* todo;
+    const char* key;
+    const char* english;
     std::string_view alsoForbidden;
   };
+  // %1 the name, %2 what it holds.
   const Named names[] = {
       // A POSIX file name may hold \ and :, which the tools would read as a folder or a drive.
-      {inputs.mapItem, "The map name", "Rename the map file", "\\/:"},
-      {inputs.mapSourceDir, "The map source directory", "Rename the folder or choose another", {}},
-      {inputs.toolsDir, "The MOHAA-Tools directory", "Rename the folder or choose another", {}},
-      {inputs.gameDir, "The game directory", "Rename the folder or choose another", {}},
+      {inputs.mapItem, "badmapname",
+       "The map name \"%1\" holds %2, which a Windows file name cannot hold, so the build "
+       "script could not pass it on safely. Rename the map file, then build again.",
+       "\\/:"},
+      {inputs.mapSourceDir,
+       "badmapsource",
+       "The map source directory \"%1\" holds %2, which a Windows file name cannot hold, so "
+       "the build script could not pass it on safely. Rename the folder or choose another, "
+       "then build again.",
+       {}},
+      {inputs.toolsDir,
+       "badtools",
+       "The MOHAA-Tools directory \"%1\" holds %2, which a Windows file name cannot hold, so "
+       "the build script could not pass it on safely. Rename the folder or choose another, "
+       "then build again.",
+       {}},
+      {inputs.gameDir,
+       "badgame",
+       "The game directory \"%1\" holds %2, which a Windows file name cannot hold, so the "
+       "build script could not pass it on safely. Rename the folder or choose another, then "
+       "build again.",
+       {}},
   };
   for (const Named& n : names) {
     const std::string bad = ForbiddenCharacter(n.value, n.alsoForbidden);
-    if (!bad.empty())
-      return std::string(n.what) + " \"" + n.value + "\" holds " + bad +
-             ", which a Windows file name cannot hold, so the build script could not pass it on "
-             "safely. " +
-             n.todo + ", then build again.";
+    if (!bad.empty()) return Message{n.key, n.english, {n.value, bad}};
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Message.h"
 #include "script/BuildInputs.h"
 
 #include <optional>
@@ -51,9 +52,9 @@ std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs);
 // the flags ask (a flag counts only at state 1).
 std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs);
 
-// Why this build cannot be written, in plain words, or "" when it can: no map selected, no map
+// Why this build cannot be written, in plain words, or fine when it can: no map selected, no map
 // source directory, or a directory or map name holding a character a Windows file name cannot
 // hold (for the map name also \ / and :, which the tools would read as part of a path).
-std::string CheckBuildInputs(const BuildInputs& inputs);
+Status CheckBuildInputs(const BuildInputs& inputs);
 
 }  // namespace quarzel::script

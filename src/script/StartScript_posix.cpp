@@ -1,5 +1,6 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
+#include "script/WineProgram.h"
 
 #include <fcntl.h>
 #ifdef __linux__
@@ -14,8 +15,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
-
-extern char** environ;
+#include <vector>
 
 namespace quarzel::script {
 
@@ -44,54 +44,98 @@ std::string FindOnPath(std::string_view program) {
   }
 }
 
+// The arguments that run the script under Wine: `start /wait` ends when the script ends, so
+// the process Quarzel watches tells when and how the build ended.
+// The forked Wine, reaped when it ends. Never signalled: a build outlives Quarzel.
+class WineProcess final : public ScriptProcess {
+ public:
+  explicit WineProcess(pid_t pid) : m_pid(pid) {}
+
+  std::optional<ScriptEnd> Poll() override {
+    if (m_end) return m_end;
+    int status = 0;
+    pid_t done = 0;
+    do {
+      done = waitpid(m_pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return std::nullopt;
+    if (done < 0)
+      m_end = ScriptEnd{};  // reaped elsewhere (SIGCHLD ignored): only the files can tell
+    else if (WIFEXITED(status))
+      m_end = ScriptEnd{ScriptEnd::Kind::Exited, WEXITSTATUS(status)};
+    else if (WIFSIGNALED(status))
+      m_end = ScriptEnd{ScriptEnd::Kind::Stopped, WTERMSIG(status)};
+    else
+      return std::nullopt;  // stopped or continued, still there
+    return m_end;
+  }
+
+ private:
+  pid_t m_pid;
+  std::optional<ScriptEnd> m_end;
+};
+
+Message StaysAt(const std::filesystem::path& script, Message message) {
+  message.english += " The script stays at \"%" + std::to_string(message.args.size() + 1) + "\".";
+  message.args.push_back(PathToUtf8(script));
+  return message;
+}
+
 }  // namespace
 
-StartResult StartScript(const std::filesystem::path& script) {
-  StartResult result;
-  const std::string where = " The script stays at \"" + PathToUtf8(script) + "\".";
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script) {
+  return StartScript(script, {});
+}
+
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner& runner) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(script, ec)) {
-    result.error = "build.bat was not found at \"" + PathToUtf8(script) +
-                   "\", so it cannot be started. Build the map again.";
-    return result;
-  }
-  const std::string wine = FindOnPath("wine");
-  if (wine.empty()) {
-    result.error =
-        "Wine is not installed (there is no \"wine\" on the PATH), so build.bat cannot "
-        "run. " +
-        std::string(kInstallWine) + where;
-    return result;
-  }
+  if (!std::filesystem::is_regular_file(script, ec))
+    return Message{"startScriptNotFound",
+                   "build.bat was not found at \"%1\", so it cannot be started. Build the map "
+                   "again.",
+                   {PathToUtf8(script)}};
+  const std::string wine = runner.program.empty() ? FindOnPath("wine") : runner.program;
+  if (wine.empty())
+    return StaysAt(script, {"startWineMissing",
+                            std::string("Wine is not installed (there is no \"wine\" on the "
+                                        "PATH), so build.bat cannot run. ") +
+                                kInstallWine,
+                            {}});
 
-  // Everything the children need is made before fork: after it only system calls.
-  std::string program = wine;
-  std::string args[] = {"wine", "start", "/min", "/unix", script.string()};
-  char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
-                  args[3].data(), args[4].data(), nullptr};
+  // Everything the child needs is made before fork: after it only system calls.
+  const std::string program = wine;
+  std::vector<std::string> args{wine};
+  for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // The runner's prefix, whatever WINEPREFIX says.
+  std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
-  // The grandchild reports a failed exec through this pipe; a successful exec closes it.
+  // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    result.error = std::string("build.bat could not be started: ") + std::strerror(errno) +
-                   ". Close some programs and build again." + where;
-    return result;
-  }
+  const auto notStarted = [&script](int error) {
+    return StaysAt(script, {"startNotStarted",
+                            "build.bat could not be started: %1. Close some programs and build "
+                            "again.",
+                            {std::strerror(error)}});
+  };
+  if (pipe2(report, O_CLOEXEC) != 0) return notStarted(errno);
 
   const pid_t child = fork();
   if (child < 0) {
     const int error = errno;
     close(report[0]);
     close(report[1]);
-    result.error = std::string("build.bat could not be started: ") + std::strerror(error) +
-                   ". Close some programs and build again." + where;
-    return result;
+    return notStarted(error);
   }
   if (child == 0) {
-    // A session of its own, and a second fork so the script outlives us and init reaps it.
+    // A session of its own: no hang-up or Ctrl+C of Quarzel's terminal reaches the build.
     setsid();
-    const pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
     const int devNull = open("/dev/null", O_RDWR);
     if (devNull >= 0) {
       dup2(devNull, STDIN_FILENO);
@@ -103,16 +147,13 @@ StartResult StartScript(const std::filesystem::path& script) {
     // Our own descriptors (the program's windows, files) are not Wine's business.
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-    execve(program.c_str(), argv, environ);
+    execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);
     _exit(127);
   }
 
   close(report[1]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   int execError = 0;
   ssize_t n = 0;
   do {
@@ -121,15 +162,13 @@ StartResult StartScript(const std::filesystem::path& script) {
   close(report[0]);
 
   if (n == static_cast<ssize_t>(sizeof execError)) {
-    result.error = "Wine (" + wine + ") could not be run: " + std::strerror(execError) + ". " +
-                   kInstallWine + where;
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    result.error =
-        "build.bat could not be started: the system could not create a new process. "
-        "Close some programs and build again." +
-        where;
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return StaysAt(script, {"startWineNotRun",
+                            "Wine (%1) could not be run: %2. " + std::string(kInstallWine),
+                            {wine, std::strerror(execError)}});
   }
-  return result;
+  return std::unique_ptr<ScriptProcess>(std::make_unique<WineProcess>(child));
 }
 
 }  // namespace quarzel::script

@@ -1,20 +1,47 @@
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Win32Text.h"
 
 namespace quarzel::script {
 
-StartResult StartScript(const std::filesystem::path& script) {
-  StartResult result;
-  const std::string where = " The script stays at \"" + PathToUtf8(script) + "\".";
+namespace {
 
+// The started interpreter, by its process handle. Closing the handle ends nothing.
+class InterpreterProcess final : public ScriptProcess {
+ public:
+  explicit InterpreterProcess(HANDLE process) : m_process(process) {}
+  ~InterpreterProcess() override { CloseHandle(m_process); }
+  InterpreterProcess(const InterpreterProcess&) = delete;
+  InterpreterProcess& operator=(const InterpreterProcess&) = delete;
+
+  std::optional<ScriptEnd> Poll() override {
+    const DWORD state = WaitForSingleObject(m_process, 0);
+    if (state == WAIT_TIMEOUT) return std::nullopt;
+    DWORD code = 0;
+    if (state != WAIT_OBJECT_0 || !GetExitCodeProcess(m_process, &code)) return ScriptEnd{};
+    return ScriptEnd{ScriptEnd::Kind::Exited, static_cast<long long>(code)};
+  }
+
+ private:
+  HANDLE m_process;
+};
+
+Message StaysAt(const std::filesystem::path& script, Message message) {
+  message.english += " The script stays at \"%" + std::to_string(message.args.size() + 1) + "\".";
+  message.args.push_back(PathToUtf8(script));
+  return message;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script) {
   wchar_t system[MAX_PATH];
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
-    result.error = "build.bat could not be started: the Windows system folder was not found (" +
-                   SystemMessage(GetLastError()) + ")." + where;
-    return result;
-  }
+  if (length == 0 || length >= MAX_PATH)
+    return StaysAt(script, {"startNoSystemFolder",
+                            "build.bat could not be started: the Windows system folder was not "
+                            "found (%1).",
+                            {SystemMessage(GetLastError())}});
   // The interpreter by its full path, so no cmd.exe of the current folder is taken instead.
   const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
   // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a folder
@@ -27,16 +54,13 @@ StartResult StartScript(const std::filesystem::path& script) {
   startup.wShowWindow = SW_SHOWMINIMIZED;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
-    result.error = "build.bat could not be started: " + SystemMessage(GetLastError()) +
-                   ". Check that " + Utf8FromWide(interpreter) +
-                   " exists and that the map source directory may be read, then build again." +
-                   where;
-    return result;
-  }
+                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
+    return StaysAt(script, {"startInterpreterNotStarted",
+                            "build.bat could not be started: %1. Check that %2 exists and that "
+                            "the map source directory may be read, then build again.",
+                            {SystemMessage(GetLastError()), Utf8FromWide(interpreter)}});
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return result;
+  return std::unique_ptr<ScriptProcess>(std::make_unique<InterpreterProcess>(process.hProcess));
 }
 
 }  // namespace quarzel::script

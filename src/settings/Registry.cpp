@@ -9,14 +9,7 @@ namespace quarzel::settings {
 
 using backend::ToQString;
 
-std::string CheckSettingsStore() { return backend::CheckStore(); }
-
-std::string SaveFailedMessage() {
-  return "Quarzel could not save its settings to " + backend::StoreDescription() +
-         ", so the changes of this session are lost. Check that you may write there (and, "
-         "for a file, that its folder exists and no folder has its name), then start Quarzel "
-         "again and set them anew.";
-}
+Status CheckSettingsStore() { return backend::CheckStore(); }
 
 std::string ReadRegValue(std::string_view fullName, std::string_view defaultText) {
   const std::string name = ValueNameOf(fullName);
@@ -26,11 +19,29 @@ std::string ReadRegValue(std::string_view fullName, std::string_view defaultText
   return value.toString().toStdString();
 }
 
+Status WriteRegValues(const std::vector<RegValue>& values) {
+  std::vector<backend::StoredValue> stored;
+  std::string refused;
+  for (const RegValue& value : values) {
+    const std::string name = ValueNameOf(value.fullName);
+    if (value.type != "REG_SZ" || name.empty()) {
+      refused += (refused.empty() ? "\"" : ", \"") + value.fullName + "\"";
+      continue;
+    }
+    stored.emplace_back(ToQString(name), ToQString(value.text));
+  }
+  if (!stored.empty())
+    if (Status saved = backend::StoreValues(stored); !saved.ok()) return saved;
+  if (!refused.empty())
+    return Message{"settingsValuesRefused",
+                   "Quarzel could not save the settings %1: they are no string values of its "
+                   "key. The other settings were saved.",
+                   {refused}};
+  return {};
+}
+
 bool WriteRegValue(std::string_view fullName, std::string_view text, std::string_view type) {
-  if (type != "REG_SZ") return false;
-  const std::string name = ValueNameOf(fullName);
-  if (name.empty()) return false;
-  return backend::StoreValue(ToQString(name), ToQString(text));
+  return WriteRegValues({{std::string(fullName), std::string(text), std::string(type)}}).ok();
 }
 
 }  // namespace quarzel::settings

@@ -5,11 +5,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
+#include "options/Controls.h"
 #include "settings/BuildSettings.h"
 #include "settings/OptionGroup.h"
 #include "settings/Registry.h"
@@ -45,27 +47,6 @@ Control* FindControl(QWidget* form, std::string_view name) {
 template <typename Control>
 Control* FindControl(const SettingsForms& forms, const SettingRow& row) {
   return FindControl<Control>(FormOf(forms, row.form), row.control);
-}
-
-void SetCheckState(QCheckBox& box, int state) {
-  if (state == 2) {
-    box.setTristate(true);
-    box.setCheckState(Qt::PartiallyChecked);
-  } else {
-    box.setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked);
-  }
-}
-
-// Qt numbers the grey state 1 and ticked 2; the store the other way round.
-int CheckStateOf(const QCheckBox& box) {
-  switch (box.checkState()) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return 2;
-    default:
-      return 0;
-  }
 }
 
 void SetSelected(QRadioButton& button, bool selected) {
@@ -105,11 +86,15 @@ void LoadRow(const SettingsForms& forms, const SettingRow& row) {
   switch (row.textForm) {
     case TextForm::CheckState:
       if (auto* box = FindControl<QCheckBox>(forms, row))
-        SetCheckState(*box, CheckStateOr(ReadRow(row), row.defaultText));
+        options::SetCheckNumber(*box, CheckStateOr(ReadRow(row), row.defaultText));
       break;
     case TextForm::Text:
-      if (auto* field = FindControl<QLineEdit>(forms, row))
-        field->setText(QString::fromStdString(ReadRow(row)));
+      if (auto* field = FindControl<QLineEdit>(forms, row)) {
+        const QString text = QString::fromStdString(ReadRow(row));
+        // A field cuts what is longer than it holds (32,767 by default): keep the text whole.
+        if (text.size() > field->maxLength()) field->setMaxLength(static_cast<int>(text.size()));
+        field->setText(text);
+      }
       break;
     case TextForm::OptionFlag:
       if (FindControl<QRadioButton>(forms, row) != nullptr)
@@ -129,7 +114,7 @@ std::optional<std::string> ControlText(const SettingsForms& forms, const Setting
   switch (row.textForm) {
     case TextForm::CheckState:
       if (const auto* box = FindControl<QCheckBox>(forms, row))
-        return CheckStateText(CheckStateOf(*box));
+        return CheckStateText(options::CheckNumber(*box));
       break;
     case TextForm::Text:
       if (const auto* field = FindControl<QLineEdit>(forms, row))
@@ -140,8 +125,11 @@ std::optional<std::string> ControlText(const SettingsForms& forms, const Setting
         return OptionFlagText(button->isChecked());
       break;
     case TextForm::LanguageIndex:
-      if (const auto* list = FindControl<QListWidget>(forms, row))
+      if (const auto* list = FindControl<QListWidget>(forms, row)) {
+        const QVariant kept = list->property(kKeptChoiceProperty);
+        if (SelectedRow(*list) < 0 && kept.isValid()) return kept.toString().toStdString();
         return LanguageIndexText(SelectedRow(*list));
+      }
       break;
   }
   return std::nullopt;
@@ -153,13 +141,15 @@ void LoadSettings(const SettingsForms& forms) {
   for (const SettingRow& row : BuildSettings()) LoadRow(forms, row);
 }
 
-bool SaveSettings(const SettingsForms& forms) {
-  bool all = true;
+Status SaveSettings(const SettingsForms& forms, const std::optional<std::string>& lastMap) {
+  // One save of every value in table order: all of them reach the store or none.
+  std::vector<RegValue> values;
   for (const SettingRow& row : BuildSettings()) {
     if (const std::optional<std::string> text = ControlText(forms, row))
-      all = WriteRegValue(FullValueName(row.valueName), *text, "REG_SZ") && all;
+      values.push_back({FullValueName(row.valueName), *text, "REG_SZ"});
   }
-  return all;
+  if (lastMap) values.push_back({FullValueName(kLastMapValueName), *lastMap, "REG_SZ"});
+  return WriteRegValues(values);
 }
 
 std::string ReadLanguageChoice() {
@@ -167,5 +157,15 @@ std::string ReadLanguageChoice() {
     if (row.kind == SettingKind::Language) return ReadRow(row);
   return "0";
 }
+
+std::optional<std::string> StoredLanguageChoice() {
+  // No stored text can hold a NUL, so this default tells a missing value apart.
+  const std::string absent(1, '\0');
+  const std::string stored = ReadRegValue(FullValueName("lang"), absent);
+  if (stored == absent) return std::nullopt;
+  return stored;
+}
+
+std::string ReadLastMap() { return ReadRegValue(FullValueName(kLastMapValueName), ""); }
 
 }  // namespace quarzel::settings

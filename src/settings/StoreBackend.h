@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// The platform half of the settings store: where it lives and how one value is written there.
+#include "common/Message.h"
+
+// The platform half of the settings store: where it lives and how values are written there.
 // Registry_win.cpp holds the registry, Registry_posix.cpp the INI file.
 namespace quarzel::settings::backend {
 
@@ -15,13 +19,15 @@ inline QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Value name and text of one value to store.
+using StoredValue = std::pair<QString, QString>;
+
 // The store, opened anew for each access.
 std::unique_ptr<QSettings> OpenStore();
-// Writes one string value; true when the store holds it afterwards.
-bool StoreValue(const QString& key, const QString& value);
-// Where the settings live, in words for a message ("the registry key …", "the settings file …").
-std::string StoreDescription();
+// Writes all these string values in one save; the store's other values stay. On failure the
+// message says what went wrong and what to do.
+Status StoreValues(const std::vector<StoredValue>& values);
 // "" or what is wrong with the store before it is read (see CheckSettingsStore).
-std::string CheckStore();
+Status CheckStore();
 
 }  // namespace quarzel::settings::backend

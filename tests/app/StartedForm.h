@@ -19,7 +19,7 @@
 #include "StoreFixture.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 #include "options/Form2.h"
 
 namespace quarzel::testing {
@@ -52,6 +52,17 @@ class Fixture {
  private:
   QTemporaryDir m_dir;
 };
+
+// A tools folder with Q3map.exe and MOHlight.exe and a game folder with the three games'
+// executables below `root`, set into Text7 and Text5: what a build checks for before it writes
+// the script.
+inline void ProvideToolsAndGame(Form1& form, const Fixture& root) {
+  for (const char* file : {"tools/Q3map.exe", "tools/MOHlight.exe", "game/MOHAA.exe",
+                           "game/moh_spearhead.exe", "game/moh_Breakthrough.exe"})
+    root.Add(QString::fromLatin1(file));
+  form.Text7->setText(root.Path(QStringLiteral("tools")));
+  form.Text5->setText(root.Path(QStringLiteral("game")));
+}
 
 // Every persisted value as the controls of the three windows show it.
 struct Shown {
@@ -117,12 +128,12 @@ inline void Select(const std::array<QRadioButton*, 3>& group, int index) {
 inline Shown ShownBy(Form1& form) {
   Shown shown;
   const auto switches = SwitchBoxes(form.OptionsDialog());
-  for (int i = 0; i < 14; ++i) shown.switches[i] = options::CheckValue(*switches[i]);
+  for (int i = 0; i < 14; ++i) shown.switches[i] = options::CheckNumber(*switches[i]);
   options::Form2& dialog = form.OptionsDialog();
   shown.ownTexts = {dialog.Text1->text(), dialog.Text2->text(), dialog.Text3->text()};
   shown.dirs = {form.Text7->text(), form.Text5->text(), form.Text4->text()};
   const auto flags = FlagBoxes(form);
-  for (int i = 0; i < 6; ++i) shown.flags[i] = options::CheckValue(*flags[i]);
+  for (int i = 0; i < 6; ++i) shown.flags[i] = options::CheckNumber(*flags[i]);
   shown.gameType = SelectedOf(GameTypes(form));
   shown.expansion = SelectedOf(form.Option1);
   shown.language = form.LanguageChooser().SelectedPosition();
@@ -131,7 +142,7 @@ inline Shown ShownBy(Form1& form) {
 
 inline void Show(Form1& form, const Shown& values) {
   const auto switches = SwitchBoxes(form.OptionsDialog());
-  for (int i = 0; i < 14; ++i) options::SetCheckValue(*switches[i], values.switches[i]);
+  for (int i = 0; i < 14; ++i) options::SetCheckNumber(*switches[i], values.switches[i]);
   options::Form2& dialog = form.OptionsDialog();
   dialog.Text1->setText(values.ownTexts[0]);
   dialog.Text2->setText(values.ownTexts[1]);
@@ -140,7 +151,7 @@ inline void Show(Form1& form, const Shown& values) {
   form.Text5->setText(values.dirs[1]);
   form.Text4->setText(values.dirs[2]);
   const auto flags = FlagBoxes(form);
-  for (int i = 0; i < 6; ++i) options::SetCheckValue(*flags[i], values.flags[i]);
+  for (int i = 0; i < 6; ++i) options::SetCheckNumber(*flags[i], values.flags[i]);
   Select(GameTypes(form), values.gameType);
   Select(form.Option1, values.expansion);
   form.LanguageChooser().SetSelectedPosition(values.language);
@@ -151,8 +162,11 @@ struct Run {
   FakeServices services;
   std::unique_ptr<Form1> form;
 
-  explicit Run(const std::filesystem::path& programFolder) {
+  // A first start speaks the desktop's language (German unless told otherwise).
+  explicit Run(const std::filesystem::path& programFolder,
+               const QString& localeName = QStringLiteral("de_DE")) {
     services.programFolder = programFolder;
+    services.localeName = localeName;
     form = std::make_unique<Form1>(services);
     form->Form_Initialize();
   }

@@ -6,27 +6,39 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "FakeServices.h"
 #include "app/frmAbout.h"
+#include "localisation/Form3.h"
+#include "options/Controls.h"
 #include "options/DesignerLayout.h"
 #include "options/Form2.h"
 
@@ -76,13 +88,8 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
     QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QCOMPARE(m_form->size().width(), 576);
-    QCOMPARE(m_form->size().height(), 489 + m_form->menuBar()->height());
     const Qt::WindowFlags flags = m_form->windowFlags();
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!m_form->windowIcon().isNull());
@@ -90,12 +97,23 @@ class Form1Test : public QObject {
     // Decoded once for the whole program: each decoding of its PNGs cost start-up time.
     QCOMPARE(m_form->windowIcon().cacheKey(), quarzel::ProgramIcon().cacheKey());
 
-    // Staying the same size once shown, when the window system has had its say.
+    // The designed client area (576 x 489 pixels) below the menu bar, or more where the
+    // captions need it.
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->resize(800, 700);
-    QCOMPARE(m_form->ClientArea->size(), QSize(576, 489));
-    QCOMPARE(m_form->size().width(), 576);
+    const QSize designed(576, 489 + m_form->menuBar()->height());
+    QCOMPARE(m_form->size(), designed.expandedTo(m_form->minimumSizeHint()));
+
+    // Resizable, and the map list takes what the window grows by.
+    const QSize list = m_form->List1->size();
+    const QSize frames[] = {m_form->Frame1->size(), m_form->Frame7->size()};
+    m_form->resize(m_form->size() + QSize(200, 150));
+    QTRY_COMPARE(m_form->List1->size(), list + QSize(200, 150));
+    QCOMPARE(m_form->Frame1->width(), frames[0].width());
+    QCOMPARE(m_form->Frame7->width(), frames[1].width());
+    // Never smaller than its captions need.
+    m_form->resize(100, 100);
+    QTRY_COMPARE(m_form->size(), m_form->minimumSizeHint());
   }
 
   void opensCentred() {
@@ -115,8 +133,8 @@ class Form1Test : public QObject {
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
+    // The designer's rectangles for orientation: the layout keeps their order and neighbours.
     // clang-format off
     const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
         {"Frame1",     "ClientArea", {8, 8, 281, 233},     "Compilierungs Einstellungen"},
@@ -168,23 +186,55 @@ class Form1Test : public QObject {
     // clang-format on
     for (const auto& row : rows) {
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << row.rect << QString::fromUtf8(row.caption);
+                              << QString::fromUtf8(row.caption);
     }
   }
 
   void layout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
-    QFETCH(QRect, rect);
     QFETCH(QString, caption);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const auto matches = m_form->findChildren<QWidget*>(name);
     QCOMPARE(matches.size(), 1);
     const QWidget* widget = matches.front();
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), rect);
     QCOMPARE(CaptionOf(widget), caption);
     // Inside its frame, nothing cut off at the edge.
-    QVERIFY(widget->parentWidget()->rect().contains(rect));
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+  }
+
+  // The arrangement of the designer: frames two by two, the stage frames one below the other,
+  // in each row the field left of its button, the map actions below the list.
+  void arrangement() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const auto leftOf = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().right() < b->geometry().left();
+    };
+    const auto above = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().bottom() < b->geometry().top();
+    };
+    Form1& f = *m_form;
+    QVERIFY(leftOf(f.Frame1, f.Frame5) && leftOf(f.Frame7, f.Frame6));
+    QVERIFY(above(f.Frame1, f.Frame7) && above(f.Frame5, f.Frame6));
+    QVERIFY(above(f.Frame2, f.Frame3) && above(f.Frame3, f.Frame4));
+    for (auto [field, button] : {std::pair{f.Text1, f.Command1},
+                                 {f.Text2, f.Command2},
+                                 {f.Text3, f.Command3},
+                                 {f.Text7, f.Command7},
+                                 {f.Text5, f.Command5},
+                                 {f.Text4, f.Command4}})
+      QVERIFY2(leftOf(field, button), qPrintable(field->objectName()));
+    QVERIFY(above(f.Label6, f.Text7) && above(f.Text7, f.Label12) && above(f.Label12, f.Text5));
+    QVERIFY(above(f.Text5, f.Label13) && above(f.Label13, f.Option1[0]));
+    QVERIFY(above(f.Option1[0], f.Label14) && above(f.Label14, f.Text4));
+    QVERIFY(leftOf(f.Option1[0], f.Option1[1]) && leftOf(f.Option1[1], f.Option1[2]));
+    QVERIFY(above(f.Label1, f.List1) && above(f.List1, f.Command6) &&
+            leftOf(f.Command6, f.Command8));
+    QVERIFY(above(f.Check4, f.Line1) && above(f.Line1, f.Check5) && above(f.Check6, f.Frame8));
+    QVERIFY(above(f.Option2, f.Option3) && above(f.Option3, f.Option4));
   }
 
   void menus() {
@@ -196,18 +246,25 @@ class Form1Test : public QObject {
       const char* actionName;
       const char* actionText;
     } rows[] = {
-        {m_form->file, "file", "File", m_form->closee, "closee", "Close"},
+        {m_form->file, "file", "File", m_form->openmap, "openmap", "Open map folder"},
         {m_form->langee, "langee", "language", m_form->chlang, "chlang", "change language"},
         {m_form->h, "h", "?", m_form->about, "about", "About ..."},
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
+    // File: the two folders, a separator, then Close.
+    const QList<QAction*> fileActions = m_form->file->actions();
+    QCOMPARE(fileActions.size(), 4);
+    QCOMPARE(fileActions[1], m_form->opengame);
+    QVERIFY(fileActions[2]->isSeparator());
+    QCOMPARE(fileActions[3], m_form->closee);
+    QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
       QCOMPARE(bar[int(i)]->menu(), row.menu);
       QCOMPARE(row.menu->objectName(), QString::fromLatin1(row.name));
       QCOMPARE(row.menu->title(), QString::fromLatin1(row.title));
-      QCOMPARE(row.menu->actions(), QList<QAction*>{row.action});
+      QCOMPARE(row.menu->actions().front(), row.action);
       QCOMPARE(row.action->objectName(), QString::fromLatin1(row.actionName));
       QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
       QVERIFY(row.action->shortcut().isEmpty());
@@ -217,7 +274,8 @@ class Form1Test : public QObject {
   void designerStates() {
     for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3, m_form->Text4,
                              m_form->Text5, m_form->Text7}) {
-      QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+      // Read-only in normal contrast, not greyed out.
+      QVERIFY2(field->isEnabled() && field->isReadOnly(), qPrintable(field->objectName()));
       QVERIFY(field->text().isEmpty());
     }
     for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
@@ -457,8 +515,8 @@ class Form1Test : public QObject {
       QVERIFY(!box->Label1->text().isEmpty());
       QVERIFY(!box->lblDescription->text().isEmpty());
       QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
-      QCOMPARE(box->minimumSize(), QSize(353, 227));
-      QCOMPARE(box->maximumSize(), QSize(353, 227));
+      QCOMPARE(box->minimumSize(), box->maximumSize());
+      QCOMPARE(box->size(), QSize(353, 227).expandedTo(box->minimumSizeHint()));
       QVERIFY(
           !(box->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
       QVERIFY(box->cmdOK->isDefault());
@@ -559,17 +617,26 @@ class Form1Test : public QObject {
 
   void buildFailuresAreShown_data() {
     QTest::addColumn<bool>("mapSelected");
+    QTest::addColumn<QString>("prepareError");
     QTest::addColumn<QString>("startError");
     QTest::addColumn<int>("starts");
-    QTest::newRow("start fails") << true << QStringLiteral("Wine is not installed: install wine.")
-                                 << 1;
-    QTest::newRow("no map selected") << false << QString() << 0;
+    QTest::addColumn<bool>("written");
+    QTest::newRow("start fails") << true << QString()
+                                 << QStringLiteral("Wine is not installed: install wine.") << 1
+                                 << true;
+    QTest::newRow("no map selected") << false << QString() << QString() << 0 << false;
+    // Refused before anything is written: the old script stays as it was, nothing starts.
+    QTest::newRow("Wine cannot run the tools")
+        << true << QStringLiteral("Q3map.exe: 32-bit, install wine32:i386") << QString() << 0
+        << false;
   }
 
   void buildFailuresAreShown() {
     QFETCH(bool, mapSelected);
+    QFETCH(QString, prepareError);
     QFETCH(QString, startError);
     QFETCH(int, starts);
+    QFETCH(bool, written);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QDir root(temp.path());
@@ -577,15 +644,240 @@ class Form1Test : public QObject {
     FillExample(root);
     if (!mapSelected) m_form->List1->clear();
     m_services->startError = startError.toStdString();
+    if (!prepareError.isEmpty())
+      m_services->prepareAnswer = quarzel::Message{"wine_no_32bit", prepareError.toStdString(), {}};
 
     m_form->Command8_Click();
 
     QCOMPARE(int(m_services->startedScripts.size()), starts);
     QCOMPARE(m_services->messages.size(), 1);
     if (!startError.isEmpty()) QCOMPARE(m_services->messages.front(), startError);
+    if (!prepareError.isEmpty()) QCOMPARE(m_services->messages.front(), prepareError);
     QVERIFY(!m_services->messages.front().trimmed().isEmpty());
-    QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), mapSelected);
+    QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), written);
     QVERIFY(m_form->isEnabled());
+  }
+
+#ifndef _WIN32
+  // The options dialog's Wine choice reaches the build; the runner it gives starts the script,
+  // and what it has to say comes after the start.
+  void buildUsesTheChosenWineAndSaysItsNotices() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    for (const char* sub : {"MOHTOOLS", "MOHAA", "MAPS"}) QVERIFY(root.mkpath(sub));
+    FillExample(root);
+    m_form->OptionsDialog().TextWine->setText(QStringLiteral("/opt/wine/bin/wine"));
+    m_form->OptionsDialog().TextWinePrefix->setText(QStringLiteral("/games/new"));
+    quarzel::script::ScriptRunner runner{"/opt/wine/bin/wine", {}, "/games/new", {}};
+    runner.notices.push_back({"wineprefix_setup",
+                              "Wine sets up the prefix %1 first.",
+                              { "/games/new" }});
+    m_services->prepareAnswer = runner;
+
+    m_form->Command8_Click();
+
+    QCOMPARE(m_services->preparedInputs.size(), std::size_t(1));
+    QCOMPARE(m_services->preparedInputs[0].wineProgram, std::string("/opt/wine/bin/wine"));
+    QCOMPARE(m_services->preparedInputs[0].winePrefix, std::string("/games/new"));
+    QCOMPARE(m_services->startRunners.size(), std::size_t(1));
+    QCOMPARE(m_services->startRunners[0].program, std::string("/opt/wine/bin/wine"));
+    QCOMPARE(m_services->startRunners[0].prefix, std::filesystem::path("/games/new"));
+    QCOMPARE(m_services->messages,
+             QStringList{QStringLiteral("Wine sets up the prefix /games/new first.")});
+  }
+
+  // Resting on the game directory tells which prefix a build will use, as it stands then.
+  void gameFieldSaysWhichPrefixABuildUses() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("aa/drive_c/Program Files/MOHAA"));
+    QFile reg(root.filePath("aa/system.reg"));
+    QVERIFY(reg.open(QIODevice::WriteOnly));
+    reg.close();
+    const auto tooltip = [this] {
+      QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), m_form->Text5->mapToGlobal(QPoint(4, 4)));
+      QCoreApplication::sendEvent(m_form->Text5, &event);
+      return m_form->Text5->toolTip();
+    };
+    m_form->Text5->setText(root.filePath("aa/drive_c/Program Files/MOHAA"));
+    const QString prefix = QDir(root.filePath("aa")).canonicalPath();
+    QCOMPARE(tooltip(),
+             QStringLiteral("Builds run in the Wine prefix %1, which holds the game.").arg(prefix));
+    m_form->OptionsDialog().TextWinePrefix->setText(root.filePath("fresh"));
+    QCOMPARE(tooltip(), QStringLiteral("Builds run in the Wine prefix %1, chosen in the compile "
+                                       "options.\nIt is not set up yet: Wine does that at the "
+                                       "first build, which takes a while.")
+                            .arg(root.filePath("fresh")));
+    QVERIFY(!QFileInfo::exists(root.filePath("fresh")));
+  }
+#endif
+
+  // Refused before build.bat is written: the message names the field, nothing is written or
+  // started, and the status line stays as it was.
+  void buildRefusesWhatCannotWork_data() {
+    QTest::addColumn<QString>("remove");  // below the example's root
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no Q3map.exe") << "MOHTOOLS/Q3map.exe"
+                                  << "Q3map.exe";
+    QTest::newRow("no MOHlight.exe") << "MOHTOOLS/MOHlight.exe"
+                                     << "MOHlight.exe";
+    QTest::newRow("no tools directory") << "MOHTOOLS"
+                                        << "'MOHAA-Tools'";
+    QTest::newRow("no game directory") << "MOHAA"
+                                       << "'MOHAA Game Directory'";
+    QTest::newRow("no game to launch") << "MOHAA/MOHAA.exe"
+                                       << "MOHAA.exe";
+  }
+  void buildRefusesWhatCannotWork() {
+    QFETCH(QString, remove);
+    QFETCH(QString, mentions);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    const QFileInfo gone(root.filePath(remove));
+    QVERIFY(gone.isDir() ? QDir(gone.filePath()).removeRecursively()
+                         : QFile::remove(gone.filePath()));
+
+    m_form->Command8_Click();
+
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY2(m_services->messages.front().contains(mentions),
+             qPrintable(m_services->messages.front()));
+    QVERIFY(m_services->startedScripts.empty());
+    QVERIFY(!QFile::exists(root.filePath("MAPS/build.bat")));
+    QVERIFY(!QFileInfo::exists(root.filePath("MOHAA/main")));  // no maps folder made either
+    QCOMPARE(m_form->StatusText(), QString());
+    QVERIFY(!m_form->BuildRunning());
+  }
+
+  // The status line from the start of a build to its end, judged by what the "script" left.
+  void buildStatusLine_data() {
+    QTest::addColumn<bool>("writesBsp");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<qlonglong>("exitCode");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("good build") << true << true << 0LL
+                                << "test.map built in 1 min 12 s: test.bsp copied to "
+                                   "main\\maps\\dm, game started";
+    QTest::newRow("BSP wrote nothing")
+        << false << false << 0LL
+        << "BSP wrote no test.bsp: the compile failed \u2014 tick 'pause after BSP' to read its "
+           "output";
+    QTest::newRow("script failed")
+        << false << false << 1LL
+        << "build.bat ended with exit code 1 and BSP wrote no test.bsp \u2014 tick 'pause after "
+           "BSP' to read its output";
+  }
+  void buildStatusLine() {
+    QFETCH(bool, writesBsp);
+    QFETCH(bool, copies);
+    QFETCH(qlonglong, exitCode);
+    QFETCH(QString, status);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->messages, QStringList());
+    QVERIFY(m_form->BuildRunning());
+    QCOMPARE(m_form->StatusText(), QStringLiteral("Building test.map\u2026 0 s"));
+    QCOMPARE(m_form->StatusLine->text(), m_form->StatusText());
+    // Copy is ticked: the folder the copy goes to was made before the script started.
+    QVERIFY(QFileInfo(root.filePath("MOHAA/main/maps/dm")).isDir());
+    QVERIFY(m_form->isEnabled());
+
+    // The "script" ends: what it left is what counts.
+    const auto started = std::filesystem::file_time_type::clock::now();
+    if (writesBsp) {
+      Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
+      if (copies)
+        Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
+    }
+    m_services->processes.front()->end =
+        quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, exitCode};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QCOMPARE(m_form->StatusText(), status);
+    QCOMPARE(m_form->StatusLine->toolTip(), status);
+    QVERIFY(m_services->processes.front()->dropped);
+  }
+
+  // A second build while one runs asks first; No leaves the running one alone.
+  void secondBuildAsksFirst() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+
+    m_services->askAnswer = false;
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.front().startsWith("test.map is still being built"),
+             qPrintable(m_services->questions.front()));
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+    QVERIFY(m_form->BuildRunning());
+
+    m_services->askAnswer = true;
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 2);
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(2));
+    // The first is still watched until it ends; only the second one's end is told.
+    QVERIFY(!m_services->processes[0]->dropped);
+    m_services->processes[1]->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->StatusText().startsWith("BSP wrote no test.bsp"));
+    m_services->processes[0]->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(m_services->processes[0]->dropped);
+    QCOMPARE(m_services->messages, QStringList());
+
+    // With nothing running, no question.
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 2);
+  }
+
+  // The status line sits in the window's status bar, below the frames, across the window.
+  void statusLinePlace() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QStatusBar* bar = m_form->statusBar();
+    QCOMPARE(m_form->StatusLine->parentWidget(), bar);
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->geometry().top() >= m_form->ClientArea->geometry().bottom());
+    QCOMPARE(bar->width(), m_form->width());
+    QVERIFY(bar->height() >= m_form->StatusLine->fontMetrics().height());
+  }
+
+  void renderStatusLine() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Command8_Click();
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-building.png")));
+    const auto started = std::filesystem::file_time_type::clock::now();
+    Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
+    Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-built.png")));
+    QFile::remove(root.filePath("MAPS/test.bsp"));
+    m_form->Command8_Click();
+    m_services->processes.back()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-no-bsp.png")));
   }
 
   // Without a style sheet to cascade, the windows opened on top of the main window (its menus,
@@ -610,9 +902,17 @@ class Form1Test : public QObject {
 
   // The frames' captions sit on their border line, clear of the controls placed below it.
   void frameCaptionsStayClearOfTheControls() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->OptionsDialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form->OptionsDialog()));
     const QList<QGroupBox*> frames =
         m_form->findChildren<QGroupBox*>() + m_form->OptionsDialog().findChildren<QGroupBox*>();
+#ifdef _WIN32
     QCOMPARE(frames.size(), 8 + 3);
+#else
+    QCOMPARE(frames.size(), 8 + 3 + 1);  // the options dialog's Wine block
+#endif
     for (QGroupBox* frame : frames) {
       QStyleOptionGroupBox option;
       option.initFrom(frame);
@@ -630,6 +930,214 @@ class Form1Test : public QObject {
         QVERIFY2(!control->geometry().intersects(caption),
                  qPrintable(name + QLatin1Char(' ') + control->objectName()));
     }
+  }
+
+  void displayFieldsShowLongPathsShortenedInTheMiddle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << QStringLiteral("C:\\MAPS") << true;
+    QTest::newRow("long")
+        << QStringLiteral(
+               "/home/designer/Spiele/EA Games/Medal of Honor Allied Assault/Karten/Quellen/Wueste")
+        << false;
+  }
+
+  void displayFieldsShowLongPathsShortenedInTheMiddle() {
+    QFETCH(QString, path);
+    QFETCH(bool, whole);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    for (QLineEdit* edit : {m_form->Text4, m_form->Text5, m_form->Text7}) {
+      auto* field = qobject_cast<quarzel::options::DisplayField*>(edit);
+      QVERIFY(field != nullptr);
+      field->setText(path);
+      QCOMPARE(field->text(), path);  // the value itself is whole
+      QCOMPARE(field->toolTip(), path);
+      const QString shown = field->shownText();
+      if (whole) {
+        QCOMPARE(shown, path);
+      } else {
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(path.left(6)) && shown.endsWith(path.right(6)),
+                 qPrintable(shown));
+        QVERIFY(field->fontMetrics().horizontalAdvance(shown) < field->width());
+      }
+    }
+  }
+
+  void stageCaptionsFollowTheToolsDirectoryAtOnce_data() {
+    QTest::addColumn<QString>("tools");
+    QTest::addColumn<QString>("bsp");  // the BSP and VIS caption; LIGHT the same with MOHlight
+#ifdef _WIN32
+    const QString none = QStringLiteral("\\q3map.exe");
+#else
+    const QString none = QStringLiteral("/q3map.exe");
+#endif
+    QTest::newRow("empty: the platform's separator") << QString() << none;
+    QTest::newRow("Windows path keeps its form")
+        << QStringLiteral("C:\\MOHAA\\Tools") << QStringLiteral("C:\\MOHAA\\Tools\\q3map.exe");
+    QTest::newRow("POSIX path keeps its form")
+        << QStringLiteral("/opt/mohaa/tools") << QStringLiteral("/opt/mohaa/tools/q3map.exe");
+    QTest::newRow("drive root, one separator")
+        << QStringLiteral("D:\\") << QStringLiteral("D:\\q3map.exe");
+    QTest::newRow("long path shortened to 30")
+        << QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin")
+        << QStringLiteral("/ho.../EA Games/MOHAA Tools/bin/q3map.exe");
+  }
+
+  void stageCaptionsFollowTheToolsDirectoryAtOnce() {
+    QFETCH(QString, tools);
+    QFETCH(QString, bsp);
+    m_form->Text7->setText(QStringLiteral("X:\\before"));
+    m_services->browseAnswer = tools;
+    m_form->Text7->setText(tools);  // as a choice with Command7 sets it
+    QCOMPARE(m_form->Label2->text(), bsp);
+    QCOMPARE(m_form->Label3->text(), bsp);
+    QCOMPARE(m_form->Label4->text(),
+             QString(bsp).replace(QStringLiteral("q3map.exe"), QStringLiteral("MOHlight.exe")));
+  }
+
+  void dialogsAreTransientForTheMainWindowAndEscLeavesThem_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("options") << QStringLiteral("Form2");
+    QTest::newRow("language chooser") << QStringLiteral("Form3");
+    QTest::newRow("About") << QStringLiteral("frmAbout");
+  }
+
+  void dialogsAreTransientForTheMainWindowAndEscLeavesThem() {
+    QFETCH(QString, dialog);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Text1->setText(QStringLiteral(" -v"));
+    QPointer<QWidget> window;
+    if (dialog == QLatin1String("Form2")) {
+      QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+      window = &m_form->OptionsDialog();
+      quarzel::options::SetCheckNumber(*m_form->OptionsDialog().Check3[1], 1);
+    } else if (dialog == QLatin1String("Form3")) {
+      m_form->chlang->trigger();
+      window = &m_form->LanguageChooser();
+    } else {
+      m_form->about->trigger();
+      window = m_form->AboutBox();
+    }
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!m_form->isEnabled());
+    QVERIFY(window->isEnabled());
+    QCOMPARE(window->parentWidget(), nullptr);  // so the disabled main window leaves it enabled
+    QVERIFY(window->windowHandle() != nullptr);
+    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    // Centred on the main window.
+    const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull() || window->isHidden());
+    QVERIFY(m_form->isEnabled());
+    QCOMPARE(m_form->Text1->text(), QStringLiteral(" -v"));  // Esc composes nothing
+  }
+
+  void droppedMapFileOpensItsFolder_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("map") << QStringLiteral("Wueste/b.map") << true;
+    QTest::newRow("map in capitals") << QStringLiteral("Wueste/C.MAP") << true;
+    QTest::newRow("not a map") << QStringLiteral("Wueste/notes.txt") << false;
+  }
+
+  void droppedMapFileOpensItsFolder() {
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath(QStringLiteral("Wueste")));
+    for (const char* name : {"Wueste/a.map", "Wueste/b.map", "Wueste/C.MAP", "Wueste/notes.txt"}) {
+      QFile f(root.filePath(QLatin1String(name)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m_form->Text4->setText(QStringLiteral("/before"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(root.filePath(file))});
+    const QPoint at = m_form->List1->mapTo(m_form.get(), m_form->List1->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (accepted) {
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(m_form.get(), &drop);
+      const QString folder = QDir(root.filePath(QStringLiteral("Wueste"))).absolutePath();
+      QCOMPARE(m_form->Text4->text(), QDir::toNativeSeparators(folder));
+      QCOMPARE(m_form->Label1->text(), m_form->Text4->text());
+      QVERIFY(m_form->List1->currentItem() != nullptr);
+      QCOMPARE(m_form->List1->currentItem()->text(), QFileInfo(file).fileName());
+      QVERIFY(m_form->List1->currentItem()->isSelected());
+    } else {
+      QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+    }
+    QCOMPARE(m_services->messages, QStringList());
+  }
+
+  void openMapThatIsNoMapSaysSoAndChangesNothing() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    m_form->Text4->setText(QStringLiteral("/before"));
+    const QString missing = QDir(temp.path()).filePath(QStringLiteral("gone.map"));
+    const QString text = QDir(temp.path()).filePath(QStringLiteral("notes.txt"));
+    QVERIFY(!m_form->OpenMap(missing));
+    QVERIFY(!m_form->OpenMap(text));
+    QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+    QCOMPARE(m_services->messages.size(), 2);
+    QVERIFY2(m_services->messages[0].contains(missing), qPrintable(m_services->messages[0]));
+    QVERIFY2(m_services->messages[1].contains(QStringLiteral("*.map")),
+             qPrintable(m_services->messages[1]));
+  }
+
+  void fileMenuOpensTheFolders_data() {
+    QTest::addColumn<int>("expansion");
+    QTest::addColumn<int>("gameType");  // 0 Single Player, 1 Free for all, 2 Objective
+    QTest::addColumn<QString>("mapsFolder");
+    QTest::newRow("Allied Assault, free for all") << 0 << 1 << QStringLiteral("main/maps/dm");
+    QTest::newRow("Spearhead, objective") << 1 << 2 << QStringLiteral("mainta/maps/obj");
+    QTest::newRow("Breakthrough, single player") << 2 << 0 << QStringLiteral("maintt/maps");
+  }
+
+  void fileMenuOpensTheFolders() {
+    QFETCH(int, expansion);
+    QFETCH(int, gameType);
+    QFETCH(QString, mapsFolder);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath(QStringLiteral("MAPS")));
+    QVERIFY(root.mkpath(QStringLiteral("MOHAA/") + mapsFolder));
+    m_form->Text4->setText(root.filePath(QStringLiteral("MAPS")));
+    m_form->Text5->setText(root.filePath(QStringLiteral("MOHAA")));
+    m_form->Option1[expansion]->setChecked(true);
+    QRadioButton* const types[] = {m_form->Option2, m_form->Option3, m_form->Option4};
+    types[gameType]->setChecked(true);
+
+    m_form->openmap->trigger();
+    m_form->opengame->trigger();
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(QDir(m_services->openedFolders[0]).absolutePath(), root.filePath("MAPS"));
+    QCOMPARE(QDir(m_services->openedFolders[1]).absolutePath(),
+             root.filePath(QStringLiteral("MOHAA/") + mapsFolder));
+
+    // A folder that is not there: said, nothing opened.
+    QVERIFY(QDir(root.filePath(QStringLiteral("MOHAA/") + mapsFolder)).removeRecursively());
+    m_form->Text4->setText(root.filePath(QStringLiteral("gone")));
+    m_form->openmap->trigger();
+    m_form->opengame->trigger();
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(m_services->messages.size(), 2);
+    QVERIFY(m_services->messages[0].contains(root.filePath(QStringLiteral("gone"))));
   }
 
   void render() {
@@ -655,9 +1163,23 @@ class Form1Test : public QObject {
   }
 
  private:
+  // A file the "script" wrote, dated as given.
+  static void Write(const QString& path, std::filesystem::file_time_type written) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("compiled");
+    file.close();
+    std::filesystem::last_write_time(QDir(path).filesystemAbsolutePath(), written);
+  }
+
   // The example build: tools, game and map folders, test.map, the option strings of the example
   // and all six flags.
   void FillExample(const QDir& root) {
+    for (const char* file : {"MOHTOOLS/Q3map.exe", "MOHTOOLS/MOHlight.exe", "MOHAA/MOHAA.exe"}) {
+      QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
+      QFile exe(root.filePath(file));
+      QVERIFY(exe.open(QIODevice::WriteOnly));
+    }
     m_form->Text7->setText(QDir::toNativeSeparators(root.filePath("MOHTOOLS")));
     m_form->Text5->setText(QDir::toNativeSeparators(root.filePath("MOHAA")));
     m_form->Text4->setText(QDir::toNativeSeparators(root.filePath("MAPS")));

@@ -1,10 +1,14 @@
 // The whole program run in this process: start-up before the window shows, and the ways out,
 // which must end the event loop although the two dialogs still exist.
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +22,8 @@
 #include "app/Services.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
+#include "settings/BuildSettings.h"
+#include "settings/Registry.h"
 
 using quarzel::Form1;
 using quarzel::testing::FakeServices;
@@ -119,7 +125,11 @@ class ProgramTest : public QObject {
     QVERIFY(seen.shown);
     QCOMPARE(seen.optionsOpen, way == Way::CloseBoxWithOptionsOpen);
     QVERIFY(!visibleDuringStartUp);
+#ifdef _WIN32
     QCOMPARE(seen.toolCaption, QStringLiteral("\\q3map.exe"));
+#else
+    QCOMPARE(seen.toolCaption, QStringLiteral("/q3map.exe"));
+#endif
     QVERIFY2(qAbs(seen.offset.x()) <= seen.margins.width() / 2 + 1 &&
                  qAbs(seen.offset.y()) <= seen.margins.height() / 2 + 1,
              "not centred");
@@ -127,6 +137,59 @@ class ProgramTest : public QObject {
     QCOMPARE(dialogCloses.closes, 0);
     QCOMPARE(services.messages, QStringList());
     QCOMPARE(store.Bytes().contains("lang=0"), saved);
+  }
+
+  void commandLineNamesTheMap_data() {
+    QTest::addColumn<QString>("argument");  // relative to the folder of maps; "" for none
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("no argument") << QString() << "a.map" << 0;
+    QTest::newRow("a map") << "b.map"
+                           << "b.map" << 0;
+    QTest::newRow("not a map") << "notes.txt"
+                               << "a.map" << 1;
+    QTest::newRow("missing map") << "gone.map"
+                                 << "a.map" << 1;
+  }
+
+  void commandLineNamesTheMap() {
+    QFETCH(QString, argument);
+    QFETCH(QString, selected);
+    QFETCH(int, messages);
+    StoreFixture store;
+    QTemporaryDir maps;
+    QVERIFY(maps.isValid());
+    for (const char* name : {"a.map", "b.map", "notes.txt"}) {
+      QFile file(QDir(maps.path()).filePath(QLatin1String(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // The stored map source directory is another: the argument's folder wins.
+    QTemporaryDir other;
+    QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName("stupid19"),
+                                             other.path().toStdString(), "REG_SZ"));
+    const std::unique_ptr<quarzel::Services> real = quarzel::MakeSystemServices();
+    FakeServices services;
+    services.programFolder = quarzel::testing::ShippedProgramFolder();
+    services.endProgram = [&real] { real->EndProgram(); };
+    QString folder;
+    QString item;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      Form1* form = ShownMainWindow();
+      if (form == nullptr) return;
+      poll.stop();
+      folder = form->Text4->text();
+      item = form->List1->currentItem() != nullptr ? form->List1->currentItem()->text() : QString();
+      form->closee->trigger();
+    });
+    poll.start();
+    QStringList arguments{QStringLiteral("quarzel")};
+    if (!argument.isEmpty()) arguments << QDir(maps.path()).filePath(argument);
+    QCOMPARE(quarzel::RunProgram(services, arguments), 0);
+    QCOMPARE(folder, messages == 0 && !argument.isEmpty() ? maps.path() : other.path());
+    if (folder == maps.path()) QCOMPARE(item, selected);
+    QCOMPARE(services.messages.size(), messages);
   }
 };
 

@@ -19,8 +19,10 @@
 #include "options/Form2.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
+#include "settings/SettingsBinding.h"
 
 using quarzel::Form1;
+using quarzel::testing::FakeServices;
 using quarzel::testing::Fixture;
 using quarzel::testing::Run;
 using quarzel::testing::ShippedProgramFolder;
@@ -60,7 +62,16 @@ QString Describe(const Captions& c) {
 
 const Captions kGerman{"Datei", "Kartenliste aktualisieren", "Compilier Einstellungen",
                        "Sprache wählen"};
-const Captions kEnglish{"File", "Refresh Maps", "Compile Options", "choose language"};
+const Captions kEnglish{"File", "Refresh map list", "Compile Options", "Choose language"};
+// The program's own English, where no language file speaks.
+const Captions kDefaults{"File", "Refresh Maps", "Compile Options", "choose language"};
+
+// A stage caption of an empty tools directory: the tool after the platform's separator.
+#ifdef _WIN32
+const QString kNoTools = QStringLiteral("\\");
+#else
+const QString kNoTools = QStringLiteral("/");
+#endif
 
 }  // namespace
 
@@ -134,9 +145,9 @@ class StartupTest : public QObject {
     expected.language = 0;
     const Shown shown = ShownBy(form);
     QVERIFY2(shown == expected, qPrintable(shown.Describe()));
-    QCOMPARE(form.Label2->text(), QStringLiteral("\\q3map.exe"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("\\q3map.exe"));
-    QCOMPARE(form.Label4->text(), QStringLiteral("\\MOHlight.exe"));
+    QCOMPARE(form.Label2->text(), kNoTools + "q3map.exe");
+    QCOMPARE(form.Label3->text(), kNoTools + "q3map.exe");
+    QCOMPARE(form.Label4->text(), kNoTools + "MOHlight.exe");
     for (QLineEdit* field : {form.Text1, form.Text2, form.Text3}) QVERIFY(field->text().isEmpty());
     QVERIFY(form.Label1->text().isEmpty());
     QCOMPARE(run.services.messages, QStringList());
@@ -166,13 +177,14 @@ class StartupTest : public QObject {
     QCOMPARE(form.Label3->text(), shown + "\\q3map.exe");
     QCOMPARE(form.Label4->text(), shown + "\\MOHlight.exe");
 
-    // Another tools directory during the run changes only its field.
+    // Another tools directory during the run shows at once (the designer's captions kept the
+    // start's directory until the next start).
     run.services.browseAnswer = QStringLiteral("E:\\Andere Tools");
     form.show();
     QTest::mouseClick(form.Command7, Qt::LeftButton);
     QCOMPARE(form.Text7->text(), QStringLiteral("E:\\Andere Tools"));
-    QCOMPARE(form.Label2->text(), shown + "\\q3map.exe");
-    QCOMPARE(form.Label4->text(), shown + "\\MOHlight.exe");
+    QCOMPARE(form.Label2->text(), QStringLiteral("E:\\Andere Tools\\q3map.exe"));
+    QCOMPARE(form.Label4->text(), QStringLiteral("E:\\Andere Tools\\MOHlight.exe"));
   }
 
   void restoredSwitchesShowInTheDialogAndTheOptionStrings() {
@@ -266,15 +278,24 @@ class StartupTest : public QObject {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("position");
     QTest::addColumn<Captions>("captions");
-    QTest::addColumn<bool>("error1");
+    QTest::addColumn<QString>("says");     // start of the one message, "" for none
+    QTest::addColumn<QString>("atClose");  // "lang" after closing without choosing
     const QStringList shipped{"Deutsch", "English"};
-    QTest::newRow("first start") << true << QString() << shipped << 0 << kGerman << false;
-    QTest::newRow("English") << true << "1" << shipped << 1 << kEnglish << false;
-    QTest::newRow("none selected") << true << "-1" << shipped << -1 << kEnglish << false;
-    QTest::newRow("beyond the list") << true << "2" << shipped << -1 << kEnglish << true;
-    QTest::newRow("not a number") << true << "eins" << shipped << -1 << kEnglish << true;
+    const QString error1 = "errorcode: 1 ";
+    QTest::newRow("first start") << true << QString() << shipped << 0 << kGerman << ""
+                                 << "0";
+    QTest::newRow("English") << true << "1" << shipped << 1 << kEnglish << ""
+                             << "1";
+    QTest::newRow("none selected") << true << "-1" << shipped << -1 << kDefaults << ""
+                                   << "-1";
+    // The folder is not to blame, and the choice waits for its file to come back.
+    QTest::newRow("beyond the list")
+        << true << "2" << shipped << -1 << kDefaults << "The language chosen last (position 2"
+        << "2";
+    QTest::newRow("not a number") << true << "eins" << shipped << -1 << kDefaults << error1
+                                  << "eins";
     QTest::newRow("no lang folder")
-        << false << QString() << QStringList() << -1 << kEnglish << true;
+        << false << QString() << QStringList() << -1 << kDefaults << error1 << "0";
   }
 
   void languageAtStart() {
@@ -283,7 +304,8 @@ class StartupTest : public QObject {
     QFETCH(QStringList, entries);
     QFETCH(int, position);
     QFETCH(Captions, captions);
-    QFETCH(bool, error1);
+    QFETCH(QString, says);
+    QFETCH(QString, atClose);
     if (!stored.isNull()) Store("lang", stored);
     const Fixture empty;
     Run run(shipped ? ShippedProgramFolder() : empty.FsPath());
@@ -292,11 +314,16 @@ class StartupTest : public QObject {
     QCOMPARE(form.LanguageChooser().SelectedPosition(), position);
     const Captions shown = CaptionsOf(form);
     QVERIFY2(shown == captions, qPrintable(Describe(shown)));
-    QCOMPARE(run.services.messages.size(), error1 ? 1 : 0);
-    if (error1) QVERIFY(run.services.messages.front().startsWith("errorcode: 1 "));
+    QCOMPARE(run.services.messages.size(), says.isEmpty() ? 0 : 1);
+    if (!says.isEmpty())
+      QVERIFY2(run.services.messages.front().startsWith(says),
+               qPrintable(run.services.messages.front()));
     // Failures of the language list leave the window usable and the chooser closed.
     QVERIFY(form.isEnabled());
     QVERIFY(form.LanguageChooser().isHidden());
+    run.CloseWindow();
+    const auto next = m_store->NextStart();
+    QCOMPARE(QString::fromStdString(quarzel::settings::ReadLanguageChoice()), atClose);
   }
 
   void chooserOkAppliesTheLanguage() {
@@ -398,8 +425,14 @@ class StartupTest : public QObject {
     QCOMPARE(form.Label1->text(), newMaps ? chosen.Path() : QString());
     QCOMPARE(Items(*form.List1), newMaps ? (QStringList{"B.map", "c.map"}) : listBefore);
     if (form.List1->count() > 0) QCOMPARE(form.List1->currentRow(), 0);
+    // The stage captions follow a new tools directory at once.
+    const QString tools = chosen.Path() + QLatin1Char('/');
+    const QStringList captionsNow =
+        button == 7 && !cancel
+            ? QStringList{tools + "q3map.exe", tools + "q3map.exe", tools + "MOHlight.exe"}
+            : toolCaptions;
     QCOMPARE((QStringList{form.Label2->text(), form.Label3->text(), form.Label4->text()}),
-             toolCaptions);
+             captionsNow);
     QVERIFY(form.isEnabled());
   }
 
@@ -420,6 +453,153 @@ class StartupTest : public QObject {
     maps.Add(QStringLiteral("a.map"));
     QTest::mouseClick(form.Command6, Qt::LeftButton);
     QCOMPARE(Items(*form.List1), (QStringList{"a.map", "m.map", "z.map"}));
+  }
+
+  void firstStartSpeaksTheSystemsLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("stored");  // null: a first start
+    QTest::addColumn<int>("position");
+    QTest::addColumn<Captions>("captions");
+    QTest::newRow("German desktop") << "de_DE" << QString() << 0 << kGerman;
+    QTest::newRow("Austrian desktop") << "de_AT" << QString() << 0 << kGerman;
+    QTest::newRow("English desktop") << "en_GB" << QString() << 1 << kEnglish;
+    QTest::newRow("French desktop") << "fr_FR" << QString() << 1 << kEnglish;
+    QTest::newRow("C locale") << "C" << QString() << 1 << kEnglish;
+    // A stored position keeps its meaning whatever the desktop speaks.
+    QTest::newRow("stored German, English desktop") << "en_US"
+                                                    << "0" << 0 << kGerman;
+    QTest::newRow("stored English, German desktop") << "de_DE"
+                                                    << "1" << 1 << kEnglish;
+  }
+
+  void firstStartSpeaksTheSystemsLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, stored);
+    QFETCH(int, position);
+    QFETCH(Captions, captions);
+    if (!stored.isNull()) Store("lang", stored);
+    FakeServices services;
+    services.programFolder = ShippedProgramFolder();
+    services.localeName = locale;
+    Form1 form(services);
+    form.Form_Initialize();
+    QCOMPARE(form.LanguageChooser().SelectedPosition(), position);
+    const Captions shown = CaptionsOf(form);
+    QVERIFY2(shown == captions, qPrintable(Describe(shown)));
+    QCOMPARE(services.messages, QStringList());
+  }
+
+  void messagesAndTheFolderChooserSpeakTheChosenLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("noMap");  // the start of the message for a build without a map
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Deutsch") << "0"
+                             << "Es ist keine Karte ausgewählt."
+                             << "Bitte 'MOHAA-Tools' Verzeichnis wählen"
+                             << "Ordner suchen"
+                             << "Auswahl: "
+                             << "Abbrechen";
+    QTest::newRow("English") << "1"
+                             << "No map is selected."
+                             << "Please choose the 'MOHAA-Tools' directory"
+                             << "Browse for Folder"
+                             << "Selection: "
+                             << "Cancel";
+    // No language chosen: the English texts in the program.
+    QTest::newRow("none") << "-1"
+                          << "No map is selected."
+                          << "Please choose the 'MOHAA-Tools' directory"
+                          << "Browse for Folder"
+                          << "Selection: "
+                          << "Cancel";
+  }
+
+  void messagesAndTheFolderChooserSpeakTheChosenLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, noMap);
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QFETCH(QString, selection);
+    QFETCH(QString, cancel);
+    Store("lang", language);
+    const Fixture empty;
+    Store("stupid19", empty.Path());
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    QTest::mouseClick(form.Command8, Qt::LeftButton);
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().startsWith(noMap),
+             qPrintable(run.services.messages.front()));
+
+    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QCOMPARE(run.services.browsePrompts, QStringList{prompt});
+    QCOMPARE(run.services.browseTexts.size(), std::size_t(1));
+    QCOMPARE(run.services.browseTexts.front().title, title);
+    QCOMPARE(run.services.browseTexts.front().selection, selection);
+    QCOMPARE(run.services.browseTexts.front().cancel, cancel);
+  }
+
+  void lastSelectedMapIsSelectedAgain_data() {
+    QTest::addColumn<QString>("selected");    // at shut-down; null: none
+    QTest::addColumn<QStringList>("before");  // maps of the folder at the next start
+    QTest::addColumn<QString>("expected");    // the selected item at the next start
+    const QStringList maps{"a.map", "b.map", "c.map"};
+    QTest::newRow("selected again") << "c.map" << maps << "c.map";
+    QTest::newRow("renamed in case") << "C.MAP" << maps << "c.map";
+    QTest::newRow("gone since: the first") << "d.map" << maps << "a.map";
+  }
+
+  void lastSelectedMapIsSelectedAgain() {
+    QFETCH(QString, selected);
+    QFETCH(QStringList, before);
+    QFETCH(QString, expected);
+    const Fixture folder(before);
+    Store("stupid19", folder.Path());
+    // What an earlier run stored.
+    Store("lastmap", selected);
+    {
+      Run first(ShippedProgramFolder());
+      QCOMPARE(first.form->List1->currentItem()->text(), expected);
+      first.CloseWindow();
+    }
+    m_store = m_store->NextStart();
+    Run second(ShippedProgramFolder());
+    QCOMPARE(second.form->List1->currentItem()->text(), expected);
+    QVERIFY(second.form->List1->currentItem()->isSelected());
+    // Stored at shut-down beside the other values; an empty list keeps it.
+    QVERIFY(m_store->Bytes().contains("lastmap=" + expected.toUtf8()));
+    second.form->List1->clear();
+    second.CloseWindow();
+    QVERIFY(m_store->Bytes().contains("lastmap=" + expected.toUtf8()));
+  }
+
+  // The picture of the README's first build: the English window with the three folders set, a
+  // map selected and the switches of a first try.
+  void firstBuildPicture() {
+    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    Store("lang", "1");
+    Store("stupid17", "/home/you/Games/MOHAA-Tools");
+    Store("stupid18", "/home/you/.wine/drive_c/Program Files/EA Games/MOHAA");
+    Store("stupid19", "/home/you/maps");
+    Store("stupid 0", "1");
+    Store("stupid24", "1");
+    Store("stupid25", "1");
+    Store("stupid29", "1");
+    Store("stupid31", "0");
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.List1->addItems({"dm_harbour.map", "obj_bridge.map", "test_room.map"});
+    form.List1->setCurrentRow(1);
+    form.Label1->setText("/home/you/maps");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.grab().save(dir + "/first-build.png"));
   }
 
   void render_data() {

@@ -1,9 +1,10 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
+#include "script/ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -233,13 +236,29 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   in.gameType = row.gameType;
   in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
   in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
-  const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
-
-  const std::vector<std::string> dirs = ShortPaths({in.toolsDir, in.gameDir, in.mapSourceDir});
+  // The forms this build was written with: a second question to winepath could be answered
+  // otherwise (a missing answer leaves the long form, quoted), and the tools must get exactly
+  // what the script holds.
+  std::vector<std::string> dirs;
+  const ScriptResult written =
+      WriteBuildScript(in, {[&dirs](const std::vector<std::string>& paths) {
+                              dirs = ShortPaths(paths);
+                              return dirs;
+                            },
+                            &EncodeForScript});
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  ASSERT_EQ(dirs.size(), 3u);
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
-  for (const std::string& dir : dirs) EXPECT_EQ(dir.find(' '), std::string::npos) << dir;
+  // Each folder name holds a blank or a non-ASCII letter: either Wine's short form, or the long
+  // form quoted in the script when winepath gave no answer.
+  const std::string script = ReadBytes(written.script);
+  for (const std::string& dir : dirs) {
+    if (dir.find(' ') != std::string::npos) {
+      EXPECT_NE(script.find("\"" + QuotedPathText(dir)), std::string::npos) << dir << "\n"
+                                                                            << script;
+    }
+  }
 
   const std::vector<Invocation> runs = RunToEnd();
   ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
@@ -288,7 +307,7 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   BuildInputs in = Inputs(item);
   in.copyBsp = in.launchGame = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   const std::vector<Invocation> runs = RunToEnd();
   ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
@@ -317,7 +336,7 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   in.gameDir = PathToUtf8(game);
   in.copyBsp = 1;
   const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
 
   RunToEnd();
   EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
@@ -329,7 +348,8 @@ TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
   const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(written.error.find("Rename the map file"), std::string::npos) << written.error;
+  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos)
+      << TextOf(written.error);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }
@@ -349,19 +369,22 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
   EXPECT_EQ(ReadRecord(m_record).size(), 3u);
 }
 
-TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStart) {
+// `start /wait`: the watched process ends when the script has run to its end, not before.
+TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStartAndEndsWithIt) {
   const ScriptResult written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << written.error;
-  const StartResult started = StartScript(written.script);
-  ASSERT_TRUE(started.ok()) << started.error;
-  errno = 0;
-  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // no child of ours is left, not even a zombie
-  EXPECT_EQ(errno, ECHILD);
-  ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 3; }))
+  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  auto started = StartScript(written.script);
+  ASSERT_TRUE(started.ok()) << started.error().Text();
+  const std::unique_ptr<ScriptProcess> process = std::move(started).value();
+  std::optional<ScriptEnd> end;
+  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
       << ReadBytes(written.script);
   const std::vector<Invocation> runs = ReadRecord(m_record);
+  ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
+  EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
+  EXPECT_EQ(end->code, 0);
   EXPECT_TRUE(fs::exists(written.script));  // the script stays
 }
 

@@ -4,35 +4,56 @@
 // messages and the script start; each case must end in a clear message or the documented
 // fallback, with no setting or file lost.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "StartedForm.h"
 #include "StoreFixture.h"
+#include "Unprivileged.h"
 #include "app/Form1.h"
-#include "script/Platform.h"
 #include "localisation/Form3.h"
+#include "options/Form2.h"
+#include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
+#include "settings/SettingsBinding.h"
 
 namespace fs = std::filesystem;
 using quarzel::testing::Fixture;
+using quarzel::testing::ProvideToolsAndGame;
 using quarzel::testing::Run;
+
+namespace {
+// The messages are read in English: a first start on an English desktop.
+const QString kEnglishDesktop = QStringLiteral("en_US");
+}  // namespace
 using quarzel::testing::ShippedProgramFolder;
 
 namespace {
@@ -88,18 +109,164 @@ class FileSizeLimit {
   void (*m_oldHandler)(int) = nullptr;
 };
 
+// The long DOS form Wine gives a path when Z: is / (the build tree's prefix).
+std::string LongDos(const fs::path& path) {
+  std::string text = fs::weakly_canonical(path).string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return "Z:" + text;
+}
+
+// A folder with the end-to-end tests' stand-in under the tools' names, a game folder and a map
+// source folder with one map, each build recording the tools' runs into one file.
+struct ToolsAndMaps {
+  Fixture root{{"game/", "maps/a.map"}};
+  fs::path tools = root.FsPath() / "tools";
+  fs::path record = root.FsPath() / "record.txt";
+  ToolsAndMaps() {
+    fs::create_directories(tools);
+#ifdef QUARZEL_TEST_RECORDER
+    for (const char* tool : {"Q3map.exe", "MOHlight.exe"})
+      fs::copy_file(QUARZEL_TEST_RECORDER, tools / tool);
+#endif
+  }
+  void Use(Run& run) const {
+    run.form->Text7->setText(QString::fromStdString(tools.string()));
+    run.form->Text5->setText(root.Path("game"));
+    ChooseMapSource(run, root.Path("maps"));
+  }
+  // Each tool run that the stand-ins recorded: the program's file name, then its arguments.
+  std::vector<QStringList> Runs() const {
+    std::vector<QStringList> runs;
+    QStringList current;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+      if (line == "end") {
+        runs.push_back(current);
+        current.clear();
+      } else if (line.starts_with("exe=")) {
+        current << QString::fromStdString(line.substr(line.find_last_of('\\') + 1));
+      } else if (line.starts_with("arg=")) {
+        current << QString::fromStdString(line.substr(4));
+      }
+    }
+    return runs;
+  }
+};
+
+// Wine's real cmd runs the script to its end (a Pause ends at once: no keyboard); false when
+// there is no Wine in this build.
+bool RunWithCmd(const fs::path& script, const ToolsAndMaps& where) {
+#ifdef QUARZEL_TEST_WINE_RUN
+  qputenv("QUARZEL_STANDIN_RECORD", QByteArray::fromStdString(LongDos(where.record)));
+  const std::string command =
+      std::string("timeout 240 sh '") + QUARZEL_TEST_WINE_RUN + "' '" + QUARZEL_TEST_WINEPREFIX +
+      "' cmd /c '" + quarzel::script::ShortPath(script.parent_path().string()) +
+      "\\build.bat' </dev/null >'" + (where.root.FsPath() / "cmd-output.txt").string() + "' 2>&1";
+  return std::system(command.c_str()) == 0;
+#else
+  (void)script;
+  (void)where;
+  return false;
+#endif
+}
+
+bool HasWine() {
+#ifdef QUARZEL_TEST_WINE_RUN
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Everything under a folder, as names relative to it.
+QStringList Entries(const fs::path& folder) {
+  QStringList names;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(folder, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored))
+    names << QString::fromStdString(fs::relative(it->path(), folder).string());
+  names.sort();
+  return names;
+}
+
+// Another Quarzel saving `count` times (0: until killed) into the same settings file.
+pid_t StartSaver(const std::string& tag, int count) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string times = std::to_string(count);
+    execl(QUARZEL_TEST_SAVER, QUARZEL_TEST_SAVER, tag.c_str(), times.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The six texts of a settings file as a fresh start reads them (the file copied to a path this
+// process has not parsed).
+QStringList StoredTexts(const StoreFixture& store) {
+  const auto next = store.NextStart();
+  QStringList texts;
+  for (const char* name : {"stupid14", "stupid15", "stupid16", "stupid17", "stupid18", "stupid19"})
+    texts << QString::fromStdString(
+        quarzel::settings::ReadRegValue(quarzel::settings::FullValueName(name), "(missing)"));
+  store.Use();
+  return texts;
+}
+
+// Polls, generously, for what another process does. Not a measure of speed.
+bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 enum class Blocker { ScriptNameIsAFolder, ReadOnlyFolder, DiskFullMidScript };
 enum class Broken { Truncated, Binary, NulBytes, Utf16, PathIsAFolder, NotWritable, NotReadable };
+enum class Holder { LinkToAStartupFile, DanglingLink, Fifo };
+enum class Unusable {
+  MapFolderEndsInBlank,
+  GameFolderEndsInDot,
+  ToolsFolderEndsInBlank,
+  MapNameEndsInBlank,
+  DeviceName,
+  PathTooLong,
+  NoDosForm
+};
+enum class Own { StoredLineBreak, StoredEscape, PastedLineBreak, LongerThanAField };
+enum class StoreTrap { LinkLoop, FolderWithoutPermission, Fifo };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Blocker)
 Q_DECLARE_METATYPE(Broken)
+Q_DECLARE_METATYPE(Holder)
+Q_DECLARE_METATYPE(Unusable)
+Q_DECLARE_METATYPE(Own)
+Q_DECLARE_METATYPE(StoreTrap)
 
 class HostileTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+#ifdef QUARZEL_TEST_WINEPREFIX
+    // Short forms come from the build tree's prefix, never from the user's.
+    qputenv("WINEPREFIX", QUARZEL_TEST_WINEPREFIX);
+    qputenv("WINEDEBUG", "-all");
+    qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+#endif
+  }
   void init() { m_store = std::make_unique<StoreFixture>(); }
   void cleanup() { m_store.reset(); }
 
@@ -112,7 +279,8 @@ class HostileTest : public QObject {
   void mapSourceFolderGoneBeforeTheBuild() {
     QFETCH(bool, replacedByAFile);
     const Fixture root({"maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
     ChooseMapSource(run, root.Path("maps"));
     QCOMPARE(run.form->List1->count(), 1);
 
@@ -127,11 +295,11 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
   }
 
-  // The tools and the game folder gone: their short forms are empty, as when never resolved;
-  // the script is still written and started (the tools' own errors show in its window).
+  // The tools and the game folder gone: the build names the field to set and writes nothing
+  // (before, every tool got an empty path and cmd could not find them).
   void toolsAndGameFoldersGoneBeforeTheBuild() {
     const Fixture root({"tools/", "game/", "maps/a.map"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     run.form->Text7->setText(root.Path("tools"));
     run.form->Text5->setText(root.Path("game"));
     ChooseMapSource(run, root.Path("maps"));
@@ -139,10 +307,12 @@ class HostileTest : public QObject {
     QVERIFY(QDir(root.Path("game")).removeRecursively());
     run.form->Command8->click();
 
-    QCOMPARE(run.services.messages, QStringList());
-    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
-    const std::string script = ReadAll(run.services.startedScripts.front());
-    QVERIFY2(script.starts_with("\"\\Q3map.exe\" -gamedir  "), script.c_str());
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains("'MOHAA-Tools' directory") &&
+                 run.services.messages.front().contains("does not exist"),
+             qPrintable(run.services.messages.front()));
+    QVERIFY(run.services.startedScripts.empty());
+    QVERIFY(!QFile::exists(root.Path("maps/build.bat")));
   }
 
   void mapSourceFolderCannotTakeTheScript_data() {
@@ -153,12 +323,18 @@ class HostileTest : public QObject {
   }
   void mapSourceFolderCannotTakeTheScript() {
     QFETCH(Blocker, blocker);
-    if (blocker == Blocker::ReadOnlyFolder && IsRoot())
-      QSKIP(
-          "running as root, where folder permissions do not stop writing; the folder named "
-          "build.bat and the full disk make the same failure");
+    if (blocker == Blocker::ReadOnlyFolder && IsRoot()) {
+      // Folder permissions do not stop root.
+      std::string output;
+      QVERIFY2(quarzel::test::QtRowPassesAsNobody("mapSourceFolderCannotTakeTheScript",
+                                                  QTest::currentDataTag(), output),
+               output.c_str());
+      return;
+    }
     const Fixture maps({"a.map"});
-    Run run(ShippedProgramFolder());
+    const Fixture tools;
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     TickAllFlags(run);
     if (blocker == Blocker::ScriptNameIsAFolder) maps.Add("build.bat/");
@@ -177,13 +353,14 @@ class HostileTest : public QObject {
                  run.services.messages.front().contains("you may write to it"),
              qPrintable(run.services.messages.front()));
     QVERIFY(run.services.startedScripts.empty());  // a half-written script is never started
+    QVERIFY(!QFileInfo::exists(tools.Path("game/main")));  // nor a maps folder made for it
     if (blocker == Blocker::ScriptNameIsAFolder) QVERIFY(QFileInfo(maps.Path("build.bat")).isDir());
   }
 
   // A map source "folder" below a regular file: nothing to list, so nothing to build.
   void mapSourceBelowARegularFile() {
     const Fixture root({"file.txt"});
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     ChooseMapSource(run, root.Path("file.txt/maps"));
     QCOMPARE(run.form->List1->count(), 0);
     run.form->Command8->click();
@@ -204,13 +381,17 @@ class HostileTest : public QObject {
   }
   void brokenSettingsFile() {
     QFETCH(Broken, broken);
-    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && IsRoot())
-      QSKIP(
-          "running as root, where file permissions do not bite; the settings path being a "
-          "folder makes the store unusable instead");
+    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && IsRoot()) {
+      // File permissions do not stop root.
+      std::string output;
+      QVERIFY2(
+          quarzel::test::QtRowPassesAsNobody("brokenSettingsFile", QTest::currentDataTag(), output),
+          output.c_str());
+      return;
+    }
     // A store written by a previous run.
     {
-      Run first(ShippedProgramFolder());
+      Run first(ShippedProgramFolder(), kEnglishDesktop);
       first.form->Text7->setText("/opt/Map Tools");
       first.form->Text5->setText("/opt/Allied Assault");
       first.form->Text4->setText("/home/me/maps");
@@ -245,7 +426,7 @@ class HostileTest : public QObject {
     if (broken == Broken::NotWritable) QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (broken == Broken::NotReadable) QFile::setPermissions(path, QFileDevice::WriteOwner);
 
-    Run run(ShippedProgramFolder());
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
     const QStringList atStart = run.services.messages;
     run.form->Text7->setText("/opt/new tools");
     run.CloseWindow();
@@ -308,7 +489,7 @@ class HostileTest : public QObject {
     QTest::addColumn<QString>("refreshCaption");
     // After error 2 the designer's caption stays; otherwise the English file or default.
     QTest::newRow("50 MB file chosen") << "Huge" << true << "Kartenliste aktualisieren";
-    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh Maps";
+    QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh map list";
     QTest::newRow("file of NUL bytes chosen") << "Nul" << false << "Refresh Maps";
   }
   void oddLanguageFiles() {
@@ -329,7 +510,7 @@ class HostileTest : public QObject {
     const int position = QStringList{"English", "Huge", "Nul"}.indexOf(selected);
     Store("lang", std::to_string(position));
 
-    Run run(program.FsPath());
+    Run run(program.FsPath(), kEnglishDesktop);
     QCOMPARE(run.form->LanguageChooser().SelectedLanguage().value_or(""), selected.toStdString());
     if (error2) {
       // Too large to be a language file: the error 2 path asks for another language.
@@ -356,7 +537,9 @@ class HostileTest : public QObject {
       names.emplace_back(name);
     for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
 
-    Run run(ShippedProgramFolder());
+    const Fixture tools;
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, tools);
     ChooseMapSource(run, maps.Path());
     QCOMPARE(run.form->List1->count(), static_cast<int>(names.size()));
     int built = 0;
@@ -392,6 +575,355 @@ class HostileTest : public QObject {
     QVERIFY(built > 0);
     // QTemporaryDir cannot name the files that are not valid UTF-8.
     for (const std::string& name : names) fs::remove(dir + "/" + name);
+  }
+
+  // A map folder unpacked from an archive may hold build.bat as a link or a FIFO: the script
+  // replaces it, never writes through it, never waits on it, and Wine's cmd runs the new one.
+  void scriptNameHeldByALinkOrFifo_data() {
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("link to a start-up file") << Holder::LinkToAStartupFile;
+    QTest::newRow("link to nowhere") << Holder::DanglingLink;
+    QTest::newRow("FIFO") << Holder::Fifo;
+  }
+  void scriptNameHeldByALinkOrFifo() {
+    QFETCH(Holder, holder);
+    const ToolsAndMaps where;
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    const fs::path profile = where.root.FsPath() / "home" / ".profile";
+    fs::create_directories(profile.parent_path());
+    WriteAll(profile, "export PATH\n");
+    switch (holder) {
+      case Holder::LinkToAStartupFile:
+        fs::create_symlink(profile, script);
+        break;
+      case Holder::DanglingLink:
+        fs::create_symlink(where.root.FsPath() / "home" / ".bashrc", script);
+        break;
+      case Holder::Fifo:
+        QCOMPARE(::mkfifo(script.c_str(), 0600), 0);
+        break;
+    }
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    run.form->Command8->click();  // a FIFO opened for writing would hold the window here
+
+    QCOMPARE(run.services.messages, QStringList());
+    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
+    QVERIFY(fs::is_regular_file(fs::symlink_status(script)));
+    QCOMPARE(ReadAll(profile), std::string("export PATH\n"));
+    QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
+    QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat"}));
+    if (!HasWine()) return;
+    QVERIFY2(RunWithCmd(script, where), ReadAll(where.root.FsPath() / "cmd-output.txt").c_str());
+    const std::vector<QStringList> runs = where.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    QCOMPARE(runs[0].front(), QStringLiteral("Q3map.exe"));
+    QCOMPARE(runs[2].front(), QStringLiteral("MOHlight.exe"));
+  }
+
+  // Windows drops a trailing blank or dot, waits on a device for good, and cannot open a long
+  // path or one no drive leads to: each refuses the build, naming the folder or the map.
+  void namesWindowsCannotUse_data() {
+    QTest::addColumn<Unusable>("unusable");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("map folder ends in a blank") << Unusable::MapFolderEndsInBlank << "\"trail \"";
+    QTest::newRow("game folder ends in a dot") << Unusable::GameFolderEndsInDot << "\"gdot.\"";
+    QTest::newRow("tools folder ends in a blank")
+        << Unusable::ToolsFolderEndsInBlank << "\"tools \"";
+    QTest::newRow("map name ends in a blank") << Unusable::MapNameEndsInBlank << "\"a .map\"";
+    QTest::newRow("map named like a device") << Unusable::DeviceName << "\"Con.x.map\"";
+    QTest::newRow("path too long for the tools") << Unusable::PathTooLong << "characters long";
+    QTest::newRow("folder no Wine drive leads to") << Unusable::NoDosForm << "no Wine drive";
+  }
+  void namesWindowsCannotUse() {
+    QFETCH(Unusable, unusable);
+    QFETCH(QString, named);
+    // The tools and the game are there, so the build gets as far as the names.
+    const Fixture root({"trail/a.map", "trail /a.map", "gdot/MOHAA.exe", "gdot/moh_spearhead.exe",
+                        "gdot/moh_Breakthrough.exe", "gdot./MOHAA.exe", "tools/Q3map.exe",
+                        "tools/MOHlight.exe", "tools /Q3map.exe", "tools /MOHlight.exe",
+                        "maps/a.map", "maps/a .map", "maps/Con.x.map", "prefix/dosdevices/"});
+    QString maps = root.Path("maps");
+    QString game = root.Path("gdot");
+    QString tools = root.Path("tools");
+    QString map = "a.map";
+    const QByteArray prefix = qgetenv("WINEPREFIX");
+    switch (unusable) {
+      case Unusable::MapFolderEndsInBlank:
+        maps = root.Path("trail ");
+        break;
+      case Unusable::GameFolderEndsInDot:
+        game = root.Path("gdot.");
+        break;
+      case Unusable::ToolsFolderEndsInBlank:
+        tools = root.Path("tools ");
+        break;
+      case Unusable::MapNameEndsInBlank:
+        map = "a .map";
+        break;
+      case Unusable::DeviceName:
+        map = "Con.x.map";
+        break;
+      case Unusable::PathTooLong:
+        maps = root.Path(QString(100, 'm') + "/" + QString(100, 'n') + "/" + QString(60, 'o'));
+        root.Add(maps.mid(root.Path().size() + 1) + "/a.map");
+        break;
+      case Unusable::NoDosForm:
+        // A prefix whose only drive leads elsewhere, as when Z: was removed.
+        fs::create_directory_symlink(root.FsPath() / "gdot",
+                                     root.FsPath() / "prefix/dosdevices/c:");
+        qputenv("WINEPREFIX", QFile::encodeName(root.Path("prefix")));
+        break;
+    }
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    run.form->Text7->setText(tools);
+    run.form->Text5->setText(game);
+    ChooseMapSource(run, maps);
+    TickAllFlags(run);
+    const QList<QListWidgetItem*> found = run.form->List1->findItems(map, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    run.form->List1->setCurrentItem(found.front());
+    run.form->Command8->click();
+    qputenv("WINEPREFIX", prefix);
+
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains(named) &&
+                 run.services.messages.front().contains("then build again"),
+             qPrintable(run.services.messages.front()));
+    QVERIFY(run.services.startedScripts.empty());
+    for (const QString& entry : Entries(root.FsPath()))
+      QVERIFY2(!entry.endsWith("build.bat"), qPrintable(entry));
+  }
+
+  // Own command lines reach the script as typed: a control character stored in the settings
+  // file is refused at the build, one pasted into the dialog becomes a blank, and a text longer
+  // than a field holds stays whole.
+  void ownCommandLinesReachingTheScript_data() {
+    QTest::addColumn<Own>("own");
+    QTest::newRow("line break stored for BSP") << Own::StoredLineBreak;
+    QTest::newRow("escape stored for LIGHT") << Own::StoredEscape;
+    QTest::newRow("line break pasted for LIGHT") << Own::PastedLineBreak;
+    QTest::newRow("longer than a field holds") << Own::LongerThanAField;
+  }
+  void ownCommandLinesReachingTheScript() {
+    QFETCH(Own, own);
+    const std::string longText(40000, 'x');
+    if (own == Own::StoredLineBreak) Store("stupid14", "-v\r\necho injected > injected.txt");
+    if (own == Own::StoredEscape) Store("stupid16", "-extra \x1b[2J");
+    if (own == Own::LongerThanAField) Store("stupid15", longText);
+    const ToolsAndMaps where;
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    quarzel::options::Form2& dialog = run.form->OptionsDialog();
+    if (own == Own::PastedLineBreak) {
+      run.form->Command3->click();
+      QGuiApplication::clipboard()->setText("-extra\r\necho injected > injected.txt");
+      dialog.Text3->paste();
+      dialog.Command1->click();
+    }
+    if (own == Own::LongerThanAField) QCOMPARE(dialog.Text2->text().size(), qsizetype{40000});
+    run.form->Command8->click();
+
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    switch (own) {
+      case Own::StoredLineBreak:
+      case Own::StoredEscape:
+        QCOMPARE(run.services.messages.size(), 1);
+        QVERIFY2(
+            run.services.messages.front().contains(
+                own == Own::StoredLineBreak ? "BSP stage holds a control character (code 13)"
+                                            : "LIGHT stage holds a control character (code 27)"),
+            qPrintable(run.services.messages.front()));
+        QVERIFY(!fs::exists(script));
+        break;
+      case Own::LongerThanAField:
+        QCOMPARE(run.services.messages.size(), 1);
+        QVERIFY2(run.services.messages.front().contains("reads at most 8191"),
+                 qPrintable(run.services.messages.front()));
+        QVERIFY(!fs::exists(script));
+        run.CloseWindow();
+        m_store = m_store->NextStart();
+        QCOMPARE(quarzel::settings::ReadRegValue(quarzel::settings::FullValueName("stupid15"), ""),
+                 longText);
+        break;
+      case Own::PastedLineBreak: {
+        QCOMPARE(run.services.messages, QStringList());
+        QCOMPARE(run.form->Text3->text(), QStringLiteral(" -extra  echo injected > injected.txt"));
+        if (!HasWine()) return;
+        QVERIFY2(RunWithCmd(script, where),
+                 ReadAll(where.root.FsPath() / "cmd-output.txt").c_str());
+        const std::vector<QStringList> runs = where.Runs();
+        QCOMPARE(runs.size(), std::size_t{3});
+        // The words reach MOHlight as its arguments; cmd sees the > and writes its output, but
+        // runs no command of its own.
+        QCOMPARE(runs[2].mid(0, 4), (QStringList{"MOHlight.exe", "-extra", "echo", "injected"}));
+        break;
+      }
+    }
+  }
+
+  // Ten megabytes of rubbish as settings file: one copy kept however often it is met, the
+  // file written anew at the close.
+  void hugeDamagedSettingsFile() {
+    QByteArray rubbish;
+    rubbish.reserve(10 * 1024 * 1024);
+    for (unsigned i = 0; rubbish.size() < 10 * 1024 * 1024; ++i)
+      rubbish.append(static_cast<char>((i * 7919u + i / 4096u) % 256u));
+    m_store->WriteFile(rubbish);
+    const QString path = m_store->IniPath();
+    for (int start = 0; start < 2; ++start) {  // left through File > Close: nothing saved
+      Run run(ShippedProgramFolder(), kEnglishDesktop);
+      QCOMPARE(run.services.messages.size(), 1);
+      QVERIFY2(run.services.messages.front().contains(path + ".unreadable"),
+               qPrintable(run.services.messages.front()));
+      run.form->closee_Click();
+    }
+    QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())),
+             (QStringList{"Quarzel.ini", "Quarzel.ini.unreadable"}));
+    {
+      Run run(ShippedProgramFolder(), kEnglishDesktop);
+      run.form->Text7->setText("/opt/tools");
+      run.CloseWindow();
+      QCOMPARE(run.services.messages.size(), 1);  // only the start's
+    }
+    QVERIFY(m_store->Bytes().size() < 4096);
+    QCOMPARE(StoredTexts(*m_store)[3], QStringLiteral("/opt/tools"));
+    QFile copy(path + ".unreadable");
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), rubbish);
+    Run again(ShippedProgramFolder());
+    QCOMPARE(again.services.messages, QStringList());
+  }
+
+  // What the start says about the store and what the close then does agree.
+  void storeThatCannotBeSaved_data() {
+    QTest::addColumn<StoreTrap>("trap");
+    QTest::addColumn<QString>("atStart");
+    QTest::newRow("settings file is a link loop") << StoreTrap::LinkLoop << "leads in a circle";
+    QTest::newRow("config folder mode 000") << StoreTrap::FolderWithoutPermission << "ermission";
+    // Opening it to read would wait for a writer for good.
+    QTest::newRow("settings file is a FIFO") << StoreTrap::Fifo << "non-file";
+  }
+  void storeThatCannotBeSaved() {
+    QFETCH(StoreTrap, trap);
+    QFETCH(QString, atStart);
+    if (trap == StoreTrap::FolderWithoutPermission && IsRoot()) {
+      std::string output;  // permissions do not stop root
+      QVERIFY2(quarzel::test::QtRowPassesAsNobody("storeThatCannotBeSaved", QTest::currentDataTag(),
+                                                  output),
+               output.c_str());
+      return;
+    }
+    const fs::path folder = m_store->Folder().toStdString();
+    const fs::path file = m_store->IniPath().toStdString();
+    {
+      Run first(ShippedProgramFolder());
+      first.form->Text7->setText("/opt/old tools");
+      first.CloseWindow();
+    }
+    const QByteArray before = m_store->Bytes();
+    if (trap == StoreTrap::LinkLoop) {
+      fs::remove(file);
+      fs::create_symlink(folder / "other.ini", file);
+      fs::create_symlink(file, folder / "other.ini");
+    } else if (trap == StoreTrap::Fifo) {
+      fs::remove(file);
+      QCOMPARE(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      fs::permissions(folder, fs::perms::none);
+    }
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    const QStringList startMessages = run.services.messages;
+    run.form->Text7->setText("/opt/new tools");
+    run.CloseWindow();
+    const QStringList closeMessages = run.services.messages.mid(startMessages.size());
+    fs::permissions(folder, fs::perms::owner_all);
+
+    QCOMPARE(startMessages.size(), 1);
+    QVERIFY2(startMessages.front().contains(atStart) &&
+                 startMessages.front().contains("cannot save them"),
+             qPrintable(startMessages.front()));
+    QCOMPARE(closeMessages.size(), 1);
+    QVERIFY2(closeMessages.front().contains("could not save its settings"),
+             qPrintable(closeMessages.front()));
+    if (trap == StoreTrap::LinkLoop) {
+      QVERIFY(fs::is_symlink(fs::symlink_status(file)));
+      QVERIFY(closeMessages.front().contains("circle"));
+    } else if (trap == StoreTrap::Fifo) {
+      QVERIFY(fs::is_fifo(fs::symlink_status(file)));
+    } else {
+      QCOMPARE(m_store->Bytes(), before);
+    }
+  }
+
+  // Killed at any moment of a save: the file holds one whole save, and the next start removes
+  // what the cut save left.
+  void killedWhileSaving() {
+    const fs::path folder = m_store->Folder().toStdString();
+    for (int round = 0; round < 20; ++round) {
+      const pid_t saver = StartSaver("round" + std::to_string(round), 0);
+      QVERIFY(WaitUntil(
+          [&] { return m_store->Bytes().contains(("round" + std::to_string(round)).c_str()); }));
+      ::kill(saver, SIGKILL);
+      WaitFor(saver);
+      const QStringList texts = StoredTexts(*m_store);
+      for (const QString& text : texts) QCOMPARE(text, texts.front());
+    }
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    QCOMPARE(run.services.messages, QStringList());
+    QCOMPARE(Entries(folder), QStringList{"Quarzel.ini"});
+  }
+
+  // Several Quarzels closing at the same moment: no false failure, and the file holds the
+  // whole save of one of them.
+  void instancesClosingAtOnce() {
+    std::vector<pid_t> savers;
+    for (const char* tag : {"first", "second", "third"}) savers.push_back(StartSaver(tag, 3));
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    for (QLineEdit* field : {run.form->Text7, run.form->Text5, run.form->Text4})
+      field->setText("window");
+    run.CloseWindow();
+    for (pid_t saver : savers) QCOMPARE(WaitFor(saver), 0);
+    QCOMPARE(run.services.messages, QStringList());
+    const QStringList texts = StoredTexts(*m_store);
+    QVERIFY2(texts.front() == texts[1] && texts[1] == texts[2], qPrintable(texts.join('|')));
+    QVERIFY2(texts[3] == texts[4] && texts[4] == texts[5], qPrintable(texts.join('|')));
+    QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())), QStringList{"Quarzel.ini"});
+  }
+
+  // The folder is not to blame for these, and the stored choice survives them.
+  void languageListNotices_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stored position past the end")
+        << QStringList{"English.lang"} << "3" << QStringList{"English"} << "position 3";
+    QTest::newRow("a file named lang") << QStringList{"English.lang", "lang", "Zulu.lang"} << "1"
+                                       << QStringList{"English", "Zulu"} << "\"lang\"";
+  }
+  void languageListNotices() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, says);
+    const Fixture program({"lang/"});
+    for (const QString& file : files)
+      fs::copy_file(ShippedProgramFolder() / "lang" / "English.lang",
+                    program.FsPath() / "lang" / file.toStdString());
+    Store("lang", stored.toStdString());
+    Run run(program.FsPath(), kEnglishDesktop);
+    QStringList shown;
+    for (int i = 0; i < run.form->LanguageChooser().List1->count(); ++i)
+      shown << run.form->LanguageChooser().List1->item(i)->text();
+    QCOMPARE(shown, listed);
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains(says) &&
+                 !run.services.messages.front().contains("errorcode"),
+             qPrintable(run.services.messages.front()));
+    run.CloseWindow();
+    m_store = m_store->NextStart();
+    QCOMPARE(QString::fromStdString(quarzel::settings::ReadLanguageChoice()), stored);
   }
 
  private:

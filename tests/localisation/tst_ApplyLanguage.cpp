@@ -130,7 +130,7 @@ void TestApplyLanguage::appliesTheTable() {
   int messages = 0;
   const auto language_ =
       selected ? std::optional<std::string>(language.toStdString()) : std::nullopt;
-  setlang(forms, language_, program.path(), [&](const QString&) { ++messages; });
+  setlang(forms, language_, program.path(), [&](const quarzel::Message&) { ++messages; });
 
   QCOMPARE(messages, 0);
   QVERIFY(!AnyWindowVisible());
@@ -200,7 +200,8 @@ void TestApplyLanguage::failureTakesTheError2Path() {
     before.push_back(CaptionOf(forms, row.form, row.control));
 
   QStringList messages;
-  setlang(forms, std::string("All"), program.path(), [&](const QString& m) { messages << m; });
+  setlang(forms, std::string("All"), program.path(),
+          [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
 
   QCOMPARE(messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
   QCOMPARE(messages.front(),

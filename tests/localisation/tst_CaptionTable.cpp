@@ -22,7 +22,7 @@ TEST(CaptionTable, EachControlIsSetOnceFromItsOwnSection) {
   }
 }
 
-// Every key of the table in both shipped files; English carries the defaults themselves.
+// Every key of the table in both shipped files.
 class ShippedLanguageFile : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedLanguageFile, HoldsEveryKey) {
@@ -32,8 +32,30 @@ TEST_P(ShippedLanguageFile, HoldsEveryKey) {
     const std::string value = ReadIniValue(row.section, row.key, "\x01missing", file);
     EXPECT_NE(value, "\x01missing") << row.section << "/" << row.key << " in " << GetParam();
     EXPECT_FALSE(value.empty()) << row.section << "/" << row.key << " in " << GetParam();
-    if (std::string_view(GetParam()) == "English.lang") {
-      EXPECT_EQ(value, row.defaultText) << row.section << "/" << row.key;
+  }
+}
+
+// The shipped English mends the designer's where it read poorly; the program's own defaults
+// stay as they always were.
+TEST(ShippedLanguageFile, EnglishIsGoodEnglish) {
+  const auto file = std::filesystem::path(QUARZEL_SHIPPED_LANG) / "English.lang";
+  const struct {
+    const char* section;
+    const char* key;
+    const char* shipped;
+  } rows[] = {
+      {"Form1", "AASHBT", "Expansion: AA/SH/BT"},
+      {"Form1", "moreopt", "More settings"},
+      {"Form1", "f4a", "Free-for-All/Team DM/Round Based"},
+      {"Form1", "source", "Directories"},
+      {"Form3", "caption", "Choose language"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ReadIniValue(row.section, row.key, "", file), row.shipped) << row.key;
+    for (const CaptionRow& caption : kCaptionTable) {
+      if (caption.section == row.section && caption.key == row.key) {
+        EXPECT_NE(caption.defaultText, row.shipped) << "the default of " << row.key << " changed";
+      }
     }
   }
 }

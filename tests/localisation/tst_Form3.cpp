@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/LanguageDiscovery.h"
+#include "options/DesignerLayout.h"
 
 using namespace quarzel::localisation;
 using quarzel::localisation::test::CaptionOf;
@@ -36,8 +37,9 @@ struct Wired {
     chooser.setHooks({
         [this, programFolder] {
           calls << "setlang";
-          setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
-                  [this](const QString& m) { messages << m; });
+          setlang(
+              standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
+              [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
         },
         [this] {
           calls << "enable";
@@ -73,6 +75,7 @@ class TestForm3 : public QObject {
   void layout();
   void okAppliesThenEnablesThenHides();
   void closeBoxOnlyHides();
+  void escLeavesAsTheCloseBoxDoes();
   void okWithNothingSelectedGivesTheDefaults();
   void okStillEnablesAndHidesWhenApplyingFails();
   void langyFillsTheList_data();
@@ -87,15 +90,22 @@ void TestForm3::layout() {
   QVERIFY(!(chooser.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(chooser.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(chooser.windowFlags() & Qt::WindowCloseButtonHint);
-  QCOMPARE(chooser.minimumSize(), QSize(177, 209));
-  QCOMPARE(chooser.maximumSize(), QSize(177, 209));
+  // Fixed, at the designed 177 x 209 pixels or wider where the title needs it.
+  QCOMPARE(chooser.minimumSize(), chooser.maximumSize());
+  QVERIFY(chooser.width() >= 177 && chooser.height() >= 209);
+  QVERIFY(chooser.width() >= chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) + 64);
+  // The font of the other windows.
+  QCOMPARE(chooser.font().family(), quarzel::options::DesignerFont().family());
   QCOMPARE(chooser.List1->objectName(), QStringLiteral("List1"));
-  QCOMPARE(chooser.List1->geometry(), QRect(8, 8, 161, 160));
   QCOMPARE(chooser.List1->selectionMode(), QAbstractItemView::SingleSelection);
   QVERIFY(!chooser.List1->isSortingEnabled());
   QCOMPARE(chooser.Command1->objectName(), QStringLiteral("Command1"));
   QCOMPARE(chooser.Command1->text(), QStringLiteral("ok"));
-  QCOMPARE(chooser.Command1->geometry(), QRect(16, 176, 145, 25));
+  chooser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+  QVERIFY(chooser.List1->geometry().bottom() < chooser.Command1->geometry().top());
+  QCOMPARE(chooser.List1->geometry().center().x(), chooser.Command1->geometry().center().x());
+  chooser.hide();
   QCOMPARE(NextTabStop(chooser.List1), chooser.Command1);
   QCOMPARE(NextTabStop(chooser.Command1), chooser.List1);
   QCOMPARE(chooser.SelectedPosition(), -1);
@@ -135,6 +145,20 @@ void TestForm3::okAppliesThenEnablesThenHides() {
   QVERIFY(w.standIns.form1->isEnabled());
   QVERIFY(w.standIns.form3->isHidden());
   QVERIFY(w.messages.isEmpty());
+}
+
+void TestForm3::escLeavesAsTheCloseBoxDoes() {
+  TempDir program;
+  WriteShippedLanguages(program);
+  Wired w(program.path());
+  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  w.OpenChooser();
+  QVERIFY(QTest::qWaitForWindowExposed(w.standIns.form3.get()));
+  w.standIns.form3->SetSelectedPosition(0);
+  QTest::keyClick(w.standIns.form3.get(), Qt::Key_Escape);
+  QVERIFY(w.standIns.form3->isHidden());
+  QCOMPARE(w.calls, QStringList{"enable"});  // nothing applied
+  QCOMPARE(w.standIns.form3->SelectedPosition(), 0);
 }
 
 void TestForm3::closeBoxOnlyHides() {
@@ -219,7 +243,7 @@ void TestForm3::langyFillsTheList() {
   standIns.form3->List1->addItem("left over");
   QStringList messages;
   langy(*standIns.form3, standIns.form1.get(), program.path(), stored,
-        [&](const QString& m) { messages << m; });
+        [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
 
   QStringList shown;
   for (int i = 0; i < standIns.form3->List1->count(); ++i) {
@@ -227,7 +251,8 @@ void TestForm3::langyFillsTheList() {
   }
   QCOMPARE(shown, entries);
   QCOMPARE(standIns.form3->SelectedPosition(), selected);
-  QCOMPARE(messages, error1 ? QStringList{QString::fromStdString(Error1Message())} : QStringList{});
+  QCOMPARE(messages,
+           error1 ? QStringList{QString::fromStdString(Error1Message().Text())} : QStringList{});
   QVERIFY(standIns.form1->cursor().shape() != Qt::WaitCursor);
   QVERIFY(standIns.form3->isHidden());
 }

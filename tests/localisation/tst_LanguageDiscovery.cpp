@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "localisation/Utf8.h"
+#include "common/Text.h"
 
 namespace quarzel::localisation {
 namespace {
@@ -23,6 +23,7 @@ struct DiscoveryCase {
   Names expectedNames;
   int expectedSelected;
   bool expectedError1;
+  const char* expectedNotice = "";  // key of the one notice, "" for none
 };
 
 std::ostream& operator<<(std::ostream& os, const DiscoveryCase& c) { return os << c.name; }
@@ -41,6 +42,9 @@ TEST_P(Discovery, ListsNamesAndRestoresTheChoice) {
   EXPECT_EQ(list.names, c.expectedNames);
   EXPECT_EQ(list.selected, c.expectedSelected);
   EXPECT_EQ(list.error1, c.expectedError1);
+  std::string notices;
+  for (const Message& notice : list.notices) notices += notice.key;
+  EXPECT_EQ(notices, c.expectedNotice);
 }
 
 const Names kTwo = {"Deutsch.lang", "English.lang"};
@@ -53,8 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
             "FirstRunTakesTheFirst", true, kTwo, {}, "0", {"Deutsch", "English"}, 0, false},
         DiscoveryCase{"StoredPosition", true, kTwo, {}, "1", {"Deutsch", "English"}, 1, false},
         DiscoveryCase{"StoredMinusOne", true, kTwo, {}, "-1", {"Deutsch", "English"}, -1, false},
-        DiscoveryCase{"PastTheEnd", true, kTwo, {}, "2", {"Deutsch", "English"}, -1, true},
-        DiscoveryCase{"BelowMinusOne", true, kTwo, {}, "-2", {"Deutsch", "English"}, -1, true},
+        // The folder is not to blame: a notice of its own instead of error 1.
+        DiscoveryCase{"PastTheEnd",
+                      true,
+                      kTwo,
+                      {},
+                      "2",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
+        DiscoveryCase{"BelowMinusOne",
+                      true,
+                      kTwo,
+                      {},
+                      "-2",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
         DiscoveryCase{"NotANumber", true, kTwo, {}, "abc", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"EmptyText", true, kTwo, {}, "", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"Blank", true, kTwo, {}, " 1", {"Deutsch", "English"}, -1, true},
@@ -73,14 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Deutsch", "ENGLISH", "f"},
                       2,
                       false},
+        // Left out: the languages after it are still listed and the choice restored.
         DiscoveryCase{"FileNamedLang",
                       true,
                       {"Deutsch.lang", "LANG", "zz.lang"},
                       {},
-                      "0",
-                      {"Deutsch"},
-                      -1,
-                      true},
+                      "1",
+                      {"Deutsch", "zz"},
+                      1,
+                      false,
+                      "languageFileWithoutName"},
+        DiscoveryCase{
+            "OnlyAFileNamedLang", true, {"lang"}, {}, "0", {}, -1, true, "languageFileWithoutName"},
         DiscoveryCase{"SubfolderGivesNoEntry",
                       true,
                       {"English.lang"},
@@ -108,8 +133,29 @@ TEST(Discovery, FolderWithCapitalsIsFound) {
   EXPECT_FALSE(list.error1);
 }
 
+TEST(Discovery, FirstStartTakesTheLanguageOfTheLocale) {
+  const struct {
+    const char* locale;
+    Names names;
+    int position;
+  } rows[] = {
+      {"de_DE", {"Deutsch", "English"}, 0},
+      {"de_CH.UTF-8", {"Deutsch", "English"}, 0},
+      {"de", {"English", "Deutsch"}, 1},
+      {"en_US", {"Deutsch", "English"}, 1},
+      {"fr_FR", {"Deutsch", "English"}, 1},  // no French: English
+      {"C", {"Deutsch", "English"}, 1},
+      {"", {"Deutsch", "English"}, 1},
+      {"de_DE", {"DEUTSCH", "english"}, 0},  // names in any letter case
+      {"en_GB", {"Deutsch", "Polski"}, 0},   // no English either: the first, as before
+      {"de_DE", {}, 0},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(FirstStartLanguage(row.names, row.locale), row.position) << row.locale;
+}
+
 TEST(Discovery, Error1NamesTheContactAddress) {
-  EXPECT_EQ(Error1Message(),
+  EXPECT_EQ(Error1Message().Text(),
             "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
             "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
             "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);

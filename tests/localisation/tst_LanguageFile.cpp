@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "common/Text.h"
 #include "localisation/IniFile.h"
-#include "localisation/Utf8.h"
 
 namespace quarzel::localisation {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "localisation/Utf8.h"
+#include "common/TextCase.h"
 
 namespace quarzel::localisation {
 namespace {
@@ -58,8 +58,8 @@ TEST(DecodeWindows1252, MapsEveryByteToOneCodePoint) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   const std::string decoded = DecodeWindows1252(all);
   ASSERT_TRUE(IsValidUtf8(decoded));
-  EXPECT_EQ(FirstCodePoints(decoded, 256), decoded);
-  EXPECT_NE(FirstCodePoints(decoded, 255), decoded);
+  EXPECT_EQ(FirstCharacters(decoded, 256), decoded);
+  EXPECT_NE(FirstCharacters(decoded, 255), decoded);
   EXPECT_EQ(DecodeWindows1252("\x80\x9F\xA0\xFF"), "\u20ac\u0178\u00a0\u00ff");
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +15,7 @@
 
 #include <vector>
 
-#include "options/CheckValue.h"
+#include "options/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
@@ -74,8 +76,9 @@ class Form2Test : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());
     QCOMPARE(m_form->parentWidget(), nullptr);
-    QCOMPARE(m_form->minimumSize(), QSize(383, 424));
-    QCOMPARE(m_form->maximumSize(), QSize(383, 424));
+    // Fixed, at the designed 383 x 424 pixels or more where the captions need it.
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->size(), QSize(383, 424).expandedTo(m_form->minimumSizeHint()));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -84,8 +87,8 @@ class Form2Test : public QObject {
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("caption");
+    // The designer's rectangles for orientation; the layout keeps the rows and columns.
     // clang-format off
     const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
         {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
@@ -115,24 +118,72 @@ class Form2Test : public QObject {
         {"Command4",  "Form2",  {104, 392, 65, 25},  "Säubern"},
         {"Command1",  "Form2",  {192, 392, 81, 25},  "OK"},
         {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
+#ifndef _WIN32
+        // The Wine block between the stage frames and the buttons.
+        {"FrameWine",         "Form2",     {8, 392, 369, 108}, "Wine"},
+        {"LabelWine",         "FrameWine", {8, 16, 60, 17},    "Program:"},
+        {"TextWine",          "FrameWine", {8, 33, 281, 25},   ""},
+        {"CommandWine",       "FrameWine", {296, 33, 65, 25},  "Change"},
+        {"LabelWinePrefix",   "FrameWine", {8, 48, 60, 17},    "Prefix:"},
+        {"TextWinePrefix",    "FrameWine", {8, 77, 281, 25},   ""},
+        {"CommandWinePrefix", "FrameWine", {296, 77, 65, 25},  "Change"},
+#endif
     };
     // clang-format on
     for (const auto& row : rows) {
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << row.rect << QString::fromUtf8(row.caption);
+                              << QString::fromUtf8(row.caption);
     }
   }
 
   void layout() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
-    QFETCH(QRect, rect);
     QFETCH(QString, caption);
     auto* widget = m_form->findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), rect);
     QCOMPARE(CaptionOf(widget), caption);
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+  }
+
+  // The switches in two rows of three, index order; the own text's label above its field.
+  void switchesStandInRowsOfThree() {
+    const auto rowOf = [](const QWidget* w) { return w->geometry().center().y(); };
+    const auto leftOf = [](const QWidget* a, const QWidget* b) {
+      return a->geometry().right() < b->geometry().left();
+    };
+    for (const auto* boxes : {&m_form->Check3, &m_form->Check1}) {
+      QCOMPARE(rowOf((*boxes)[0]), rowOf((*boxes)[2]));
+      QVERIFY(rowOf((*boxes)[0]) < rowOf((*boxes)[3]));
+      QVERIFY(leftOf((*boxes)[3], (*boxes)[4]) && leftOf((*boxes)[4], (*boxes)[5]));
+      QCOMPARE((*boxes)[1]->x(), (*boxes)[4]->x());
+    }
+    QVERIFY(leftOf(m_form->Check2[0], m_form->Check2[1]));
+    QVERIFY(m_form->Label2->geometry().bottom() < m_form->Text1->y());
+    QVERIFY(leftOf(m_form->Command4, m_form->Command1) &&
+            leftOf(m_form->Command1, m_form->Command2));
+  }
+
+  // "(verbose)" explains " -v": its text stands on the same line, right after the box's.
+  void verboseStandsOnTheLineOfItsSwitch() {
+    QCheckBox* v = m_form->Check3[0];
+    QLabel* verbose = m_form->Label1;
+    const QPoint boxCentre = v->mapTo(m_form, v->rect().center());
+    const QPoint labelCentre = verbose->mapTo(m_form, verbose->rect().center());
+    QVERIFY2(qAbs(boxCentre.y() - labelCentre.y()) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(boxCentre.y()).arg(labelCentre.y())));
+    QVERIFY(verbose->geometry().left() > v->geometry().right());
+    QVERIFY(verbose->geometry().left() - v->geometry().right() <= 4);
+    QVERIFY(verbose->geometry().right() < m_form->Check3[1]->geometry().left());
+  }
+
+  void escLeavesAsCancelDoes() {
+    ClickIndicator(m_form->Check2[0]);
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QCOMPARE(m_main.events, QStringList{"enable"});
+    QVERIFY(m_form->isHidden());
+    QCOMPARE(m_form->Check2[0]->checkState(), Qt::Checked);
   }
 
   void okComposesInIndexOrderThenEnablesAndHides() {
@@ -181,7 +232,7 @@ class Form2Test : public QObject {
   void clearUnticksAllAndStaysOpen() {
     int value = 0;
     for (QCheckBox* box : AllSwitches(*m_form)) {
-      quarzel::options::SetCheckValue(*box, 1 + value++ % 2);  // ticked and grey boxes
+      quarzel::options::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
     }
     m_form->Text3->setText(QStringLiteral("-bounce 4"));
     std::vector<QString> unticked;
@@ -206,12 +257,97 @@ class Form2Test : public QObject {
     QCOMPARE(m_main.composed, (OptionStrings{"", "", " -bounce 4"}));
   }
 
+  // A line break reaching a script line would run the rest as a command of its own.
+  void ownTextsTakeNoControlCharacter_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line break") << "-bounce 4\r\ncalc"
+                                << "-bounce 4  calc";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a b";
+    QTest::newRow("tab") << "\t-extra"
+                         << " -extra";
+    QTest::newRow("delete and escape") << "x\x7f\x1by"
+                                       << "x  y";
+    QTest::newRow("plain") << "-samples 2 %x%"
+                           << "-samples 2 %x%";
+  }
+  void ownTextsTakeNoControlCharacter() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3}) {
+      field->clear();
+      QGuiApplication::clipboard()->setText(pasted);
+      field->paste();
+      QCOMPARE(field->text(), shown);
+    }
+    // What the program sets (a stored value) stays as it is: the build refuses it with a word.
+    m_form->Text2->setText(pasted);
+    QCOMPARE(m_form->Text2->text(), pasted);
+    m_form->Text2->setText(shown);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    const std::string composed = (shown.startsWith(' ') ? shown : " " + shown).toStdString();
+    QCOMPARE(m_main.composed, (OptionStrings{composed, composed, composed}));
+  }
+
+#ifndef _WIN32
+  // Each Wine button opens its chooser at the field's value (or where Wine usually is) and
+  // writes the choice into its field; a cancelled choice changes nothing.
+  void wineChoicesFillTheirFields_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("firstStart");
+    QTest::newRow("program") << "CommandWine"
+                             << "TextWine"
+                             << "/usr/bin";
+    QTest::newRow("prefix") << "CommandWinePrefix"
+                            << "TextWinePrefix" << QDir::homePath();
+  }
+  void wineChoicesFillTheirFields() {
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, firstStart);
+    QString answer = QStringLiteral("/opt/chosen");
+    QStringList starts;
+    QList<QWidget*> owners;
+    const auto chooser = [&](QWidget* owner, const QString&, const QString& start) {
+      owners << owner;
+      starts << start;
+      return answer;
+    };
+    m_form->SetWineChoosers(chooser, chooser);
+    auto* edit = m_form->findChild<QLineEdit*>(field);
+    auto* press = m_form->findChild<QPushButton*>(button);
+    QVERIFY(edit && press);
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    answer.clear();  // cancelled
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    QCOMPARE(starts, (QStringList{firstStart, QStringLiteral("/opt/chosen")}));
+    QCOMPARE(owners, (QList<QWidget*>{m_form, m_form}));
+    QCOMPARE(m_form->WineProgramSetting() + m_form->WinePrefixSetting(),
+             std::string("/opt/chosen"));
+  }
+
+  void wineCaptionsFollowTheLanguage() {
+    m_form->SayWineTexts([](const quarzel::Message& message) {
+      return QString::fromStdString("[" + message.key + "]");
+    });
+    QCOMPARE(m_form->FrameWine->title(), QStringLiteral("[form2_wine_frame]"));
+    QCOMPARE(m_form->LabelWine->text(), QStringLiteral("[form2_wine_program]"));
+    QCOMPARE(m_form->LabelWinePrefix->text(), QStringLiteral("[form2_wine_prefix]"));
+    QCOMPARE(m_form->CommandWinePrefix->text(), QStringLiteral("[form2_wine_change]"));
+  }
+#endif
+
   void render() {
     const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
     if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     QVERIFY(QDir().mkpath(dir));
     m_form->Check3[0]->setChecked(true);
     m_form->Check1[3]->setChecked(true);
+    if (m_form->TextWine) m_form->TextWine->setText(QStringLiteral("/opt/wine-staging/bin/wine"));
     QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form2.png")));
   }
 

@@ -12,6 +12,8 @@
 
 #ifndef _WIN32
 #include <unistd.h>
+
+#include "Unprivileged.h"
 #endif
 
 namespace quarzel::paths {
@@ -252,7 +254,13 @@ TEST(FindFilesPosixTest, BackslashAtTheEndCountsAsTheSeparator) {
 }
 
 TEST(FindFilesPosixTest, UnreadableDirectoryGivesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  if (test::RunsAsRoot()) {  // root reads every directory: the same test as nobody
+    const test::UnprivilegedRun run = test::RunThisTestAsNobody(
+        {"--gtest_filter=FindFilesPosixTest.UnreadableDirectoryGivesNothing"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    return;
+  }
   TempDir dir;
   const auto locked = dir.Folder("locked");
   dir.File("locked/a.map");

@@ -20,6 +20,9 @@ using quarzel::paths::FolderChooserDialog;
 using quarzel::paths::StatusText;
 using quarzel::test::TempDir;
 
+// The status line's prefix when no language gives one.
+const QString kPrefix = quarzel::paths::FolderChooserTexts().selection;
+
 const QString kPrompt =
     QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
 
@@ -75,8 +78,8 @@ class FolderChooserTest : public QObject {
     QFETCH(bool, whole);
     const QFontMetrics metrics(QApplication::font());
     const QString text = StatusText(path, metrics, width);
-    QVERIFY2(text.startsWith(QStringLiteral("Auswahl: ")), qPrintable(text));
-    QCOMPARE(text == QStringLiteral("Auswahl: ") + path, whole);
+    QVERIFY2(text.startsWith(kPrefix), qPrintable(text));
+    QCOMPARE(text == kPrefix + path, whole);
     if (!whole) {
       QVERIFY2(text.contains(QStringLiteral("...")), qPrintable(text));
       QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
@@ -93,7 +96,7 @@ class FolderChooserTest : public QObject {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.chosenFolder(), start);
-    QCOMPARE(Status(dialog), QStringLiteral("Auswahl: ") + start);
+    QCOMPARE(Status(dialog), kPrefix + start);
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("folders"));
     QTRY_VERIFY(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("prompt"))->text(), kPrompt);
@@ -120,7 +123,7 @@ class FolderChooserTest : public QObject {
     // The deep start folder shows once its parent folders have been read in the background.
     QTRY_VERIFY(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()));
     const QString wide = Status(dialog);
-    QVERIFY2(wide.startsWith(QStringLiteral("Auswahl: ")), qPrintable(wide));
+    QVERIFY2(wide.startsWith(kPrefix), qPrintable(wide));
     QVERIFY2(wide.contains(QStringLiteral("...")), qPrintable(wide));
     QVERIFY2(wide.endsWith(QStringLiteral("/Hof")), qPrintable(wide));
     SaveRender(dialog, QStringLiteral("folder_chooser_long.png"));
@@ -154,9 +157,43 @@ class FolderChooserTest : public QObject {
     QVERIFY(modalToOwner);
   }
 
-  void cancelReturnsNothing() {
+  // The chooser speaks the chosen language: its title, buttons and status line.
+  void showsTheTextsItIsGiven() {
     TempDir dir;
-    WhenChooserOpens([](FolderChooserDialog& dialog) { Click(dialog, "cancel"); });
+    const QString start = Text(dir.Folder("Karten"));
+    quarzel::paths::FolderChooserTexts german;
+    german.title = QStringLiteral("Ordner suchen");
+    german.selection = QStringLiteral("Auswahl: ");
+    german.cancel = QStringLiteral("Abbrechen");
+    FolderChooserDialog dialog(kPrompt, start, nullptr, german);
+    QCOMPARE(dialog.windowTitle(), german.title);
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("cancel"))->text(), german.cancel);
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("ok"))->text(), QStringLiteral("OK"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(Status(dialog), german.selection + start);
+
+    const FolderChooserDialog english(kPrompt, start, nullptr);
+    QCOMPARE(english.windowTitle(), QStringLiteral("Browse for Folder"));
+    QCOMPARE(english.findChild<QPushButton*>(QStringLiteral("cancel"))->text(),
+             QStringLiteral("Cancel"));
+  }
+
+  void cancelReturnsNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Esc") << true;
+  }
+  void cancelReturnsNothing() {
+    QFETCH(bool, escape);
+    TempDir dir;
+    WhenChooserOpens([escape](FolderChooserDialog& dialog) {
+      if (escape) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      } else {
+        Click(dialog, "cancel");
+      }
+    });
     QCOMPARE(BrowseForFolder(kPrompt, Text(dir.path()), nullptr), QString());
   }
 };

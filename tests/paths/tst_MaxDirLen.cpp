@@ -64,5 +64,29 @@ TEST(MaxDirLenTest, SlashIsASeparatorOnPosix) {
 }
 #endif
 
+// The stage captions read in one form: the separator the tools directory uses, else the
+// platform's own.
+TEST(ToolCaptionTest, OneSeparatorForm) {
+#ifdef _WIN32
+  const std::string own = "\\";
+#else
+  const std::string own = "/";
+#endif
+  const struct {
+    const char* tools;
+    std::string caption;
+  } rows[] = {
+      {"", own + "q3map.exe"},
+      {"C:\\MOHAA\\Tools", "C:\\MOHAA\\Tools\\q3map.exe"},
+      {"C:\\", "C:\\q3map.exe"},
+      {"/", "/q3map.exe"},
+      {"/opt/mohaa-tools", "/opt/mohaa-tools/q3map.exe"},
+      {"D:\\Spiele\\EA Games\\MOHAA Tools\\bin", "D:\\...\\EA Games\\MOHAA Tools\\bin\\q3map.exe"},
+      {"tools", "tools" + own + "q3map.exe"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ToolCaption(row.tools, "q3map.exe"), row.caption) << row.tools;
+}
+
 }  // namespace
 }  // namespace quarzel::paths

@@ -29,7 +29,9 @@ class RefreshMapListTest : public QObject {
     for (const char* name : {"hof.map", "Alt.MAP", "bitmap", "hof.map.bak", "notes.txt"}) {
       dir.File(name);
     }
-    dir.File("alt.map/inner.map");
+    // A folder named like a map is no map (its name differs from the files' in more than case,
+    // so that it does not collide with "Alt.MAP" on a case-insensitive file system).
+    dir.File("folder.map/inner.map");
     QWidget form;
     QListWidget List1(&form);
     List1.addItem(QStringLiteral("left over"));

@@ -1,7 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
 
@@ -12,15 +12,20 @@
 
 #include <cerrno>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
+using quarzel::test::ReadBytes;
 using quarzel::test::TempDir;
 using quarzel::test::WriteBytes;
 
@@ -241,12 +246,13 @@ TEST(EncodeForScript, WritesTheOemCodePageAndRefusesWhatItCannotHold) {
     ScopedEnv all("LC_ALL", row.locale);
     const EncodedText encoded = EncodeForScript(row.text);
     if (!row.refusal) {
-      EXPECT_TRUE(encoded.ok()) << encoded.error;
+      EXPECT_TRUE(encoded.ok()) << TextOf(encoded.error);
       EXPECT_EQ(encoded.bytes, row.bytes);
     } else {
       EXPECT_FALSE(encoded.ok());
-      EXPECT_NE(encoded.error.find(row.refusal), std::string::npos) << encoded.error;
-      EXPECT_NE(encoded.error.find("build again"), std::string::npos);
+      EXPECT_NE(TextOf(encoded.error).find(row.refusal), std::string::npos)
+          << TextOf(encoded.error);
+      EXPECT_NE(TextOf(encoded.error).find("build again"), std::string::npos);
     }
   }
 }
@@ -258,11 +264,12 @@ TEST(StartScript, SaysWhatIsMissing) {
   fs::create_directories(dir / "bin");
   {
     ScopedEnv path("PATH", (dir / "bin").c_str());
-    const StartResult result = StartScript(script);
-    EXPECT_FALSE(result.ok());
+    const auto result = StartScript(script);
+    ASSERT_FALSE(result.ok());
+    const std::string text = result.error().Text();
     for (const char* part :
          {"Wine is not installed", "sudo apt-get install wine", "wine32", "build.bat"})
-      EXPECT_NE(result.error.find(part), std::string::npos) << result.error;
+      EXPECT_NE(text.find(part), std::string::npos) << text;
   }
   {
     // A "wine" that cannot be run: the exec fails in the detached child and is still reported.
@@ -271,18 +278,116 @@ TEST(StartScript, SaysWhatIsMissing) {
                                                  11));
     chmod((dir / "bin" / "wine").c_str(), 0755);
     ScopedEnv path("PATH", (dir / "bin").c_str());
-    const StartResult result = StartScript(script);
-    EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("could not be run"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("Install Wine"), std::string::npos) << result.error;
-    // Both children are gone: the first was reaped, the second was never ours.
+    const auto result = StartScript(script);
+    ASSERT_FALSE(result.ok());
+    const std::string text = result.error().Text();
+    EXPECT_NE(text.find("could not be run"), std::string::npos) << text;
+    EXPECT_NE(text.find("Install Wine"), std::string::npos) << text;
+    // The child whose exec failed was reaped.
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
   }
-  const StartResult missing = StartScript(dir / "nothere" / "build.bat");
-  EXPECT_FALSE(missing.ok());
-  EXPECT_NE(missing.error.find("was not found"), std::string::npos) << missing.error;
+  const auto missing = StartScript(dir / "nothere" / "build.bat");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().Text().find("was not found"), std::string::npos)
+      << missing.error().Text();
+}
+
+// Polls, generously: the machine may be busy. Not a measure of speed.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A "wine" on PATH that notes its arguments beside the script, waits until the test writes
+// "go" there, then does what "go" says: "exit N", "kill" (SIGKILL itself) or "touch F".
+class FakeWine : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(m_dir / "bin");
+    WriteBytes(m_dir / "bin" / "wine",
+               "#!/bin/sh\n"
+               "dir=$(dirname \"$5\")\n"
+               "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+               "n=0\n"
+               "while [ ! -s \"$dir/go\" ]; do\n"
+               "  n=$((n + 1)); [ $n -gt 6000 ] && exit 99\n"  // a failed test leaves none behind
+               "  sleep 0.02 || exit 98\n"
+               "done\n"
+               "set -- $(cat \"$dir/go\")\n"
+               "case $1 in\n"
+               "  exit) exit $2 ;;\n"
+               "  kill) kill -9 $$ ;;\n"
+               "  touch) : > \"$dir/$2\" ;;\n"
+               "esac\n");
+    chmod((m_dir / "bin" / "wine").c_str(), 0755);
+    WriteBytes(m_script, "Pause\r\n");
+  }
+  void TearDown() override {
+    // Whatever the test let go of is reaped here, so no zombie outlives it.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+  void Go(const std::string& what) const { WriteBytes(m_dir / "go", what); }
+
+  TempDir m_dir;
+  fs::path m_script = m_dir / "build.bat";
+  ScopedEnv m_path{"PATH", ((m_dir / "bin").string() + ":/usr/bin:/bin").c_str()};
+};
+
+struct EndRow {
+  const char* go;
+  ScriptEnd::Kind kind;
+  long long code;
+};
+
+void PrintTo(const EndRow& row, std::ostream* out) { *out << row.go; }
+
+class ScriptEnds : public FakeWine, public testing::WithParamInterface<EndRow> {};
+
+TEST_P(ScriptEnds, AreSeenWithoutWaiting) {
+  auto started = StartScript(m_script);
+  ASSERT_TRUE(started.ok()) << started.error().Text();
+  std::unique_ptr<ScriptProcess> process = std::move(started).value();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(m_dir / "args"); }));
+  EXPECT_EQ(ReadBytes(m_dir / "args"), "start\n/wait\n/min\n/unix\n" + m_script.string() + "\n");
+  EXPECT_FALSE(process->Poll().has_value());  // the script waits for "go"
+
+  Go(GetParam().go);
+  std::optional<ScriptEnd> end;
+  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }));
+  EXPECT_EQ(end->kind, GetParam().kind);
+  EXPECT_EQ(end->code, GetParam().code);
+  // Asked again, it tells the same: the process was reaped once.
+  ASSERT_TRUE(process->Poll().has_value());
+  EXPECT_EQ(process->Poll()->code, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptEnds,
+                         testing::Values(EndRow{"exit 0", ScriptEnd::Kind::Exited, 0},
+                                         EndRow{"exit 3", ScriptEnd::Kind::Exited, 3},
+                                         EndRow{"kill", ScriptEnd::Kind::Stopped, 9}),
+                         [](const auto& info) {
+                           std::string name = info.param.go;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
+
+// Quitting Quarzel drops the process: the script must run on to its end.
+TEST_F(FakeWine, DroppingTheProcessLeavesTheScriptRunning) {
+  {
+    auto started = StartScript(m_script);
+    ASSERT_TRUE(started.ok()) << started.error().Text();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(m_dir / "args"); }));
+  }
+  Go("touch ended");
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(m_dir / "ended"); }));
 }
 
 }  // namespace

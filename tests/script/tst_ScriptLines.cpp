@@ -328,11 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckBuildInputs, AcceptsOrdinaryAndHostileButValidNames) {
   for (const char* item :
        {"test.map", "a & md injected.txt & rem.map", "100%.map", "Übung.map", ".map"}) {
-    EXPECT_EQ(CheckBuildInputs(Inputs(item)), "") << item;
+    EXPECT_TRUE(CheckBuildInputs(Inputs(item)).ok()) << item;
   }
   BuildInputs noTools = Inputs();
   noTools.toolsDir = noTools.gameDir = "";  // still written as "", as before
-  EXPECT_EQ(CheckBuildInputs(noTools), "");
+  EXPECT_TRUE(CheckBuildInputs(noTools).ok());
 }
 
 TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
@@ -373,8 +373,11 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
     SCOPED_TRACE(row.name);
     BuildInputs in = Inputs();
     row.change(in);
-    const std::string message = CheckBuildInputs(in);
-    ASSERT_FALSE(message.empty());
+    const Status checked = CheckBuildInputs(in);
+    ASSERT_FALSE(checked.ok());
+    // Said through the language file: every refusal has a key of its own kind.
+    EXPECT_FALSE(checked.error().key.empty());
+    const std::string message = checked.error().Text();
     for (const std::string& part : row.mentions)
       EXPECT_NE(message.find(part), std::string::npos) << message;
   }

@@ -1,7 +1,7 @@
 // The Windows parts, run under Wine by the cross build: short paths, the OEM code page and the
 // script start through cmd.exe.
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/Win32Text.h"
 
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,7 +107,7 @@ TEST(WinEncoding, OemCodePageWithRefusals) {
   if (GetOEMCP() != 437) GTEST_SKIP() << "expects code page 437, this system has " << GetOEMCP();
   EXPECT_EQ(ScriptCodePage(), 437u);
   EncodedText umlaut = EncodeForScript("Übung.map");
-  ASSERT_TRUE(umlaut.ok()) << umlaut.error;
+  ASSERT_TRUE(umlaut.ok()) << TextOf(umlaut.error);
   EXPECT_EQ(umlaut.bytes, std::string("\x9A"
                                       "bung.map"));
   const std::string ascii = "\"C:\\MOHAA\\MOHAA.exe\" +devmap test";
@@ -114,8 +116,10 @@ TEST(WinEncoding, OemCodePageWithRefusals) {
 
   const EncodedText cyrillic = EncodeForScript("C:\\MAPS\\Жук.map");
   EXPECT_FALSE(cyrillic.ok());
-  EXPECT_NE(cyrillic.error.find("\"Ж\" (U+0416)"), std::string::npos) << cyrillic.error;
-  EXPECT_NE(cyrillic.error.find("code page 437"), std::string::npos) << cyrillic.error;
+  EXPECT_NE(TextOf(cyrillic.error).find("\"Ж\" (U+0416)"), std::string::npos)
+      << TextOf(cyrillic.error);
+  EXPECT_NE(TextOf(cyrillic.error).find("code page 437"), std::string::npos)
+      << TextOf(cyrillic.error);
   // Best fit would turn this into a plain 'A' without a word; it must refuse instead.
   EXPECT_FALSE(EncodeForScript("\xC4\x80").ok());  // U+0100
   EXPECT_FALSE(EncodeForScript("bad \xFF").ok());
@@ -156,8 +160,9 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
       << tool << " first\r\nPause\r\n"
       << tool << " --wait-for \"" << PathToUtf8(go) << "\" second\r\n";
 
-  const StartResult started = StartScript(m_root / "My Maps" / "build.bat");
-  ASSERT_TRUE(started.ok()) << started.error;
+  auto started = StartScript(m_root / "My Maps" / "build.bat");
+  ASSERT_TRUE(started.ok()) << started.error().Text();
+  const std::unique_ptr<ScriptProcess> process = std::move(started).value();
   // Returned while the script cannot have ended: its last line waits for go.flag.
   ASSERT_TRUE(WaitUntil([&] {
     const std::string text = ReadAll(record);
@@ -166,10 +171,38 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
   }));
   ASSERT_EQ(ReadAll(record).find("My.exe"), std::string::npos) << ReadAll(record);
   EXPECT_EQ(ReadAll(record).find("arg=second"), std::string::npos);
+  EXPECT_FALSE(process->Poll().has_value());  // still at its last line
   std::ofstream(go) << "go";
   ASSERT_TRUE(WaitUntil([&] { return ReadAll(record).find("arg=second\n") != std::string::npos; }))
       << ReadAll(record);
   EXPECT_EQ(ReadAll(record).find("My.exe"), std::string::npos) << ReadAll(record);
+  // The interpreter's end, with the last line's exit code.
+  std::optional<ScriptEnd> end;
+  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }));
+  EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
+  EXPECT_EQ(end->code, 0);
+  SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", nullptr);
+}
+
+// The script's exit code is its last line's: a tool that fails last is told.
+TEST_F(WinTemp, StartScriptTellsTheExitCodeOfTheLastLine) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path recorder = fs::path(self).parent_path() / "quarzel_standin_recorder.exe";
+  fs::create_directories(m_root / "tools");
+  fs::copy_file(recorder, m_root / "tools" / "MOHlight.exe");
+  std::ofstream(m_root / "tools" / "MOHlight.exe.behaviour") << "exit 7";
+  SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", (m_root / "record.txt").wstring().c_str());
+  std::ofstream(m_root / "build.bat", std::ios::binary)
+      << "\"" << PathToUtf8(m_root / "tools" / "MOHlight.exe") << "\" x\r\n";
+
+  auto started = StartScript(m_root / "build.bat");
+  ASSERT_TRUE(started.ok()) << started.error().Text();
+  const std::unique_ptr<ScriptProcess> process = std::move(started).value();
+  std::optional<ScriptEnd> end;
+  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }));
+  EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
+  EXPECT_EQ(end->code, 7);
   SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", nullptr);
 }
 

@@ -1,11 +1,15 @@
 #include "TempDir.h"
-#include "script/Build.h"
 #include "common/Text.h"
+#include "script/Build.h"
 #include "script/ScriptFile.h"
+#include "script/WindowsNames.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -63,7 +67,7 @@ TEST(WriteBuildScript, WritesTheTenLineExampleByteForByte) {
   TempDir maps;
   FakeShortPaths fake = ExampleDirs(maps);
   const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
-  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(result.ok()) << TextOf(result.error);
   EXPECT_EQ(result.script, maps / "build.bat");
   EXPECT_EQ(ReadBytes(maps / "build.bat"),
             "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
@@ -150,6 +154,31 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
       {"ShortItem", [](BuildInputs& in) { in.mapItem = "abc"; }, false, "Choose a map"},
       {"ForbiddenName", [](BuildInputs& in) { in.mapItem = "a|b.map"; }, false, "Rename"},
       {"Unencodable", [](BuildInputs&) {}, true, "code page"},
+      // Windows drops a trailing blank or dot, so these would mean a sibling.
+      {"FolderEndsInBlank", [](BuildInputs& in) { in.gameDir = "/games/trail /x"; }, false,
+       "\"trail \", whose name ends in a blank or a dot"},
+      {"FolderEndsInDot", [](BuildInputs& in) { in.toolsDir = "C:\\tools."; }, false,
+       "\"tools.\", whose name ends"},
+      {"MapSourceFolderEndsInDot", [](BuildInputs& in) { in.mapSourceDir += "/maps."; }, false,
+       "The map source directory"},
+      {"MapEndsInBlank", [](BuildInputs& in) { in.mapItem = "trail .map"; }, false,
+       "ends in a blank or a dot before its extension"},
+      {"MapEndsInDot", [](BuildInputs& in) { in.mapItem = "trail..map"; }, false,
+       "ends in a blank or a dot before its extension"},
+      {"DeviceMap", [](BuildInputs& in) { in.mapItem = "CON.map"; }, false, "device (CON)"},
+      {"DeviceMapAnyCase", [](BuildInputs& in) { in.mapItem = "lpt9.x.MAP"; }, false,
+       "device (LPT9)"},
+      {"LineBreakInOwnCommandLine", [](BuildInputs& in) { in.visOptions = " -fast\r\ncalc"; },
+       false, "VIS stage holds a control character (code 13)"},
+      {"TabInOwnCommandLine", [](BuildInputs& in) { in.lightOptions = "\t-extra"; }, false,
+       "LIGHT stage holds a control character (code 9)"},
+      {"PathTooLong", [](BuildInputs& in) { in.mapItem = std::string(252, 'a') + ".map"; }, false,
+       "is 264 characters long"},
+      {"LineTooLong", [](BuildInputs& in) { in.bspOptions = " " + std::string(8200, 'x'); }, false,
+       "reads at most 8191"},
+      // An existing folder that the fake (like winepath for an unmapped folder) cannot name.
+      {"NoDosForm", [](BuildInputs& in) { in.toolsDir = in.mapSourceDir + "/."; }, false,
+       "has no form the Windows tools can use"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -161,7 +190,7 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
       platform.encode = [](std::string_view line) {
         // The third line cannot be encoded: nothing of the first two may be written either.
         if (line.find("MOHlight") != std::string_view::npos)
-          return EncodedText{{}, "no room in code page 437"};
+          return EncodedText{{}, Message{"", "no room in code page 437", {}}};
         return EncodedText{std::string(line), {}};
       };
     }
@@ -169,8 +198,84 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
     row.change(in);
     const ScriptResult result = WriteBuildScript(in, platform);
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find(row.mentions), std::string::npos) << result.error;
+    EXPECT_NE(TextOf(result.error).find(row.mentions), std::string::npos) << TextOf(result.error);
     EXPECT_EQ(ReadBytes(maps / "build.bat"), "old\r\n");
+  }
+}
+
+TEST(WriteBuildScript, LimitsOfTheWindowsToolsAreNotRefused) {
+  struct Row {
+    const char* name;
+    void (*change)(BuildInputs&);
+  };
+  const Row rows[] = {
+      {"PathOf259Characters",
+       [](BuildInputs& in) {
+         in.mapItem = std::string(247, 'a') + ".map";
+         in.copyBsp = 0;  // the copy's target, in the game's folders, would be longer
+       }},
+      {"LineOf8191Characters",
+       [](BuildInputs& in) {
+         in.bspOptions = " " + std::string(8191 - 58 - 1, 'x');  // the BSP line: 58 + options
+         in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
+         in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+       }},
+      {"DeviceNameInsideAName", [](BuildInputs& in) { in.mapItem = "CONSOLE.map"; }},
+      {"Com0IsNoDevice", [](BuildInputs& in) { in.mapItem = "com0.map"; }},
+      {"DotAndDotDotSteps", [](BuildInputs& in) { in.gameDir = "/games/./x/../y"; }},
+      {"BlankInsideAName", [](BuildInputs& in) { in.mapItem = "my map.map"; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir maps;
+    FakeShortPaths fake = ExampleDirs(maps);
+    BuildInputs in = ExampleInputs(maps);
+    row.change(in);
+    const ScriptResult result = WriteBuildScript(in, fake.Platform());
+    EXPECT_TRUE(result.ok()) << TextOf(result.error);
+  }
+}
+
+TEST(WriteBuildScript, ReplacesWhateverHoldsTheNameNeverWritingThroughIt) {
+  enum class Holder { File, LinkToAFile, DanglingLink, Fifo };
+#ifdef _WIN32
+  for (Holder holder : {Holder::File}) {
+#else
+  for (Holder holder : {Holder::File, Holder::LinkToAFile, Holder::DanglingLink, Holder::Fifo}) {
+#endif
+    SCOPED_TRACE(static_cast<int>(holder));
+    TempDir maps;
+    const auto script = maps / "build.bat";
+    const auto target = maps / "profile";
+    WriteBytes(target, "keep me\n");
+    switch (holder) {
+      case Holder::File:
+        WriteBytes(script, "old\r\n");
+        break;
+      case Holder::LinkToAFile:
+        std::filesystem::create_symlink(target, script);
+        break;
+      case Holder::DanglingLink:
+        std::filesystem::create_symlink(maps / "nowhere", script);
+        break;
+      case Holder::Fifo:
+#ifndef _WIN32
+        ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);  // opening it for writing would block
+#endif
+        break;
+    }
+    FakeShortPaths fake = ExampleDirs(maps);
+    const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
+    ASSERT_TRUE(result.ok()) << TextOf(result.error);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(script)));
+    EXPECT_TRUE(ReadBytes(script).starts_with("\"C:\\MOHTOOLS\\Q3map.exe\""));
+    EXPECT_EQ(ReadBytes(target), "keep me\n");
+    EXPECT_FALSE(std::filesystem::exists(maps / "nowhere"));
+    // Nothing but the script, the other file and nothing left of the new one.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(maps.path()))
+      ++entries;
+    EXPECT_EQ(entries, 2u);
   }
 }
 
@@ -181,7 +286,7 @@ TEST(WriteBuildScript, EmptyMapSourceDirectoryWritesNowhere) {
   in.mapSourceDir = "";
   const ScriptResult result = WriteBuildScript(in, fake.Platform());
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.error.find("map source directory"), std::string::npos);
+  EXPECT_NE(TextOf(result.error).find("map source directory"), std::string::npos);
   EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -194,10 +299,13 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     BuildInputs in = ExampleInputs(maps);
     in.mapSourceDir = PathToUtf8(dir);
     FakeShortPaths fake = ExampleDirs(maps);
+    fake.known[in.mapSourceDir] = "C:\\DIR";  // an existing folder has its DOS form
     const ScriptResult result = WriteBuildScript(in, fake.Platform());
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find(PathToUtf8(dir / "build.bat")), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("could not be written: "), std::string::npos) << result.error;
+    EXPECT_NE(TextOf(result.error).find(PathToUtf8(dir / "build.bat")), std::string::npos)
+        << TextOf(result.error);
+    EXPECT_NE(TextOf(result.error).find("could not be written: "), std::string::npos)
+        << TextOf(result.error);
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }
@@ -205,17 +313,38 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
 TEST(ScriptLineWriters, OneLineEachWithCrLf) {
   TempDir dir;
   const auto file = dir / "build.bat";
-  EXPECT_EQ(AppendScriptLine(file, "first"), "");  // creates a missing file
-  EXPECT_EQ(AppendScriptLine(file, ""), "");
+  EXPECT_TRUE(AppendScriptLine(file, "first").ok());  // creates a missing file
+  EXPECT_TRUE(AppendScriptLine(file, "").ok());
   EXPECT_EQ(ReadBytes(file), "first\r\n\r\n");
-  EXPECT_EQ(WriteScriptLine(file, "x"), "");  // empties what was there
-  EXPECT_EQ(AppendScriptLine(file, std::string("\x9A"
-                                               "bung",
-                                               5)),
-            "");
+  EXPECT_TRUE(WriteScriptLine(file, "x").ok());  // empties what was there
+  EXPECT_TRUE(AppendScriptLine(file, std::string("\x9A"
+                                                 "bung",
+                                                 5))
+                  .ok());
   EXPECT_EQ(ReadBytes(file),
             "x\r\n\x9A"
             "bung\r\n");
+}
+
+}  // namespace
+}  // namespace quarzel::script
+
+namespace quarzel::script {
+namespace {
+
+TEST(IsDosDeviceName, DevicesInAnyCaseWithAnyExtension) {
+  struct Row {
+    const char* name;
+    bool device;
+  };
+  const Row rows[] = {
+      {"CON.map", true},    {"con.map", true},       {"Prn.map", true},    {"AUX", true},
+      {"nul.x.map", true},  {"NUL .map", true},      {"COM1.map", true},   {"com9.map", true},
+      {"LPT1.map", true},   {"lPt9.map", true},      {"CONIN$.map", true}, {"conout$.map", true},
+      {"COM10.map", false}, {"COM0.map", false},     {"LPT.map", false},   {"CONSOLE.map", false},
+      {"ACON.map", false},  {"con_test.map", false}, {"x.CON.map", false}, {"CONIN.map", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsDosDeviceName(row.name), row.device) << row.name;
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "StoreFixture.h"
+#include "Unprivileged.h"
 #include "settings/BuildSettings.h"
 
 using quarzel::settings::FullValueName;
@@ -53,6 +55,9 @@ class tst_Registry : public QObject {
   void folderBlockedByAFile();
   void storeCheck_data();
   void storeCheck();
+  void linkToTheFileIsFollowed();
+  void refusedValueDropsNoOther_data();
+  void refusedValueDropsNoOther();
 };
 
 void tst_Registry::roundTrip_data() {
@@ -211,7 +216,13 @@ void tst_Registry::failedWriteKeepsOldFile_data() {
 
 void tst_Registry::failedWriteKeepsOldFile() {
   QFETCH(QString, cause);
-  if (cause != "size limit" && geteuid() == 0) QSKIP("permissions do not stop root");
+  if (cause != "size limit" && quarzel::test::RunsAsRoot()) {  // permissions do not stop root
+    std::string output;
+    QVERIFY2(quarzel::test::QtRowPassesAsNobody("failedWriteKeepsOldFile", QTest::currentDataTag(),
+                                                output),
+             output.c_str());
+    return;
+  }
   StoreFixture store;
   QVERIFY(Write("stupid 0", "1"));
   QVERIFY(Write("stupid17", "C:\\Tools"));
@@ -270,8 +281,12 @@ void tst_Registry::storeCheck_data() {
                                            << "" << false;
   QTest::newRow("binary") << "binary"
                           << "holds no setting" << true;
-  QTest::newRow("binary, an older copy kept") << "binary again"
+  // One copy only: a copy of other bytes gives way to the file as it is now, and the same
+  // damaged file at every start (closed without saving) makes no second copy.
+  QTest::newRow("binary, another copy there") << "binary again"
                                               << "holds no setting" << true;
+  QTest::newRow("binary, its copy there") << "binary, same copy"
+                                          << "holds no setting" << true;
   QTest::newRow("a folder") << "folder"
                             << "Remove or rename" << false;
 }
@@ -290,19 +305,20 @@ void tst_Registry::storeCheck() {
   if (state != "missing" && state != "folder") store.WriteFile(bytes);
   if (state == "folder") QDir().mkpath(store.IniPath());
   const QString olderCopy = store.IniPath() + ".unreadable";
-  if (state == "binary again") {
+  if (state == "binary again" || state == "binary, same copy") {
     QFile older(olderCopy);
     QVERIFY(older.open(QIODevice::WriteOnly));
-    older.write("older");
+    older.write(state == "binary again" ? QByteArray("older") : bytes);
   }
 
-  const QString message = Str(quarzel::settings::CheckSettingsStore());
+  const quarzel::Status checked = quarzel::settings::CheckSettingsStore();
+  const QString message = checked.ok() ? QString() : Str(checked.error().Text());
   if (mentions.isEmpty()) {
     QCOMPARE(message, QString());
   } else {
     QVERIFY2(message.contains(mentions) && message.contains(store.IniPath()), qPrintable(message));
   }
-  const QString copy = state == "binary again" ? store.IniPath() + ".unreadable-2" : olderCopy;
+  const QString copy = olderCopy;
   QCOMPARE(QFile::exists(copy), copied);
   if (copied) {
     QVERIFY(message.contains(copy));
@@ -310,11 +326,58 @@ void tst_Registry::storeCheck() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), bytes);
   }
-  if (state == "binary again") {
-    QFile older(olderCopy);
-    QVERIFY(older.open(QIODevice::ReadOnly));
-    QCOMPARE(older.readAll(), QByteArray("older"));
+  const QStringList entries = QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden);
+  QCOMPARE(entries, copied
+                        ? QStringList({"Quarzel.ini", "Quarzel.ini.unreadable"})
+                        : (state == "missing" || state == "folder" ? QStringList()
+                                                                   : QStringList{"Quarzel.ini"}));
+}
+
+// A settings file kept elsewhere (a dotfiles folder) through a link: the save replaces the
+// file the link leads to and leaves the link.
+void tst_Registry::linkToTheFileIsFollowed() {
+  StoreFixture store;
+  QVERIFY(QDir().mkpath(store.Folder() + "/../dotfiles"));
+  const QString target = QFileInfo(store.Folder() + "/../dotfiles").absoluteFilePath() + "/q.ini";
+  QVERIFY(QFile::link("../dotfiles/q.ini", store.IniPath()));
+  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(QFileInfo(store.IniPath()).isSymLink());
+  QFile file(target);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().contains("stupid17=C:\\\\Tools"));
+  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+           QStringList{"Quarzel.ini"});
+}
+
+void tst_Registry::refusedValueDropsNoOther_data() {
+  QTest::addColumn<int>("refused");  // position of the value that cannot be stored
+  QTest::addColumn<bool>("wrongType");
+  QTest::newRow("first, under another key") << 0 << false;
+  QTest::newRow("middle, under another key") << 2 << false;
+  QTest::newRow("middle, not a string") << 2 << true;
+  QTest::newRow("last, not a string") << 4 << true;
+}
+
+// The save rule: a value that fails is left out, every later one is still written.
+void tst_Registry::refusedValueDropsNoOther() {
+  QFETCH(int, refused);
+  QFETCH(bool, wrongType);
+  StoreFixture store;
+  const char* names[] = {"stupid 0", "stupid14", "stupid17", "stupid25", "lang"};
+  std::vector<quarzel::settings::RegValue> values;
+  for (int i = 0; i < 5; ++i) {
+    std::string fullName = FullValueName(names[i]);
+    if (i == refused && !wrongType) fullName = "HKCU\\SOFTWARE\\Other\\" + std::string(names[i]);
+    values.push_back(
+        {fullName, "v" + std::to_string(i), i == refused && wrongType ? "REG_DWORD" : "REG_SZ"});
   }
+  const quarzel::Status saved = quarzel::settings::WriteRegValues(values);
+  QVERIFY(!saved.ok());
+  QVERIFY2(saved.error().Text().find(values[refused].fullName) != std::string::npos,
+           saved.error().Text().c_str());
+  const auto next = store.NextStart();
+  for (int i = 0; i < 5; ++i)
+    QCOMPARE(Str(Read(names[i])), i == refused ? QString("default") : "v" + QString::number(i));
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)

@@ -195,9 +195,9 @@ void tst_SettingsBinding::firstStart() {
   QString mismatch;
   QVERIFY2(Matches(windows.States(), FirstStart(), mismatch), qPrintable(mismatch));
   QCOMPARE(QString::fromStdString(ReadLanguageChoice()), QString("0"));
-  QVERIFY(!QFile::exists(store.IniPath()));  // reading writes nothing
+  QVERIFY(!store.Exists());  // reading writes nothing
 
-  SaveSettings(windows.Forms());
+  QVERIFY(SaveSettings(windows.Forms()).ok());
   for (const char* name : {"stupid 0", "stupid 13", "stupid20", "stupid25"})
     QCOMPARE(Stored(name), QString("0"));
   for (const char* name : {"stupid14", "stupid17", "stupid19"}) QCOMPARE(Stored(name), QString());
@@ -248,7 +248,7 @@ void tst_SettingsBinding::roundTrip() {
   SelectOnly(before, kGameTypes, gameType);
   SelectOnly(before, kExpansions, expansion);
   before.List()->setCurrentRow(languageRow);
-  SaveSettings(before.Forms());
+  QVERIFY(SaveSettings(before.Forms()).ok());
 
   const auto next = store.NextStart();
   StandInWindows after;
@@ -260,7 +260,7 @@ void tst_SettingsBinding::roundTrip() {
   // selected the stored row by then).
   after.List()->setCurrentRow(languageRow);
   const QByteArray file = next->Bytes();
-  SaveSettings(after.Forms());
+  QVERIFY(SaveSettings(after.Forms()).ok());
   QCOMPARE(next->Bytes(), file);
 }
 
@@ -320,7 +320,7 @@ void tst_SettingsBinding::storedValues() {
   LoadSettings(windows.Forms());
   QString mismatch;
   QVERIFY2(Matches(windows.States(), With(FirstStart(), loaded), mismatch), qPrintable(mismatch));
-  SaveSettings(windows.Forms());
+  QVERIFY(SaveSettings(windows.Forms()).ok());
   for (const auto& [name, text] : saved) QCOMPARE(Stored(name), text);
 }
 
@@ -333,7 +333,7 @@ void tst_SettingsBinding::missingControlsAreSkipped() {
   LoadSettings(forms);
   QCOMPARE(windows.Field("Form1.Text7")->text(), QString("C:\\Old"));
   windows.Field("Form1.Text7")->setText("C:\\New");
-  SaveSettings(forms);
+  QVERIFY(SaveSettings(forms).ok());
   QCOMPARE(Stored("stupid17"), QString("C:\\New"));
   QCOMPARE(Stored("stupid31"), QString("True"));
   // Values without a control keep what was stored.

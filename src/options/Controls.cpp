@@ -1,0 +1,113 @@
+#include "options/Controls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "options/DesignerLayout.h"
+
+namespace quarzel::options {
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption) {
+  auto* frame = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
+  UseDesignerFrame(*frame);
+  return frame;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+  return Named(new QLabel(QString::fromUtf8(caption), parent), name);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
+  return Named(new QCheckBox(QString::fromUtf8(caption), parent), name);
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption) {
+  return Named(new QRadioButton(QString::fromUtf8(caption), parent), name);
+}
+
+CheckValue ValueOf(Qt::CheckState state) {
+  switch (state) {
+    case Qt::Checked:
+      return CheckValue::Ticked;
+    case Qt::PartiallyChecked:
+      return CheckValue::Grey;
+    case Qt::Unchecked:
+      break;
+  }
+  return CheckValue::Unticked;
+}
+
+Qt::CheckState StateOf(CheckValue value) {
+  switch (value) {
+    case CheckValue::Ticked:
+      return Qt::Checked;
+    case CheckValue::Grey:
+      return Qt::PartiallyChecked;
+    case CheckValue::Unticked:
+      break;
+  }
+  return Qt::Unchecked;
+}
+
+int CheckNumber(const QCheckBox& box) { return Number(ValueOf(box.checkState())); }
+
+void SetCheckNumber(QCheckBox& box, int number) {
+  const CheckValue value = CheckValueFromNumber(number);
+  if (value == CheckValue::Grey) box.setTristate(true);
+  box.setCheckState(StateOf(value));
+}
+
+DisplayField::DisplayField(QWidget* parent) : QLineEdit(parent) {
+  setReadOnly(true);
+  setFocusPolicy(Qt::NoFocus);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  // A map dropped here goes to the main window, as anywhere else on it.
+  setAcceptDrops(false);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
+}
+
+QString DisplayField::shownText() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect area = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins());
+  // A little room on the right, as the field itself keeps for its cursor.
+  return fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width() - 4);
+}
+
+void DisplayField::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+  const QRect area = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                         .marginsRemoved(textMargins());
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
+
+void DisplayField::focusInEvent(QFocusEvent*) { clearFocus(); }
+
+void DisplayField::mousePressEvent(QMouseEvent*) {}
+
+void DisplayField::mouseMoveEvent(QMouseEvent*) {}
+
+void DisplayField::mouseDoubleClickEvent(QMouseEvent*) {}
+
+DisplayField* MakeDisplayField(QWidget* parent, const char* name) {
+  return Named(new DisplayField(parent), name);
+}
+
+}  // namespace quarzel::options

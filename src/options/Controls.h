@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include "options/CheckValue.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace quarzel::options {
+
+// The one way every window makes a control: created in its parent with its designer name (the
+// name tests, the settings and the language file find it by) and its designer caption (UTF-8).
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+  control->setObjectName(QString::fromUtf8(name));
+  return control;
+}
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption);
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption);
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption);
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption);
+
+// A check box's value and the Qt state it is shown as (Qt numbers grey 1 and ticked 2).
+CheckValue ValueOf(Qt::CheckState state);
+Qt::CheckState StateOf(CheckValue value);
+// The stored number of a box, and a box set from a stored number (a grey one turns tristate).
+int CheckNumber(const QCheckBox& box);
+void SetCheckNumber(QCheckBox& box, int number);
+
+// A field that shows a value the program puts there (a directory, an option string): read-only
+// in normal contrast, without focus, typing or selection; a text too long for the field is shown
+// shortened in the middle with "…", and the whole text is the tooltip. text() is the whole value.
+class DisplayField final : public QLineEdit {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(DisplayField)
+
+ public:
+  explicit DisplayField(QWidget* parent = nullptr);
+  // What the field shows now in its width.
+  QString shownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // Not even setFocus() gives it the focus: nothing here is the user's to type or select.
+  void focusInEvent(QFocusEvent* event) override;
+  // Clicks select nothing; the tooltip still shows the whole value.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+DisplayField* MakeDisplayField(QWidget* parent, const char* name);
+
+}  // namespace quarzel::options

@@ -1,0 +1,194 @@
+#include "script/Preflight.h"
+
+#include "common/Text.h"
+#include "common/TextCase.h"
+#include "script/ScriptLines.h"
+
+#include <system_error>
+#include <vector>
+
+namespace quarzel::script {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names the user sees for the fields (English captions; the language file's message
+// text names them in its own words).
+constexpr const char* kToolsField = "'MOHAA-Tools'";
+constexpr const char* kGameField = "'MOHAA Game Directory'";
+
+struct Lookup {
+  std::optional<fs::path> found;
+  std::error_code error;  // set when the folder could not be read
+};
+
+// `programs`: only what is not a folder counts (a folder named Q3map.exe runs nothing).
+Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
+  Lookup lookup;
+  std::error_code ec;
+  const auto fits = [programs](const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored) && !(programs && fs::is_directory(path, ignored));
+  };
+  const fs::path exact = dir / PathFromUtf8(name);
+  if (fits(exact)) {
+    lookup.found = exact;
+    return lookup;
+  }
+  const std::string wanted = ToUpper(name);
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    lookup.error = ec;
+    return lookup;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) {
+      lookup.error = ec;
+      return lookup;
+    }
+    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fits(it->path())) {
+      lookup.found = it->path();
+      return lookup;
+    }
+  }
+  return lookup;
+}
+
+bool IsFolder(const std::string& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(PathFromUtf8(dir), ec);
+}
+
+// "\main" -> "main"; the script's parts begin with a separator.
+std::string_view Part(std::string_view withSeparator) {
+  return withSeparator.empty() ? withSeparator : withSeparator.substr(1);
+}
+
+std::vector<std::string> MapsFolderParts(const BuildInputs& inputs) {
+  std::vector<std::string> parts;
+  if (const std::string_view data = Part(DataFolder(inputs.expansion)); !data.empty())
+    parts.emplace_back(data);
+  parts.emplace_back("maps");
+  if (const std::string_view sub = Part(MapsSubfolder(inputs.gameType)); !sub.empty())
+    parts.emplace_back(sub);
+  return parts;
+}
+
+Status CheckTool(const BuildInputs& inputs, const char* tool, const char* stages) {
+  const Lookup lookup = Find(PathFromUtf8(inputs.toolsDir), tool, true);
+  if (lookup.found) return {};
+  if (lookup.error)
+    return Message{"preflightToolsUnreadable",
+                   "The " + std::string(kToolsField) +
+                       " directory \"%1\" could not be read (%2). Check that you may open it, "
+                       "or choose another one with its 'change' button.",
+                   {inputs.toolsDir, lookup.error.message()}};
+  return Message{"preflightToolMissing",
+                 std::string("%1 is not in the ") + kToolsField +
+                     " directory \"%2\", but %3 need it. Choose the folder that holds "
+                     "Q3map.exe and MOHlight.exe with its 'change' button.",
+                 {tool, inputs.toolsDir, stages}};
+}
+
+}  // namespace
+
+std::optional<fs::path> FindWithoutCase(const fs::path& dir, std::string_view name) {
+  return Find(dir, name).found;
+}
+
+Status CheckBeforeScript(const BuildInputs& inputs) {
+  if (inputs.toolsDir.empty())
+    return Message{"preflightToolsEmpty",
+                   std::string("Choose the ") + kToolsField +
+                       " directory first (its 'change' button): it holds Q3map.exe and "
+                       "MOHlight.exe, which compile the map.",
+                   {}};
+  if (!IsFolder(inputs.toolsDir))
+    return Message{"preflightToolsMissing",
+                   "The " + std::string(kToolsField) +
+                       " directory \"%1\" does not exist. Choose the folder that holds "
+                       "Q3map.exe and MOHlight.exe with its 'change' button.",
+                   {inputs.toolsDir}};
+  if (Status bsp = CheckTool(inputs, "Q3map.exe", "BSP and VIS"); !bsp.ok()) return bsp;
+  if (Status light = CheckTool(inputs, "MOHlight.exe", "LIGHT"); !light.ok()) return light;
+
+  if (inputs.gameDir.empty())
+    return Message{"preflightGameEmpty",
+                   std::string("Choose the ") + kGameField +
+                       " first (its 'change' button): every compile stage is given it with "
+                       "-gamedir.",
+                   {}};
+  if (!IsFolder(inputs.gameDir))
+    return Message{"preflightGameMissing",
+                   "The " + std::string(kGameField) +
+                       " \"%1\" does not exist. Choose the game's main folder with its "
+                       "'change' button.",
+                   {inputs.gameDir}};
+
+  if (IsSet(inputs.launchGame)) {
+    const std::string_view exe = Part(GameExecutable(inputs.expansion));
+    if (exe.empty())
+      return Message{"preflightNoExpansion",
+                     "'Launch MOH after compile' is ticked, but no expansion is chosen: choose "
+                     "Allied Assault, Spearhead or Breakthrough, or untick it.",
+                     {}};
+    const Lookup lookup = Find(PathFromUtf8(inputs.gameDir), exe, true);
+    if (!lookup.found)
+      return Message{"preflightGameExeMissing",
+                     std::string("%1 is not in the ") + kGameField +
+                         " \"%2\", so the game cannot be started after the build. Choose the "
+                         "folder that holds it, choose the expansion you have, or untick "
+                         "'Launch MOH after compile'.",
+                     {std::string(exe), inputs.gameDir}};
+  }
+  return {};
+}
+
+fs::path MapsFolder(const BuildInputs& inputs) {
+  fs::path folder = PathFromUtf8(inputs.gameDir);
+  bool onDisk = true;
+  for (const std::string& part : MapsFolderParts(inputs)) {
+    std::optional<fs::path> found;
+    if (onDisk) found = FindWithoutCase(folder, part);
+    onDisk = found.has_value();
+    folder = found ? *found : folder / PathFromUtf8(part);
+  }
+  return folder;
+}
+
+std::string MapsFolderShown(const BuildInputs& inputs) {
+  std::string shown;
+  for (const std::string& part : MapsFolderParts(inputs)) {
+    if (!shown.empty()) shown += '\\';
+    shown += part;
+  }
+  return shown;
+}
+
+Status PrepareMapsFolder(const BuildInputs& inputs) {
+  if (!IsSet(inputs.copyBsp)) return {};
+  const fs::path folder = MapsFolder(inputs);
+  std::error_code ec;
+  // A file standing where a folder belongs is named, not just reported as "exists".
+  fs::path part = folder;
+  for (std::size_t i = 0; i < MapsFolderParts(inputs).size(); ++i, part = part.parent_path()) {
+    if (fs::exists(part, ec) && !fs::is_directory(part, ec))
+      return Message{"preflightMapsFolderIsFile",
+                     "\"%1\" is a file where the maps folder belongs (an earlier build's Copy "
+                     "may have made it). Move it away, or untick 'Copy BSP to map directory', "
+                     "then build again.",
+                     {PathToUtf8(part)}};
+  }
+  if (fs::is_directory(folder, ec)) return {};
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec))
+    return Message{"preflightMapsFolderNotMade",
+                   "The maps folder \"%1\" could not be created (%2), so the copy of the map "
+                   "would go nowhere. Check that you may write to the game directory, or untick "
+                   "'Copy BSP to map directory'.",
+                   {PathToUtf8(folder), ec ? ec.message() : "it is still missing"}};
+  return {};
+}
+
+}  // namespace quarzel::script

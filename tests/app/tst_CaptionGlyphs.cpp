@@ -1,0 +1,106 @@
+// Every letter of every caption is drawn: each caption of the shipped language files, drawn
+// whole in the window fonts by the platform's own font engine, must put ink inside the span of
+// each of its characters. Under Wine a capital "I" was once seen left out ("V S", "L GHT"); on
+// Windows this runs with the real windows platform (windows/qttest-wine.sh --windows-platform).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextLayout>
+#include <QtMath>
+
+#include "options/DesignerLayout.h"
+
+namespace {
+
+// The texts after "=" of a language file, decoded as UTF-8 when valid, else Windows-1252-like.
+QStringList Captions(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  QString text = QString::fromUtf8(bytes);
+  if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(bytes);
+  QStringList captions;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals > 0 && !line.startsWith(QLatin1Char('[')))
+      captions
+          << line.mid(equals + 1).trimmed().replace(QStringLiteral("\\n"), QStringLiteral(" "));
+  }
+  return captions;
+}
+
+// The characters of a caption that put no ink inside their own span when the caption is drawn
+// whole, as a control draws it (a glyph left out shows as a gap: "V S" for "VIS").
+QStringList Blank(const QFont& font, const QString& caption) {
+  QTextLayout layout(caption, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QFontMetrics metrics(font);
+  const int margin = metrics.height();
+  QImage image(qCeil(line.naturalTextWidth()) + 2 * margin, metrics.height() + 2 * margin,
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  layout.draw(&painter, QPointF(margin, margin));
+  painter.end();
+  QStringList blank;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i].isSpace() || caption[i].isLowSurrogate()) continue;
+    const int from = margin + qFloor(line.cursorToX(i));
+    const int to = margin + qCeil(line.cursorToX(i + 1));
+    bool ink = false;
+    for (int x = from; x < to && !ink; ++x)
+      for (int y = 0; y < image.height() && !ink; ++y)
+        ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    if (!ink) blank << QStringLiteral("\"%1\" in \"%2\"").arg(caption[i]).arg(caption);
+  }
+  return blank;
+}
+
+}  // namespace
+
+class tst_CaptionGlyphs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyLetterIsDrawn_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QFont>("font");
+    const QDir lang(QCoreApplication::applicationDirPath() + QStringLiteral("/lang"));
+    const QStringList files = lang.entryList({QStringLiteral("*.lang")}, QDir::Files);
+    QVERIFY2(!files.isEmpty(), qPrintable(lang.path() + " holds no language files"));
+    const struct {
+      const char* name;
+      QFont font;
+    } fonts[] = {{"window font", quarzel::options::DesignerFont()},
+                 {"bold window font", quarzel::options::DesignerFont(8, true)},
+                 {"Build Map button", quarzel::options::DesignerFont(12, true)}};
+    for (const QString& file : files)
+      for (const auto& font : fonts)
+        QTest::addRow("%s, %s", qPrintable(file), font.name) << lang.filePath(file) << font.font;
+  }
+
+  void everyLetterIsDrawn() {
+    QFETCH(QString, file);
+    QFETCH(QFont, font);
+    qInfo("platform %s, font %s %d pt", qPrintable(QGuiApplication::platformName()),
+          qPrintable(QFontInfo(font).family()), QFontInfo(font).pointSize());
+    const QStringList captions = Captions(file);
+    QVERIFY(!captions.isEmpty());
+    QStringList blank;
+    for (const QString& caption : captions) blank << Blank(font, caption);
+    QVERIFY2(blank.isEmpty(), qPrintable("not drawn: " + blank.join(QStringLiteral(", "))));
+  }
+};
+
+QTEST_MAIN(tst_CaptionGlyphs)
+
+#include "tst_CaptionGlyphs.moc"

@@ -1,0 +1,28 @@
+// Quarzel as a user runs it, for one build: the main window with the real services builds
+// test.map from the folders given, and the window is closed while the script still runs.
+// Exit code 0 when the window ended the program, 2 when no build was started.
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+#include "app/Form1.h"
+#include "app/Services.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 3;  // tools, game, map source
+  QApplication app(argc, argv);
+  const std::unique_ptr<quarzel::Services> services = quarzel::MakeSystemServices();
+  quarzel::Form1 form(*services);
+  form.Text7->setText(QString::fromLocal8Bit(argv[1]));
+  form.Text5->setText(QString::fromLocal8Bit(argv[2]));
+  form.Text4->setText(QString::fromLocal8Bit(argv[3]));
+  form.List1->addItem(QStringLiteral("test.map"));
+  form.List1->setCurrentRow(0);
+  form.show();
+  form.Command8_Click();
+  if (!form.BuildRunning()) return 2;
+  // The close box: saves the settings and ends the program at once.
+  QTimer::singleShot(0, &form, [&form] { form.close(); });
+  return app.exec();
+}

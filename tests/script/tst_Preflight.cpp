@@ -1,0 +1,330 @@
+// The refusals before build.bat is written, and the maps folder made for the copy.
+#include "MessageTexts.h"
+#include "TempDir.h"
+#include "common/Text.h"
+#include "common/TextCase.h"
+#include "script/Preflight.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarzel::script {
+namespace {
+
+namespace fs = std::filesystem;
+using quarzel::test::ReadBytes;
+using quarzel::test::TempDir;
+
+// A root with tools/, game/ and maps/ below it; the inputs point there.
+BuildInputs InputsBelow(const TempDir& root) {
+  BuildInputs in;
+  in.toolsDir = PathToUtf8(root / "tools");
+  in.gameDir = PathToUtf8(root / "game");
+  in.mapSourceDir = PathToUtf8(root / "maps");
+  in.mapItem = "test.map";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  return in;
+}
+
+// The same path, as this platform's file system compares names.
+bool SamePath(fs::path a, fs::path b) {
+  a.make_preferred();
+  b.make_preferred();
+#ifdef _WIN32
+  return ToUpper(PathToUtf8(a)) == ToUpper(PathToUtf8(b));
+#else
+  return a == b;
+#endif
+}
+
+const std::vector<const char*> kEverything = {"tools/Q3map.exe", "tools/MOHlight.exe",
+                                              "game/MOHAA.exe", "maps/test.map"};
+
+struct RefusalRow {
+  const char* name;
+  std::vector<const char*> files;  // below the root; a name ending in "/" is a folder
+  std::function<void(BuildInputs&, const TempDir&)> change;
+  const char* key;                // "" when the build may go ahead
+  std::vector<std::string> args;  // what the message must name, besides the key
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
+
+class Refusals : public testing::TestWithParam<RefusalRow> {};
+
+TEST_P(Refusals, NameTheFieldToSetAndWriteNothing) {
+  const RefusalRow& row = GetParam();
+  TempDir root;
+  for (const char* file : row.files) {
+    const std::string name = file;
+    if (name.ends_with('/'))
+      root.Folder(name);
+    else
+      root.File(name);
+  }
+  BuildInputs in = InputsBelow(root);
+  if (row.change) row.change(in, root);
+  // Whatever the check finds, it leaves the folders as they were.
+  std::vector<fs::path> before;
+  for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+    before.push_back(entry.path());
+
+  const Status status = CheckBeforeScript(in);
+
+  std::vector<fs::path> after;
+  for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+    after.push_back(entry.path());
+  EXPECT_EQ(after, before);
+  if (std::string(row.key).empty()) {
+    EXPECT_TRUE(status.ok()) << status.error().Text();
+    return;
+  }
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, row.key) << status.error().Text();
+  quarzel::test::ExpectShipped(status.error());
+  for (const std::string& arg : row.args)
+    EXPECT_NE(status.error().Text().find(arg), std::string::npos) << status.error().Text();
+  // Every refusal says what to do.
+  const std::string text = status.error().Text();
+  EXPECT_TRUE(text.find("Choose") != std::string::npos || text.find("choose") != std::string::npos)
+      << text;
+}
+
+const auto Tools = [](const char* dir) {
+  return [dir](BuildInputs& in, const TempDir& root) { in.toolsDir = PathToUtf8(root / dir); };
+};
+const auto Launch = [](std::optional<Expansion> expansion, int state = 1) {
+  return [expansion, state](BuildInputs& in, const TempDir&) {
+    in.launchGame = state;
+    in.expansion = expansion;
+  };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    testing::Values(RefusalRow{"Ready", kEverything, nullptr, "", {}},
+                    RefusalRow{"ToolsEmpty",
+                               kEverything,
+                               [](BuildInputs& in, const TempDir&) { in.toolsDir.clear(); },
+                               "preflightToolsEmpty",
+                               {"'MOHAA-Tools'"}},
+                    RefusalRow{"ToolsMissing",
+                               kEverything,
+                               Tools("gone"),
+                               "preflightToolsMissing",
+                               {"'MOHAA-Tools'", "gone"}},
+                    RefusalRow{"ToolsIsAFile",
+                               {"tools.txt", "game/"},
+                               Tools("tools.txt"),
+                               "preflightToolsMissing",
+                               {"tools.txt"}},
+                    RefusalRow{"NoQ3map",
+                               {"tools/MOHlight.exe", "game/"},
+                               nullptr,
+                               "preflightToolMissing",
+                               {"Q3map.exe", "BSP and VIS", "'MOHAA-Tools'"}},
+                    RefusalRow{"NoMOHlight",
+                               {"tools/Q3map.exe", "game/"},
+                               nullptr,
+                               "preflightToolMissing",
+                               {"MOHlight.exe", "LIGHT"}},
+                    // Windows and Wine find them whatever their case.
+                    RefusalRow{"ToolsInOtherCase",
+                               {"tools/q3map.EXE", "tools/mohlight.exe", "game/"},
+                               nullptr,
+                               "",
+                               {}},
+                    RefusalRow{"ToolIsAFolderOfThatName",
+                               {"tools/Q3map.exe/", "tools/MOHlight.exe", "game/"},
+                               nullptr,
+                               "preflightToolMissing",
+                               {"Q3map.exe"}},
+                    RefusalRow{"GameEmpty",
+                               kEverything,
+                               [](BuildInputs& in, const TempDir&) { in.gameDir.clear(); },
+                               "preflightGameEmpty",
+                               {"'MOHAA Game Directory'", "-gamedir"}},
+                    RefusalRow{"GameMissing",
+                               {"tools/Q3map.exe", "tools/MOHlight.exe"},
+                               nullptr,
+                               "preflightGameMissing",
+                               {"'MOHAA Game Directory'"}},
+                    RefusalRow{"LaunchWithoutTheGame",
+                               {"tools/Q3map.exe", "tools/MOHlight.exe", "game/"},
+                               Launch(Expansion::AlliedAssault),
+                               "preflightGameExeMissing",
+                               {"MOHAA.exe", "'Launch MOH after compile'"}},
+                    RefusalRow{"LaunchFindsTheGameInOtherCase",
+                               {"tools/Q3map.exe", "tools/MOHlight.exe", "game/mohaa.EXE"},
+                               Launch(Expansion::AlliedAssault),
+                               "",
+                               {}},
+                    RefusalRow{"LaunchOfAnotherExpansion",
+                               kEverything,
+                               Launch(Expansion::Spearhead),
+                               "preflightGameExeMissing",
+                               {"moh_spearhead.exe"}},
+                    RefusalRow{
+                        "LaunchBreakthrough",
+                        {"tools/Q3map.exe", "tools/MOHlight.exe", "game/MOH_BREAKTHROUGH.EXE"},
+                        Launch(Expansion::Breakthrough),
+                        "",
+                        {}},
+                    RefusalRow{"LaunchWithNoExpansionChosen",
+                               kEverything,
+                               Launch(std::nullopt),
+                               "preflightNoExpansion",
+                               {"Allied Assault"}},
+                    RefusalRow{"NoLaunchNeedsNoGame",
+                               {"tools/Q3map.exe", "tools/MOHlight.exe", "game/"},
+                               Launch(Expansion::AlliedAssault, 0),
+                               "",
+                               {}},
+                    // A grey check box counts as not ticked.
+                    RefusalRow{"GreyLaunchNeedsNoGame",
+                               {"tools/Q3map.exe", "tools/MOHlight.exe", "game/"},
+                               Launch(Expansion::AlliedAssault, 2),
+                               "",
+                               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
+  TempDir root;
+  root.File("dir/Main");
+  root.File("dir/main");
+  root.File("dir/OTHER.txt");
+  EXPECT_TRUE(SamePath(FindWithoutCase(root / "dir", "main").value_or(""), root / "dir" / "main"));
+  EXPECT_TRUE(SamePath(FindWithoutCase(root / "dir", "other.TXT").value_or(""),
+                       root / "dir" / "OTHER.txt"));
+  EXPECT_EQ(FindWithoutCase(root / "dir", "othe"), std::nullopt);
+  EXPECT_EQ(FindWithoutCase(root / "missing", "main"), std::nullopt);
+}
+
+struct FolderRow {
+  const char* name;
+  std::optional<Expansion> expansion;
+  std::optional<GameType> gameType;
+  std::vector<const char*> existing;  // below game/
+  const char* made;                   // the maps folder below game/ afterwards
+  const char* shown;
+};
+
+void PrintTo(const FolderRow& row, std::ostream* out) { *out << row.name; }
+
+class MapsFolders : public testing::TestWithParam<FolderRow> {};
+
+TEST_P(MapsFolders, AreMadeForTheCopy) {
+  const FolderRow& row = GetParam();
+  TempDir root;
+  root.Folder("game");
+  for (const char* dir : row.existing) root.Folder(std::string("game/") + dir);
+  BuildInputs in = InputsBelow(root);
+  in.expansion = row.expansion;
+  in.gameType = row.gameType;
+  in.copyBsp = 1;
+
+  EXPECT_EQ(MapsFolderShown(in), row.shown);
+  EXPECT_TRUE(SamePath(MapsFolder(in), root / "game" / PathFromUtf8(row.made))) << MapsFolder(in);
+  const Status status = PrepareMapsFolder(in);
+  ASSERT_TRUE(status.ok()) << status.error().Text();
+  EXPECT_TRUE(fs::is_directory(root / "game" / PathFromUtf8(row.made)));
+  // Exactly one maps folder: none beside the one there was in another case.
+  std::size_t folders = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "game"))
+    folders += entry.is_directory();
+  EXPECT_EQ(folders, std::ranges::count(std::string_view(row.made), '/') + 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapsFolders,
+    testing::Values(
+        FolderRow{"AlliedAssaultDm",
+                  Expansion::AlliedAssault,
+                  GameType::FreeForAll,
+                  {},
+                  "main/maps/dm",
+                  "main\\maps\\dm"},
+        FolderRow{"SpearheadObjective",
+                  Expansion::Spearhead,
+                  GameType::Objective,
+                  {"mainta"},
+                  "mainta/maps/obj",
+                  "mainta\\maps\\obj"},
+        FolderRow{"BreakthroughSinglePlayer",
+                  Expansion::Breakthrough,
+                  GameType::SinglePlayer,
+                  {},
+                  "maintt/maps",
+                  "maintt\\maps"},
+        FolderRow{
+            "NoExpansionChosen", std::nullopt, GameType::FreeForAll, {}, "maps/dm", "maps\\dm"},
+        // Wine copies into Main\Maps when asked for main\maps: no second folder beside it.
+        FolderRow{"ExistingInOtherCase",
+                  Expansion::AlliedAssault,
+                  GameType::FreeForAll,
+                  {"Main/MAPS"},
+                  "Main/MAPS/dm",
+                  "main\\maps\\dm"},
+        FolderRow{"AlreadyThere",
+                  Expansion::AlliedAssault,
+                  GameType::Objective,
+                  {"main/maps/obj"},
+                  "main/maps/obj",
+                  "main\\maps\\obj"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrepareMapsFolder, MakesNothingWithoutCopy) {
+  TempDir root;
+  root.Folder("game");
+  BuildInputs in = InputsBelow(root);
+  in.copyBsp = 2;  // grey is not ticked
+  EXPECT_TRUE(PrepareMapsFolder(in).ok());
+  EXPECT_TRUE(fs::is_empty(root / "game"));
+}
+
+// The old fault: Copy to a missing folder wrote a file of the folder's name.
+TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
+  for (const char* file : {"game/main/maps/dm", "game/main"}) {
+    SCOPED_TRACE(file);
+    TempDir root;
+    root.Write(file, "compiled earlier");
+    BuildInputs in = InputsBelow(root);
+    in.copyBsp = 1;
+    const Status status = PrepareMapsFolder(in);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
+    quarzel::test::ExpectShipped(status.error());
+    const std::string named = PathToUtf8((root / PathFromUtf8(file)).make_preferred());
+    EXPECT_NE(status.error().Text().find(named), std::string::npos) << status.error().Text();
+    EXPECT_EQ(ReadBytes(root / PathFromUtf8(file)), "compiled earlier");
+  }
+}
+
+#ifndef _WIN32
+// /proc takes no folders, not even from root.
+TEST(PrepareMapsFolder, SaysWhyTheFolderCannotBeMade) {
+  BuildInputs in;
+  in.gameDir = "/proc/self";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  in.copyBsp = 1;
+  const Status status = PrepareMapsFolder(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightMapsFolderNotMade");
+  quarzel::test::ExpectShipped(status.error());
+  EXPECT_NE(status.error().Text().find("/proc/self/main/maps/dm"), std::string::npos)
+      << status.error().Text();
+  EXPECT_NE(status.error().Text().find("'Copy BSP to map directory'"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace quarzel::script
