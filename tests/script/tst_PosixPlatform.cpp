@@ -1,4 +1,5 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "common/Text.h"
 #include "script/Build.h"
@@ -26,34 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarzel::test::ReadBytes;
+using quarzel::test::ScopedEnv;
 using quarzel::test::TempDir;
 using quarzel::test::WriteBytes;
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    m_had = std::getenv(name) != nullptr;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_had)
-      setenv(m_name, m_old.c_str(), 1);
-    else
-      unsetenv(m_name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 // A Wine prefix of links only: c: relative to drive_c, d: to a games folder deeper inside the
 // tree than z:, a link that leads nowhere, and a serial port.

@@ -19,16 +19,10 @@
 using quarzel::settings::FullValueName;
 using quarzel::settings::ReadRegValue;
 using quarzel::settings::WriteRegValue;
+using quarzel::test::ReadStored;
+using quarzel::test::WriteStored;
 
 namespace {
-
-std::string Read(const char* valueName, const char* defaultText = "default") {
-  return ReadRegValue(FullValueName(valueName), defaultText);
-}
-
-bool Write(const char* valueName, const std::string& text) {
-  return WriteRegValue(FullValueName(valueName), text, "REG_SZ");
-}
 
 QString Str(const std::string& text) { return QString::fromStdString(text); }
 
@@ -82,10 +76,10 @@ void tst_Registry::roundTrip() {
   QFETCH(QByteArray, name);
   QFETCH(QString, text);
   StoreFixture store;
-  QVERIFY(Write(name.constData(), text.toStdString()));
-  QCOMPARE(Str(Read(name.constData())), text);
+  QVERIFY(WriteStored(name.constData(), text.toStdString()));
+  QCOMPARE(Str(ReadStored(name.constData())), text);
   const auto next = store.NextStart();
-  QCOMPARE(Str(Read(name.constData())), text);
+  QCOMPARE(Str(ReadStored(name.constData())), text);
 }
 
 void tst_Registry::otherKeys_data() {
@@ -100,7 +94,7 @@ void tst_Registry::otherKeys_data() {
 void tst_Registry::otherKeys() {
   QFETCH(QString, fullName);
   StoreFixture store;
-  QVERIFY(Write("stupid 0", "1"));
+  QVERIFY(WriteStored("stupid 0", "1"));
   const QByteArray before = store.Bytes();
   QCOMPARE(Str(ReadRegValue(fullName.toStdString(), "default")), QString("default"));
   QVERIFY(!WriteRegValue(fullName.toStdString(), "2", "REG_SZ"));
@@ -109,15 +103,15 @@ void tst_Registry::otherKeys() {
 
 void tst_Registry::missingStoreGivesDefaultAndCreatesNothing() {
   StoreFixture store;
-  QCOMPARE(Str(Read("stupid 0", "0")), QString("0"));
-  QCOMPARE(Str(Read("stupid17", "")), QString(""));
+  QCOMPARE(Str(ReadStored("stupid 0", "0")), QString("0"));
+  QCOMPARE(Str(ReadStored("stupid17", "")), QString(""));
   QVERIFY(!QFile::exists(store.Folder()));
 }
 
 void tst_Registry::onlyStringValuesAreWritten() {
   StoreFixture store;
   QVERIFY(!WriteRegValue(FullValueName("stupid 0"), "1", "REG_DWORD"));
-  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
 void tst_Registry::valueThatIsNotText_data() {
@@ -136,7 +130,7 @@ void tst_Registry::valueThatIsNotText() {
   QFETCH(QString, expected);
   StoreFixture store;
   store.WriteFile("[General]\n" + line + "\n");
-  QCOMPARE(Str(Read("stupid17")), expected);
+  QCOMPARE(Str(ReadStored("stupid17")), expected);
 }
 
 void tst_Registry::location_data() {
@@ -163,8 +157,8 @@ void tst_Registry::location() {
   else
     qputenv("XDG_CONFIG_HOME", xdg.isEmpty() ? QByteArray() : (dir.path() + "/" + xdg).toUtf8());
 
-  const bool written = Write("lang", "3");
-  const std::string read = Read("lang");
+  const bool written = WriteStored("lang", "3");
+  const std::string read = ReadStored("lang");
   qputenv("HOME", home);
   QVERIFY(written);
   QCOMPARE(Str(read), QString("3"));
@@ -199,12 +193,12 @@ void tst_Registry::malformedFile() {
   QFETCH(QString, expected);
   StoreFixture store;
   store.WriteFile(content);
-  QCOMPARE(Str(Read(name.constData())), expected);
+  QCOMPARE(Str(ReadStored(name.constData())), expected);
   const auto unread = store.NextStart();  // the same file, not yet parsed in this process
-  QVERIFY(Write("stupid18", "E:\\Spiel"));
+  QVERIFY(WriteStored("stupid18", "E:\\Spiel"));
   const auto next = unread->NextStart();
-  QCOMPARE(Str(Read("stupid18")), QString("E:\\Spiel"));
-  QCOMPARE(Str(Read(name.constData())), expected);
+  QCOMPARE(Str(ReadStored("stupid18")), QString("E:\\Spiel"));
+  QCOMPARE(Str(ReadStored(name.constData())), expected);
 }
 
 void tst_Registry::failedWriteKeepsOldFile_data() {
@@ -224,8 +218,8 @@ void tst_Registry::failedWriteKeepsOldFile() {
     return;
   }
   StoreFixture store;
-  QVERIFY(Write("stupid 0", "1"));
-  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(WriteStored("stupid 0", "1"));
+  QVERIFY(WriteStored("stupid17", "C:\\Tools"));
   const QByteArray before = store.Bytes();
   const std::string longText(4000, 'x');
 
@@ -238,14 +232,14 @@ void tst_Registry::failedWriteKeepsOldFile() {
     rlimit limited = old;
     limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
     setrlimit(RLIMIT_FSIZE, &limited);
-    written = Write("stupid17", longText);
+    written = WriteStored("stupid17", longText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   } else {
     const QString path = cause == "read-only folder" ? store.Folder() : store.IniPath();
     const auto permissions = QFile::permissions(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    written = Write("stupid17", longText);
+    written = WriteStored("stupid17", longText);
     QFile::setPermissions(path, permissions);
   }
 
@@ -253,8 +247,8 @@ void tst_Registry::failedWriteKeepsOldFile() {
   QCOMPARE(store.Bytes(), before);
   QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quarzel.ini"});
   const auto next = store.NextStart();
-  QCOMPARE(Str(Read("stupid17")), QString("C:\\Tools"));
-  QCOMPARE(Str(Read("stupid 0")), QString("1"));
+  QCOMPARE(Str(ReadStored("stupid17")), QString("C:\\Tools"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("1"));
 }
 
 void tst_Registry::folderBlockedByAFile() {
@@ -263,8 +257,8 @@ void tst_Registry::folderBlockedByAFile() {
   QFile blocker(store.Folder());
   QVERIFY(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  QVERIFY(!Write("stupid 0", "1"));
-  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+  QVERIFY(!WriteStored("stupid 0", "1"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
 void tst_Registry::storeCheck_data() {
@@ -340,7 +334,7 @@ void tst_Registry::linkToTheFileIsFollowed() {
   QVERIFY(QDir().mkpath(store.Folder() + "/../dotfiles"));
   const QString target = QFileInfo(store.Folder() + "/../dotfiles").absoluteFilePath() + "/q.ini";
   QVERIFY(QFile::link("../dotfiles/q.ini", store.IniPath()));
-  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(WriteStored("stupid17", "C:\\Tools"));
   QVERIFY(QFileInfo(store.IniPath()).isSymLink());
   QFile file(target);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -377,7 +371,8 @@ void tst_Registry::refusedValueDropsNoOther() {
            saved.error().Text().c_str());
   const auto next = store.NextStart();
   for (int i = 0; i < 5; ++i)
-    QCOMPARE(Str(Read(names[i])), i == refused ? QString("default") : "v" + QString::number(i));
+    QCOMPARE(Str(ReadStored(names[i])),
+             i == refused ? QString("default") : "v" + QString::number(i));
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
