@@ -28,7 +28,7 @@ QString Str(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-class tst_Registry : public QObject {
+class tst_Registry_posix : public QObject {
   Q_OBJECT
 
  private slots:
@@ -54,7 +54,7 @@ class tst_Registry : public QObject {
   void refusedValueDropsNoOther();
 };
 
-void tst_Registry::roundTrip_data() {
+void tst_Registry_posix::roundTrip_data() {
   QTest::addColumn<QByteArray>("name");
   QTest::addColumn<QString>("text");
   QTest::newRow("switch with blank in name") << QByteArray("stupid 0") << "1";
@@ -72,7 +72,7 @@ void tst_Registry::roundTrip_data() {
   QTest::newRow("language index none") << QByteArray("lang") << "-1";
 }
 
-void tst_Registry::roundTrip() {
+void tst_Registry_posix::roundTrip() {
   QFETCH(QByteArray, name);
   QFETCH(QString, text);
   StoreFixture store;
@@ -82,7 +82,7 @@ void tst_Registry::roundTrip() {
   QCOMPARE(Str(ReadStored(name.constData())), text);
 }
 
-void tst_Registry::otherKeys_data() {
+void tst_Registry_posix::otherKeys_data() {
   QTest::addColumn<QString>("fullName");
   QTest::newRow("other product") << "HKCU\\SOFTWARE\\Other\\stupid 0";
   QTest::newRow("other hive") << "HKLM\\SOFTWARE\\Quarzel\\stupid 0";
@@ -91,7 +91,7 @@ void tst_Registry::otherKeys_data() {
   QTest::newRow("bare value name") << "stupid 0";
 }
 
-void tst_Registry::otherKeys() {
+void tst_Registry_posix::otherKeys() {
   QFETCH(QString, fullName);
   StoreFixture store;
   QVERIFY(WriteStored("stupid 0", "1"));
@@ -101,20 +101,20 @@ void tst_Registry::otherKeys() {
   QCOMPARE(store.Bytes(), before);
 }
 
-void tst_Registry::missingStoreGivesDefaultAndCreatesNothing() {
+void tst_Registry_posix::missingStoreGivesDefaultAndCreatesNothing() {
   StoreFixture store;
   QCOMPARE(Str(ReadStored("stupid 0", "0")), QString("0"));
   QCOMPARE(Str(ReadStored("stupid17", "")), QString(""));
   QVERIFY(!QFile::exists(store.Folder()));
 }
 
-void tst_Registry::onlyStringValuesAreWritten() {
+void tst_Registry_posix::onlyStringValuesAreWritten() {
   StoreFixture store;
   QVERIFY(!WriteRegValue(FullValueName("stupid 0"), "1", "REG_DWORD"));
   QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
-void tst_Registry::valueThatIsNotText_data() {
+void tst_Registry_posix::valueThatIsNotText_data() {
   QTest::addColumn<QByteArray>("line");
   QTest::addColumn<QString>("expected");
   QTest::newRow("text") << QByteArray("stupid17=C:\\\\Maps") << "C:\\Maps";
@@ -125,7 +125,7 @@ void tst_Registry::valueThatIsNotText_data() {
   QTest::newRow("invalid") << QByteArray("stupid17=@Invalid()") << "default";
 }
 
-void tst_Registry::valueThatIsNotText() {
+void tst_Registry_posix::valueThatIsNotText() {
   QFETCH(QByteArray, line);
   QFETCH(QString, expected);
   StoreFixture store;
@@ -133,7 +133,7 @@ void tst_Registry::valueThatIsNotText() {
   QCOMPARE(Str(ReadStored("stupid17")), expected);
 }
 
-void tst_Registry::location_data() {
+void tst_Registry_posix::location_data() {
   QTest::addColumn<bool>("xdgSet");
   QTest::addColumn<QString>("xdg");  // relative to the test folder
   QTest::addColumn<QString>("iniFile");
@@ -145,7 +145,7 @@ void tst_Registry::location_data() {
                                          << "home/.config/Quarzel/Quarzel.ini";
 }
 
-void tst_Registry::location() {
+void tst_Registry_posix::location() {
   QFETCH(bool, xdgSet);
   QFETCH(QString, xdg);
   QFETCH(QString, iniFile);
@@ -165,7 +165,7 @@ void tst_Registry::location() {
   QVERIFY(QFile::exists(dir.path() + "/" + iniFile));
 }
 
-void tst_Registry::malformedFile_data() {
+void tst_Registry_posix::malformedFile_data() {
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QByteArray>("name");
   QTest::addColumn<QString>("expected");
@@ -187,7 +187,7 @@ void tst_Registry::malformedFile_data() {
 
 // Reading keeps what is intact; writing works again afterwards although Qt reports the
 // malformed old content as an error of the write.
-void tst_Registry::malformedFile() {
+void tst_Registry_posix::malformedFile() {
   QFETCH(QByteArray, content);
   QFETCH(QByteArray, name);
   QFETCH(QString, expected);
@@ -201,14 +201,14 @@ void tst_Registry::malformedFile() {
   QCOMPARE(Str(ReadStored(name.constData())), expected);
 }
 
-void tst_Registry::failedWriteKeepsOldFile_data() {
+void tst_Registry_posix::failedWriteKeepsOldFile_data() {
   QTest::addColumn<QString>("cause");
   QTest::newRow("file size limit (full disk)") << "size limit";
   QTest::newRow("read-only folder") << "read-only folder";
   QTest::newRow("read-only file") << "read-only file";
 }
 
-void tst_Registry::failedWriteKeepsOldFile() {
+void tst_Registry_posix::failedWriteKeepsOldFile() {
   QFETCH(QString, cause);
   if (cause != "size limit" && quarzel::test::RunsAsRoot()) {  // permissions do not stop root
     std::string output;
@@ -251,7 +251,7 @@ void tst_Registry::failedWriteKeepsOldFile() {
   QCOMPARE(Str(ReadStored("stupid 0")), QString("1"));
 }
 
-void tst_Registry::folderBlockedByAFile() {
+void tst_Registry_posix::folderBlockedByAFile() {
   StoreFixture store;
   QDir().mkpath(QFileInfo(store.Folder()).path());
   QFile blocker(store.Folder());
@@ -261,7 +261,7 @@ void tst_Registry::folderBlockedByAFile() {
   QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
-void tst_Registry::storeCheck_data() {
+void tst_Registry_posix::storeCheck_data() {
   QTest::addColumn<QString>("state");
   QTest::addColumn<QString>("mentions");  // "" = no message
   QTest::addColumn<bool>("copied");
@@ -287,7 +287,7 @@ void tst_Registry::storeCheck_data() {
 
 // Found before the settings are loaded, so that defaults never replace the user's file
 // without a word.
-void tst_Registry::storeCheck() {
+void tst_Registry_posix::storeCheck() {
   QFETCH(QString, state);
   QFETCH(QString, mentions);
   QFETCH(bool, copied);
@@ -329,7 +329,7 @@ void tst_Registry::storeCheck() {
 
 // A settings file kept elsewhere (a dotfiles folder) through a link: the save replaces the
 // file the link leads to and leaves the link.
-void tst_Registry::linkToTheFileIsFollowed() {
+void tst_Registry_posix::linkToTheFileIsFollowed() {
   StoreFixture store;
   QVERIFY(QDir().mkpath(store.Folder() + "/../dotfiles"));
   const QString target = QFileInfo(store.Folder() + "/../dotfiles").absoluteFilePath() + "/q.ini";
@@ -343,7 +343,7 @@ void tst_Registry::linkToTheFileIsFollowed() {
            QStringList{"Quarzel.ini"});
 }
 
-void tst_Registry::refusedValueDropsNoOther_data() {
+void tst_Registry_posix::refusedValueDropsNoOther_data() {
   QTest::addColumn<int>("refused");  // position of the value that cannot be stored
   QTest::addColumn<bool>("wrongType");
   QTest::newRow("first, under another key") << 0 << false;
@@ -353,7 +353,7 @@ void tst_Registry::refusedValueDropsNoOther_data() {
 }
 
 // The save rule: a value that fails is left out, every later one is still written.
-void tst_Registry::refusedValueDropsNoOther() {
+void tst_Registry_posix::refusedValueDropsNoOther() {
   QFETCH(int, refused);
   QFETCH(bool, wrongType);
   StoreFixture store;
@@ -375,5 +375,5 @@ void tst_Registry::refusedValueDropsNoOther() {
              i == refused ? QString("default") : "v" + QString::number(i));
 }
 
-QTEST_GUILESS_MAIN(tst_Registry)
-#include "tst_Registry.moc"
+QTEST_GUILESS_MAIN(tst_Registry_posix)
+#include "tst_Registry_posix.moc"

@@ -195,4 +195,4 @@ class FolderChooserTest : public QObject {
 }  // namespace
 
 QTEST_MAIN(FolderChooserTest)
-#include "tst_FolderChooser.moc"
+#include "tst_FolderChooserDialog.moc"
