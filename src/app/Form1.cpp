@@ -23,10 +23,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <initializer_list>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -434,9 +434,9 @@ void Form1::Command8_Click() {
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const script::ScriptResult script = script::WriteBuildScript(inputs);
+  const Result<std::filesystem::path> script = script::WriteBuildScript(inputs);
   if (!script.ok()) {
-    ShowMessage(*script.error);
+    ShowMessage(script.error());
     return;
   }
   // Only for a script that was written: a refused build makes no folder either.
@@ -444,7 +444,7 @@ void Form1::Command8_Click() {
     ShowMessage(folder.error());
     return;
   }
-  Result<std::unique_ptr<script::ScriptProcess>> started = m_services.StartScript(script.script);
+  Result<std::unique_ptr<script::ScriptProcess>> started = m_services.StartScript(script.value());
   if (!started.ok()) {
     ShowMessage(started.error());
     return;

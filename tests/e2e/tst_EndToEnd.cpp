@@ -240,19 +240,19 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   // otherwise (a missing answer leaves the long form, quoted), and the tools must get exactly
   // what the script holds.
   std::vector<std::string> dirs;
-  const ScriptResult written =
+  const Result<fs::path> written =
       WriteBuildScript(in, {[&dirs](const std::vector<std::string>& paths) {
                               dirs = ShortPaths(paths);
                               return dirs;
                             },
                             &EncodeForScript});
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
   ASSERT_EQ(dirs.size(), 3u);
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
   // Each folder name holds a blank or a non-ASCII letter: either Wine's short form, or the long
   // form quoted in the script when winepath gave no answer.
-  const std::string script = ReadBytes(written.script);
+  const std::string script = ReadBytes(written.value());
   for (const std::string& dir : dirs) {
     if (dir.find(' ') != std::string::npos) {
       EXPECT_NE(script.find("\"" + QuotedPathText(dir)), std::string::npos) << dir << "\n"
@@ -261,7 +261,7 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   }
 
   const std::vector<Invocation> runs = RunToEnd();
-  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-v", "-gamedir", game, mapPath}));
   EXPECT_EQ(BaseName(runs[1].exe), "Q3map.exe");
@@ -306,11 +306,11 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   WriteBytes(m_maps / PathFromUtf8(compiled), "compiled");
   BuildInputs in = Inputs(item);
   in.copyBsp = in.launchGame = 1;
-  const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  const Result<fs::path> written = WriteBuildScript(in);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
 
   const std::vector<Invocation> runs = RunToEnd();
-  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_EQ(runs[i].args.back(), ShortPath(in.mapSourceDir) + "\\" + item);
   EXPECT_EQ(runs[3].args.back(), launchName);
@@ -335,21 +335,20 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   BuildInputs in = Inputs("test.map");
   in.gameDir = PathToUtf8(game);
   in.copyBsp = 1;
-  const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  const Result<fs::path> written = WriteBuildScript(in);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
 
   RunToEnd();
   EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
-      << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+      << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   EXPECT_FALSE(fs::exists(m_root / "Games")) << "the copy went elsewhere";
 }
 
 TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
-  const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
+  const Result<fs::path> written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos)
-      << TextOf(written.error);
+  EXPECT_NE(TextOf(written).find("Rename the map file"), std::string::npos) << TextOf(written);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }
@@ -371,21 +370,21 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
 
 // `start /wait`: the watched process ends when the script has run to its end, not before.
 TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStartAndEndsWithIt) {
-  const ScriptResult written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
-  auto started = StartScript(written.script);
+  const Result<fs::path> written = WriteBuildScript(Inputs("test.map"));
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  auto started = StartScript(written.value());
   ASSERT_TRUE(started.ok()) << started.error().Text();
   const std::unique_ptr<ScriptProcess> process = std::move(started).value();
   std::optional<ScriptEnd> end;
   ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
-      << ReadBytes(written.script);
+      << ReadBytes(written.value());
   const std::vector<Invocation> runs = ReadRecord(m_record);
   ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
   EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
   EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(fs::exists(written.script));  // the script stays
+  EXPECT_TRUE(fs::exists(written.value()));  // the script stays
 }
 
 // The real winepath: a blank and a non-ASCII letter give Wine's own short form, which leads
