@@ -7,8 +7,6 @@
 #include "options/OptionStrings.h"
 
 class QCheckBox;
-class QCloseEvent;
-class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,10 +62,6 @@ class Form2 final : public QWidget {
   // The option strings for the main window's Text1, Text2, Text3.
   void composeIntoMainWindow(const quarzel::options::OptionStrings& strings);
   void enableMainWindow();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace quarzel::options
