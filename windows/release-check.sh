@@ -34,6 +34,8 @@ trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wait_for 30 "Xvfb's start" test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# An English system: a first start then takes English, the second language file by name.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
 [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix in $WINEPREFIX"
@@ -106,7 +108,7 @@ wine "$hands" close Quarzel || fail "the main window could not be asked to close
 wait_for 60 "the end of quarzel.exe after its window closed" sh -c "! kill -0 $quarzel"
 wine reg query "$key" >"$work/settings.txt" 2>&1 || fail "the key $key is not in the registry"
 tr -d '\r' <"$work/settings.txt" >"$work/settings.unix.txt"
-for value in 'stupid17 C:\Tools' 'stupid18 C:\Game' 'stupid19 C:\Maps' 'lang 0' 'stupid 0 0'; do
+for value in 'stupid17 C:\Tools' 'stupid18 C:\Game' 'stupid19 C:\Maps' 'lang 1' 'stupid 0 0' 'lastmap test.map'; do
   name=${value% *} text=${value##* }
   grep -Eq "^\s+$name\s+REG_SZ\s+$(printf '%s' "$text" | sed 's/\\/\\\\/g')\s*$" "$work/settings.unix.txt" ||
     fail "the registry does not hold $name = $text after the program closed (see $work/settings.txt)"

@@ -68,6 +68,11 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
   return script;
 }
 
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptRunner& runner) {
+  return WriteBuildScript(inputs, PlatformFor(runner));
+}
+
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }
