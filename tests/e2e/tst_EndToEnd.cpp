@@ -1,6 +1,7 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
 #include "TempDir.h"
+#include "Wait.h"
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
@@ -32,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarzel::test::ReadBytes;
+using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 
 // One run of a stand-in, as it recorded itself.
@@ -88,16 +90,6 @@ fs::path UnixOf(const std::string& dos) {
   std::error_code ec;
   const fs::path canonical = fs::canonical(text, ec);
   return ec ? fs::path(text) : canonical;
-}
-
-// Polls, generously: Wine may be slow on a busy machine. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
 }
 
 // Everything under root whose name starts with "injected".

@@ -37,6 +37,7 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "Unprivileged.h"
+#include "Wait.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -48,6 +49,7 @@
 namespace fs = std::filesystem;
 using quarzel::test::ReadBytes;
 using quarzel::test::RunsAsRoot;
+using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 using quarzel::testing::Fixture;
 using quarzel::testing::ProvideToolsAndGame;
@@ -209,16 +211,6 @@ QStringList StoredTexts(const StoreFixture& store) {
     texts << QString::fromStdString(quarzel::test::ReadStored(name, "(missing)"));
   store.Use();
   return texts;
-}
-
-// Polls, generously, for what another process does. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 enum class Blocker { ScriptNameIsAFolder, ReadOnlyFolder, DiskFullMidScript };
@@ -851,8 +843,10 @@ class HostileTest : public QObject {
     const fs::path folder = m_store->Folder().toStdString();
     for (int round = 0; round < 20; ++round) {
       const pid_t saver = StartSaver("round" + std::to_string(round), 0);
+      // Looked at often, so the kill falls at another moment of the saves each round.
       QVERIFY(WaitUntil(
-          [&] { return m_store->Bytes().contains(("round" + std::to_string(round)).c_str()); }));
+          [&] { return m_store->Bytes().contains(("round" + std::to_string(round)).c_str()); }, 120,
+          std::chrono::milliseconds(5)));
       ::kill(saver, SIGKILL);
       WaitFor(saver);
       const QStringList texts = StoredTexts(*m_store);

@@ -1,6 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using quarzel::test::ReadBytes;
 using quarzel::test::ScopedEnv;
 using quarzel::test::TempDir;
+using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 
 // A Wine prefix of links only: c: relative to drive_c, d: to a games folder deeper inside the
@@ -271,15 +273,6 @@ TEST(StartScript, SaysWhatIsMissing) {
 }
 
 // Polls, generously: the machine may be busy. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 // A "wine" on PATH that notes its arguments beside the script, waits until the test writes
 // "go" there, then does what "go" says: "exit N", "kill" (SIGKILL itself) or "touch F".
 class FakeWine : public testing::Test {
