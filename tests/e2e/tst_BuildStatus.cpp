@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "Recorder.h"
 #include "TempDir.h"
 #include "app/Form1.h"
 #include "app/Services.h"
@@ -23,6 +24,7 @@
 #include "script/Build.h"
 
 namespace fs = std::filesystem;
+using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
 using quarzel::test::WriteBytes;
 
@@ -56,14 +58,6 @@ class RealStart final : public quarzel::Services {
 int Runs(const fs::path& record) {
   const QString text = QString::fromStdString(ReadBytes(record));
   return static_cast<int>(text.count(QRegularExpression(QStringLiteral("(^|\n)end\n"))));
-}
-
-// The long DOS form of a path in the test prefix, where Z: is /.
-std::string LongDos(const fs::path& path) {
-  std::string text = quarzel::PathToUtf8(fs::weakly_canonical(path));
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
 }
 
 // Folders without blanks, so no short form is asked of Wine (a broken prefix could not give

@@ -1,5 +1,6 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
+#include "Recorder.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "common/Text.h"
@@ -32,49 +33,16 @@ namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
+using quarzel::test::Invocation;
+using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
+using quarzel::test::ReadRecord;
 using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 
 // One run of a stand-in, as it recorded itself.
-struct Invocation {
-  std::string exe;
-  std::string cwd;
-  std::string cmdline;
-  std::vector<std::string> args;
-};
-
-std::vector<Invocation> ReadRecord(const fs::path& file) {
-  std::vector<Invocation> runs;
-  std::ifstream in(file, std::ios::binary);
-  Invocation current;
-  for (std::string line; std::getline(in, line);) {
-    if (line == "end") {
-      runs.push_back(current);
-      current = {};
-    } else if (line.starts_with("exe=")) {
-      current.exe = line.substr(4);
-    } else if (line.starts_with("cwd=")) {
-      current.cwd = line.substr(4);
-    } else if (line.starts_with("cmdline=")) {
-      current.cmdline = line.substr(8);
-    } else if (line.starts_with("arg=")) {
-      current.args.push_back(line.substr(4));
-    }
-  }
-  return runs;  // a block still being written has no "end" yet and is left out
-}
-
 std::string BaseName(const std::string& windowsPath) {
   return windowsPath.substr(windowsPath.find_last_of('\\') + 1);
-}
-
-// The long DOS form of a path in the test prefix, where Z: is /.
-std::string LongDos(const fs::path& path) {
-  std::string text = PathToUtf8(fs::weakly_canonical(path));
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
 }
 
 // What Wine's folder is on the Unix side (winepath -u), for forms Wine chose itself.

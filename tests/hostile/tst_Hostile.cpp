@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "Recorder.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "Unprivileged.h"
@@ -47,6 +48,7 @@
 #include "settings/SettingsBinding.h"
 
 namespace fs = std::filesystem;
+using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
 using quarzel::test::RunsAsRoot;
 using quarzel::test::WaitUntil;
@@ -101,14 +103,6 @@ class FileSizeLimit {
   rlimit m_old{};
   void (*m_oldHandler)(int) = nullptr;
 };
-
-// The long DOS form Wine gives a path when Z: is / (the build tree's prefix).
-std::string LongDos(const fs::path& path) {
-  std::string text = fs::weakly_canonical(path).string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
-}
 
 // A folder with the end-to-end tests' stand-in under the tools' names, a game folder and a map
 // source folder with one map, each build recording the tools' runs into one file.
