@@ -26,14 +26,20 @@ namespace {
 // The designer's spacing: 8 pixels around and between the frames and rows.
 constexpr int kGap = 8;
 
-// A stage frame: its switches in two rows of three, then the own text's label and field.
-QGridLayout* StageLayout(QGroupBox* frame) {
+// The grid of a frame of this dialog, with the designer's margins and spacing.
+QGridLayout* FrameGrid(QGroupBox* frame) {
   auto* grid = new QGridLayout(frame);
   // The frame's style starts the contents below its border line; the caption reaches lower.
   const int top = std::max(kGap + 1, frame->fontMetrics().height() - 4);
   grid->setContentsMargins(kGap, top, kGap, kGap - 2);
   grid->setHorizontalSpacing(kGap);
   grid->setVerticalSpacing(kGap - 2);
+  return grid;
+}
+
+// A stage frame: its switches in two rows of three, then the own text's label and field.
+QGridLayout* StageLayout(QGroupBox* frame) {
+  QGridLayout* grid = FrameGrid(frame);
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
   return grid;
 }
@@ -209,11 +215,7 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
 
   // Below the LIGHT frame: a caption line, then the field and its button, for each setting.
   FrameWine = MakeFrame(this, "FrameWine", "Wine");
-  auto* grid = new QGridLayout(FrameWine);
-  const int top = std::max(kGap + 1, FrameWine->fontMetrics().height() - 4);
-  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
-  grid->setHorizontalSpacing(kGap);
-  grid->setVerticalSpacing(kGap - 2);
+  QGridLayout* grid = FrameGrid(FrameWine);
   grid->setColumnStretch(1, 1);
   struct Row {
     QLabel*& label;
