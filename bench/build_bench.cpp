@@ -67,16 +67,17 @@ quarzel::script::BuildInputs Inputs(const fs::path& root, const char* tools, con
 bool Measure(const char* label, const quarzel::script::BuildInputs& in, const fs::path& log,
              int runs, std::size_t expectedWineRuns) {
   // Once untimed: Wine may have to start its server first.
-  const quarzel::script::ScriptResult first = quarzel::script::WriteBuildScript(in);
+  const quarzel::Result<fs::path> first = quarzel::script::WriteBuildScript(in);
   if (!first.ok()) {
-    std::fprintf(stderr, "%s: %s\n", label, TextOf(first.error).c_str());
+    std::fprintf(stderr, "%s: %s\n", label, quarzel::TextOf(first).c_str());
     return false;
   }
-  const std::string bytes = ReadAll(first.script);
-  const fs::path copy = first.script.parent_path() / "one-go.bat";
+  const std::string bytes = ReadAll(first.value());
+  const fs::path copy = first.value().parent_path() / "one-go.bat";
 
   fs::remove(log);
-  const double build = BestOf(runs, [&] { quarzel::script::WriteBuildScript(in); });
+  const double build =
+      BestOf(runs, [&] { (void)quarzel::script::WriteBuildScript(in); });  // timed, not judged
   const std::size_t wineRuns = fs::exists(log) ? Lines(log) : 0;
   const double oneGo = BestOf(runs, [&] {
     std::FILE* file = std::fopen(copy.c_str(), "wb");
@@ -85,7 +86,7 @@ bool Measure(const char* label, const quarzel::script::BuildInputs& in, const fs
   });
   quarzel::bench::PrintRow(label, build, oneGo);
   std::printf("  %zu lines, %zu bytes; winepath runs per build: %.2f (expected %zu)\n",
-              Lines(first.script), bytes.size(), static_cast<double>(wineRuns) / runs,
+              Lines(first.value()), bytes.size(), static_cast<double>(wineRuns) / runs,
               expectedWineRuns);
   return wineRuns == expectedWineRuns * static_cast<std::size_t>(runs);
 }

@@ -88,10 +88,13 @@ int main(int argc, char** argv) {
       std::exit(1);
     }
     const auto written = quarzel::script::WriteBuildScript(in, runner.value());
-    const auto started = quarzel::script::StartScript(written.script, runner.value());
-    if (!written.ok() || !started.ok()) {
-      std::fprintf(stderr, "%s%s\n", written.ok() ? "" : written.error->Text().c_str(),
-                   started.ok() ? "" : started.error().Text().c_str());
+    if (!written.ok()) {
+      std::fprintf(stderr, "%s\n", written.error().Text().c_str());
+      std::exit(1);
+    }
+    const auto started = quarzel::script::StartScript(written.value(), runner.value());
+    if (!started.ok()) {
+      std::fprintf(stderr, "%s\n", started.error().Text().c_str());
       std::exit(1);
     }
     while (!fs::exists(record)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -140,11 +143,16 @@ int main(int argc, char** argv) {
   double scriptWarm = 0;
   {
     const auto runner = quarzel::script::PrepareRunner(in);
+    if (!runner.ok()) return 1;
     const auto written = quarzel::script::WriteBuildScript(in, runner.value());
+    if (!written.ok()) {
+      std::fprintf(stderr, "%s\n", written.error().Text().c_str());
+      return 1;
+    }
     for (int run = 0; run < runs; ++run) {
       fs::remove(record);
       const auto start = Clock::now();
-      std::thread cmd([&] { Run(prefix, {"wine", "cmd", "/c", ZForm(written.script)}); });
+      std::thread cmd([&] { Run(prefix, {"wine", "cmd", "/c", ZForm(written.value())}); });
       while (!fs::exists(record)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       cmd.join();

@@ -24,10 +24,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <initializer_list>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/HoverText.h"
 #include "app/ProgramIcon.h"
@@ -447,9 +447,9 @@ void Form1::Command8_Click() {
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const script::ScriptResult script = script::WriteBuildScript(inputs, runner.value());
+  const Result<std::filesystem::path> script = script::WriteBuildScript(inputs, runner.value());
   if (!script.ok()) {
-    ShowMessage(*script.error);
+    ShowMessage(script.error());
     return;
   }
   // Only for a script that was written: a refused build makes no folder either.
@@ -458,7 +458,7 @@ void Form1::Command8_Click() {
     return;
   }
   Result<std::unique_ptr<script::ScriptProcess>> started =
-      m_services.StartScript(script.script, runner.value());
+      m_services.StartScript(script.value(), runner.value());
   if (!started.ok()) {
     ShowMessage(started.error());
     return;

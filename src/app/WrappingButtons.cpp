@@ -25,39 +25,45 @@ int WrappedHeight(const QFontMetrics& metrics, const QString& text, int width) {
   return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 10000), kWrapFlags, text).height();
 }
 
-void AskForHeightForWidth(QWidget& widget) {
-  QSizePolicy policy = widget.sizePolicy();
-  policy.setHeightForWidth(true);
-  widget.setSizePolicy(policy);
-}
-
 }  // namespace
 
-WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
-  AskForHeightForWidth(*this);
+template <typename Button>
+WrappingCaption<Button>::WrappingCaption(const QString& text, QWidget* parent)
+    : Button(text, parent) {
+  QSizePolicy policy = this->sizePolicy();
+  policy.setHeightForWidth(true);
+  this->setSizePolicy(policy);
 }
 
-int WrappingCheckBox::TextIndent() const {
+template <typename Button>
+int WrappingCaption<Button>::heightForWidth(int width) const {
+  return HeightAround(WrappedHeight(this->fontMetrics(), this->text(), width - CaptionIndent()));
+}
+
+template <typename Button>
+QSize WrappingCaption<Button>::minimumSizeHint() const {
+  const int width = std::max(this->minimumWidth(),
+                             NarrowestIndent() + WidestWord(this->fontMetrics(), this->text()));
+  return {width, heightForWidth(width)};
+}
+
+template class WrappingCaption<QCheckBox>;
+template class WrappingCaption<QPushButton>;
+
+WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent)
+    : WrappingCaption(text, parent) {}
+
+int WrappingCheckBox::CaptionIndent() const {
   QStyleOptionButton option;
   initStyleOption(&option);
   const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
   return contents.left() + (width() - contents.right() - 1);
 }
 
-bool WrappingCheckBox::hasHeightForWidth() const { return true; }
-
-int WrappingCheckBox::heightForWidth(int width) const {
+int WrappingCheckBox::HeightAround(int captionHeight) const {
   const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
-  const int text = WrappedHeight(fontMetrics(), this->text(), width - TextIndent());
-  return std::max({indicator, text + 2, QCheckBox::sizeHint().height()});
+  return std::max({indicator, captionHeight + 2, QCheckBox::sizeHint().height()});
 }
-
-QSize WrappingCheckBox::minimumSizeHint() const {
-  const int width = std::max(minimumWidth(), TextIndent() + WidestWord(fontMetrics(), text()) + 2);
-  return {width, heightForWidth(width)};
-}
-
-QSize WrappingCheckBox::sizeHint() const { return minimumSizeHint(); }
 
 void WrappingCheckBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
@@ -86,9 +92,7 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
 bool WrappingCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 WrappingPushButton::WrappingPushButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent) {
-  AskForHeightForWidth(*this);
-}
+    : WrappingCaption(text, parent) {}
 
 int WrappingPushButton::Margin() const {
   QStyleOptionButton option;
@@ -97,19 +101,12 @@ int WrappingPushButton::Margin() const {
   return std::max(contents.left(), width() - contents.right() - 1) + 2;
 }
 
-bool WrappingPushButton::hasHeightForWidth() const { return true; }
+int WrappingPushButton::CaptionIndent() const { return 2 * Margin(); }
 
-int WrappingPushButton::heightForWidth(int width) const {
-  const int text = WrappedHeight(fontMetrics(), this->text(), width - 2 * Margin());
-  return std::max({text + 2 * Margin(), minimumHeight(), QPushButton::sizeHint().height()});
+int WrappingPushButton::HeightAround(int captionHeight) const {
+  return std::max(
+      {captionHeight + 2 * Margin(), minimumHeight(), QPushButton::sizeHint().height()});
 }
-
-QSize WrappingPushButton::minimumSizeHint() const {
-  const int width = std::max(minimumWidth(), WidestWord(fontMetrics(), text()) + 2 * Margin());
-  return {width, heightForWidth(width)};
-}
-
-QSize WrappingPushButton::sizeHint() const { return minimumSizeHint(); }
 
 void WrappingPushButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);

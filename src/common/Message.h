@@ -65,4 +65,10 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
+// The English text of an outcome's message ("" on success), for tests and logs.
+template <typename T>
+std::string TextOf(const Result<T>& result) {
+  return result.ok() ? std::string() : result.error().Text();
+}
+
 }  // namespace quarzel

@@ -55,9 +55,9 @@ bool SetCaption(QWidget* form, std::string_view control, const QString& text) {
 
 }  // namespace
 
-ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
                           const std::filesystem::path& programFolder) {
-  ApplyResult result;
+  int applied = 0;
   try {
     // With no language every lookup of an empty path gives its row's default.
     const std::filesystem::path file =
@@ -65,25 +65,26 @@ ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
     std::error_code sizeError;
     if (const auto size = std::filesystem::file_size(file, sizeError);
         !sizeError && size > kMaxLanguageFileSize) {
-      result.error = "the language file \"" + file.string() + "\" is too large to be one";
-      return result;
+      return Message{"languageFileTooLarge",
+                     "The language file \"%1\" is too large to be one.",
+                     {file.string()}};
     }
     for (const CaptionRow& row : kCaptionTable) {
       QWidget* form = FormOf(forms, row.form);
       const std::string text = ReadIniValue(row.section, row.key, row.defaultText, file);
       if (form == nullptr || !SetCaption(form, row.control, QString::fromStdString(text))) {
-        result.error = std::string(row.form) + " has no control \"" + std::string(row.control) +
-                       "\" for the caption \"" + std::string(row.key) + "\"";
-        return result;
+        return Message{"captionWithoutControl",
+                       "%1 has no control \"%2\" for the caption \"%3\".",
+                       {std::string(row.form), std::string(row.control), std::string(row.key)}};
       }
-      ++result.applied;
+      ++applied;
     }
   } catch (const std::exception& e) {
-    result.error = e.what();
+    return Message{"captionsNotApplied", "The captions could not be set: %1", {e.what()}};
   } catch (...) {
-    result.error = "unknown failure";
+    return Message{"captionsNotApplied", "The captions could not be set: %1", {"unknown failure"}};
   }
-  return result;
+  return applied;
 }
 
 Message SetlangErrorMessage() { return {"setlang", kSetlangErrorMessage, {}}; }
@@ -111,7 +112,7 @@ void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programF
   for (const std::string& name : list.names) chooser.List1->addItem(QString::fromStdString(name));
   // A stored choice that selects nothing stays stored until the user picks a language, so a
   // language file missing for one run does not lose it.
-  if (storedChoice.trimmed() != QStringLiteral("-1") && (list.error1 || list.selected < 0)) {
+  if (storedChoice.trimmed() != QStringLiteral("-1") && (list.error || list.selected < 0)) {
     chooser.List1->setProperty(settings::kKeptChoiceProperty, storedChoice);
     QObject::connect(chooser.List1, &QListWidget::itemSelectionChanged, chooser.List1, [&chooser] {
       if (!chooser.List1->selectedItems().isEmpty())
@@ -120,8 +121,8 @@ void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programF
   }
   for (const Message& notice : list.notices)
     if (showMessage) showMessage(notice);
-  if (list.error1) {
-    if (showMessage) showMessage(Error1Message());
+  if (list.error) {
+    if (showMessage) showMessage(*list.error);
     return;
   }
   chooser.SetSelectedPosition(list.selected);

@@ -22,24 +22,18 @@ struct LanguageForms {
   QWidget* form3 = nullptr;  // language chooser
 };
 
-// What applying gave.
-struct ApplyResult {
-  int applied = 0;    // captions set, in table order
-  std::string error;  // empty on success; which row could not be set
-  bool ok() const { return error.empty(); }
-};
-
 // Shown when applying fails; the user then picks a language in the chooser.
 inline constexpr char kSetlangErrorMessage[] =
     "error code: 2 You have an error in the function 'setlang' Please select Language";
 Message SetlangErrorMessage();
 
 // Sets every caption of the table, in table order, from programFolder/lang/<language>.lang or
-// the row's default. No language (nothing selected) gives the built-in English defaults.
-// Shows no window. Stops at the first row whose control is missing or cannot take a caption;
-// captions set before it keep their new text. A file larger than kMaxLanguageFileSize sets no
-// caption and fails. Never throws.
-ApplyResult ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+// the row's default, and gives how many it set. No language (nothing selected) gives the
+// built-in English defaults. Shows no window. Stops at the first row whose control is missing
+// or cannot take a caption, with a message that names the row (for the log: the user is shown
+// SetlangErrorMessage()); captions set before it keep their new text. A file larger than
+// kMaxLanguageFileSize sets no caption and fails. Never throws.
+Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
                           const std::filesystem::path& programFolder);
 
 // The whole setlang: ApplyCaptions, and on failure the error 2 path: showMessage with

@@ -1,7 +1,5 @@
 #include "localisation/Form3.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +43,12 @@ Form3::Form3(Hooks hooks)
   setTabOrder(List1, Command1);
 
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+  // Closing (or Esc) only hides, nothing applied: the list and its selection must survive for
+  // the next opening.
+  options::LeaveOnCloseOrEscape(*this, [this] {
+    if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
+    hide();
+  });
   FitToCaptions();
   Form_Load();
 }
@@ -86,22 +90,6 @@ void Form3::Form_Load() { SetSelectedPosition(-1); }
 
 void Form3::Command1_Click() {
   if (m_hooks.runSetlang) m_hooks.runSetlang();
-  if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
-  hide();
-}
-
-void Form3::keyPressEvent(QKeyEvent* event) {
-  // Esc leaves as the close box does: nothing applied.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void Form3::closeEvent(QCloseEvent* event) {
-  // Closing only hides: the list and its selection must survive for the next opening.
-  event->ignore();
   if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
   hide();
 }

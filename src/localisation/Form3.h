@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-class QCloseEvent;
-class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -40,11 +38,6 @@ class Form3 final : public QWidget {
 
   QListWidget* List1 = nullptr;
   QPushButton* Command1 = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Esc: as the close box.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Form_Load();

@@ -53,7 +53,7 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
     const auto position = settings::ParseLanguageIndex(storedChoice);
     const int last = static_cast<int>(result.names.size()) - 1;
     if (!position || (last < 0 && *position != -1)) {
-      result.error1 = true;
+      result.error = Error1Message();
       return result;
     }
     if (*position < -1 || *position > last) {
@@ -69,7 +69,7 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
     }
     result.selected = *position;
   } catch (...) {
-    result.error1 = true;
+    result.error = Error1Message();
     result.selected = -1;
   }
   return result;

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
-#include "common/Message.h"
 
 #include "common/Message.h"
 
@@ -17,7 +16,8 @@ namespace quarzel::localisation {
 struct LanguageList {
   std::vector<std::string> names;  // entries of Form3.List1, in this order
   int selected = -1;               // position to select; -1 = none
-  bool error1 = false;             // show Error1Message(); names then hold what was added before
+  // The error 1 path: Error1Message() to show; names then hold what was added before.
+  std::optional<Message> error;
   // What to say instead of error 1 where the folder is not to blame: a file without a language
   // name (left out, the others still listed), a stored position past the list's end.
   std::vector<Message> notices;

@@ -1,7 +1,9 @@
 #include "options/Controls.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -12,6 +14,41 @@
 #include "options/DesignerLayout.h"
 
 namespace quarzel::options {
+
+namespace {
+
+// Turns a window's close and Esc into its leave action (LeaveOnCloseOrEscape).
+class LeaveFilter final : public QObject {
+ public:
+  LeaveFilter(QWidget& window, std::function<void()> leave)
+      : QObject(&window), m_leave(std::move(leave)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != parent()) return false;
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      m_leave();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        m_leave();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> m_leave;
+};
+
+}  // namespace
+
+void LeaveOnCloseOrEscape(QWidget& window, std::function<void()> leave) {
+  window.installEventFilter(new LeaveFilter(window, std::move(leave)));
+}
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption) {
   auto* frame = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);

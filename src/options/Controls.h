@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
+
 #include "options/CheckValue.h"
 
 class QCheckBox;
@@ -25,6 +27,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption);
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption);
+
+// A window that lives for the whole run: its close box and Esc (without modifiers) only call
+// `leave`, which hides it, so what it shows is still there at the next opening.
+void LeaveOnCloseOrEscape(QWidget& window, std::function<void()> leave);
 
 // A check box's value and the Qt state it is shown as (Qt numbers grey 1 and ticked 2).
 CheckValue ValueOf(Qt::CheckState state);

@@ -1,13 +1,11 @@
 #include "options/Form2.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,14 +26,20 @@ namespace {
 // The designer's spacing: 8 pixels around and between the frames and rows.
 constexpr int kGap = 8;
 
-// A stage frame: its switches in two rows of three, then the own text's label and field.
-QGridLayout* StageLayout(QGroupBox* frame) {
+// The grid of a frame of this dialog, with the designer's margins and spacing.
+QGridLayout* FrameGrid(QGroupBox* frame) {
   auto* grid = new QGridLayout(frame);
   // The frame's style starts the contents below its border line; the caption reaches lower.
   const int top = std::max(kGap + 1, frame->fontMetrics().height() - 4);
   grid->setContentsMargins(kGap, top, kGap, kGap - 2);
   grid->setHorizontalSpacing(kGap);
   grid->setVerticalSpacing(kGap - 2);
+  return grid;
+}
+
+// A stage frame: its switches in two rows of three, then the own text's label and field.
+QGridLayout* StageLayout(QGroupBox* frame) {
+  QGridLayout* grid = FrameGrid(frame);
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
   return grid;
 }
@@ -55,9 +59,24 @@ void MakeSwitches(QGroupBox* frame, QGridLayout* grid, const char* arrayName,
   grid->setRowMinimumHeight(1, boxes[0]->sizeHint().height());
 }
 
+// A stage's frame with its switches; the caller adds the own text (MakeOwnText) after whatever
+// else the frame holds.
+template <std::size_t N>
+QGridLayout* MakeStage(QWidget* dialog, QGroupBox*& frame, const char* frameName, const char* title,
+                       const char* arrayName, const std::array<std::string_view, N>& captions,
+                       std::array<QCheckBox*, N>& boxes) {
+  frame = MakeFrame(dialog, frameName, title);
+  QGridLayout* grid = StageLayout(frame);
+  MakeSwitches(frame, grid, arrayName, captions, boxes);
+  return grid;
+}
+
 // The own text's label and field across the frame, below the switches; the field takes no
 // control character.
-void AddOwnText(QGridLayout* grid, QLabel* label, QLineEdit* text) {
+void MakeOwnText(QGroupBox* frame, QGridLayout* grid, QLabel*& label, const char* labelName,
+                 QLineEdit*& text, const char* textName) {
+  label = MakeLabel(frame, labelName, "Eigene Kommandobefehle:");
+  text = Named(new QLineEdit(frame), textName);
   KeepControlCharactersOut(*text);
   grid->addWidget(label, 2, 0, 1, 3);
   grid->addWidget(text, 3, 0, 1, 3);
@@ -85,9 +104,7 @@ Form2::Form2()
   layout->setContentsMargins(kGap, kGap, kGap, kGap);
   layout->setSpacing(kGap - 1);
 
-  Frame2 = MakeFrame(this, "Frame2", "BSP");
-  QGridLayout* bsp = StageLayout(Frame2);
-  MakeSwitches(Frame2, bsp, "Check3", kBspSwitchCaptions, Check3);
+  QGridLayout* bsp = MakeStage(this, Frame2, "Frame2", "BSP", "Check3", kBspSwitchCaptions, Check3);
   // "(verbose)" explains " -v" and stands beside it, on the same line of text.
   Label1 = MakeLabel(Frame2, "Label1", "(verbose)");
   auto* verbose = new QHBoxLayout;
@@ -99,25 +116,16 @@ Form2::Form2()
   verbose->setAlignment(Check3[0], Qt::AlignVCenter);
   verbose->setAlignment(Label1, Qt::AlignVCenter);
   bsp->addLayout(verbose, 0, 0);
-  Label2 = MakeLabel(Frame2, "Label2", "Eigene Kommandobefehle:");
-  Text1 = Named(new QLineEdit(Frame2), "Text1");
-  AddOwnText(bsp, Label2, Text1);
+  MakeOwnText(Frame2, bsp, Label2, "Label2", Text1, "Text1");
   layout->addWidget(Frame2);
 
-  Frame3 = MakeFrame(this, "Frame3", "VIS");
-  QGridLayout* vis = StageLayout(Frame3);
-  MakeSwitches(Frame3, vis, "Check2", kVisSwitchCaptions, Check2);
-  Label3 = MakeLabel(Frame3, "Label3", "Eigene Kommandobefehle:");
-  Text2 = Named(new QLineEdit(Frame3), "Text2");
-  AddOwnText(vis, Label3, Text2);
+  QGridLayout* vis = MakeStage(this, Frame3, "Frame3", "VIS", "Check2", kVisSwitchCaptions, Check2);
+  MakeOwnText(Frame3, vis, Label3, "Label3", Text2, "Text2");
   layout->addWidget(Frame3);
 
-  Frame4 = MakeFrame(this, "Frame4", "LIGHT");
-  QGridLayout* light = StageLayout(Frame4);
-  MakeSwitches(Frame4, light, "Check1", kLightSwitchCaptions, Check1);
-  Label4 = MakeLabel(Frame4, "Label4", "Eigene Kommandobefehle:");
-  Text3 = Named(new QLineEdit(Frame4), "Text3");
-  AddOwnText(light, Label4, Text3);
+  QGridLayout* light =
+      MakeStage(this, Frame4, "Frame4", "LIGHT", "Check1", kLightSwitchCaptions, Check1);
+  MakeOwnText(Frame4, light, Label4, "Label4", Text3, "Text3");
   layout->addWidget(Frame4);
 #ifndef _WIN32
   CreateWineFrame(*layout);
@@ -142,6 +150,9 @@ Form2::Form2()
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
   connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
+
+  // The dialog keeps its state for the whole run: the close box and Esc leave as Abbrechen.
+  LeaveOnCloseOrEscape(*this, [this] { Command2_Click(); });
 
   FitToCaptions();
   CentreOnScreen(*this);
@@ -178,15 +189,6 @@ void Form2::Command4_Click() {
   for (QCheckBox* box : Check1) box->setCheckState(Qt::Unchecked);
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
-  // Esc leaves as Abbrechen does.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    Command2_Click();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 namespace {
 
 const Message kWineFrame{"form2_wine_frame", "Wine", {}};
@@ -213,11 +215,7 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
 
   // Below the LIGHT frame: a caption line, then the field and its button, for each setting.
   FrameWine = MakeFrame(this, "FrameWine", "Wine");
-  auto* grid = new QGridLayout(FrameWine);
-  const int top = std::max(kGap + 1, FrameWine->fontMetrics().height() - 4);
-  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
-  grid->setHorizontalSpacing(kGap);
-  grid->setVerticalSpacing(kGap - 2);
+  QGridLayout* grid = FrameGrid(FrameWine);
   grid->setColumnStretch(1, 1);
   struct Row {
     QLabel*& label;
@@ -288,12 +286,6 @@ void Form2::CommandWinePrefix_Click() {
   const QString start = current.isEmpty() ? QDir::homePath() : current;
   const QString chosen = m_chooseWinePrefix(this, m_say(kChoosePrefix), start);
   if (!chosen.isEmpty()) TextWinePrefix->setText(chosen);
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-  // The dialog keeps its state for the whole run: the close box only hides it, as Abbrechen.
-  event->ignore();
-  Command2_Click();
 }
 
 }  // namespace quarzel::options

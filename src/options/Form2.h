@@ -12,8 +12,6 @@
 
 class QBoxLayout;
 class QCheckBox;
-class QCloseEvent;
-class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -88,10 +86,6 @@ class Form2 final : public QWidget {
   // The option strings for the main window's Text1, Text2, Text3.
   void composeIntoMainWindow(const quarzel::options::OptionStrings& strings);
   void enableMainWindow();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The Wine block, a frame below the stage frames.

@@ -15,19 +15,14 @@
 
 namespace quarzel::script {
 
-// What writing the script gave: the script's path on success, otherwise a message for the user.
-struct ScriptResult {
-  std::filesystem::path script;  // <map source dir>/build.bat
-  std::optional<Message> error;  // none on success; plain words: what went wrong, what to do
-  bool ok() const { return !error; }
-};
-
 // Writes build.bat beside the map sources for these inputs, with this platform's ShortPath and
-// script encoding. Refuses (writes nothing) when no map is selected, the map source directory
-// is empty, a name cannot be written safely or would mean another file to Windows, a path is
-// too long for the tools or a line too long for cmd. The script is written to a new file and
-// renamed over build.bat, so a link or FIFO of that name is replaced, never written through.
-ScriptResult WriteBuildScript(const BuildInputs& inputs);
+// script encoding, and gives its path (<map source dir>/build.bat); otherwise a message for the
+// user that says what went wrong and what to do. Refuses (writes nothing) when no map is selected,
+// the map source directory is empty, a name cannot be written safely or would mean another file to
+// Windows, a path is too long for the tools or a line too long for cmd. The script is written to a
+// new file and renamed over build.bat, so a link or FIFO of that name is replaced, never written
+// through.
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs);
 
 // The platform pieces a build uses, replaceable in tests.
 struct ScriptPlatform {
@@ -38,7 +33,8 @@ struct ScriptPlatform {
 };
 
 // The same with the given platform pieces. Nothing is written when a line cannot be encoded.
-ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform);
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptPlatform& platform);
 
 // How the script of one build is run. On POSIX: the Wine program and prefix chosen for it, and
 // what the user is told once it has started; empty on Windows, where cmd.exe runs it.
@@ -63,7 +59,8 @@ std::vector<Message> DescribeRunner(const BuildInputs& inputs);
 ScriptPlatform PlatformFor(const ScriptRunner& runner);
 
 // WriteBuildScript with the runner's platform pieces.
-ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner);
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptRunner& runner);
 
 // The started script, watched without waiting. Dropping it ends nothing: the script runs on.
 class ScriptProcess {

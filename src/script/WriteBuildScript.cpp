@@ -11,12 +11,6 @@ namespace quarzel::script {
 
 namespace {
 
-ScriptResult Refused(Message message) {
-  ScriptResult result;
-  result.error = std::move(message);
-  return result;
-}
-
 bool DirectoryExists(std::string_view directory) {
   std::error_code ignored;
   return std::filesystem::is_directory(PathFromUtf8(directory), ignored);
@@ -24,10 +18,11 @@ bool DirectoryExists(std::string_view directory) {
 
 }  // namespace
 
-ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
-  ScriptResult result;
-  for (Status check : {CheckBuildInputs(inputs), CheckWindowsNames(inputs), CheckOwnCommandLines(inputs)})
-    if (!check.ok()) return Refused(check.error());
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptPlatform& platform) {
+  for (Status check :
+       {CheckBuildInputs(inputs), CheckWindowsNames(inputs), CheckOwnCommandLines(inputs)})
+    if (!check.ok()) return check.error();
   const std::filesystem::path script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
   // One question to the platform per build; nothing is kept for the next one.
@@ -36,28 +31,25 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
   shorts.resize(3);
   const ShortDirs dirs{shorts[0], shorts[1], shorts[2]};
   if (Status paths = CheckScriptPaths(inputs, dirs, &DirectoryExists); !paths.ok())
-    return Refused(paths.error());
+    return paths.error();
 
   // Encode every line before the first is written, so a refusal leaves the old script alone.
   std::vector<std::string> encoded;
   for (const std::string& line : ScriptLines(inputs, dirs)) {
     if (const std::size_t length = CharacterStarts(line).size(); length > kMaxScriptLine)
-      return Refused({"scriptLineTooLong",
-                      "A line of the build script would be %1 characters long, but the command "
-                      "interpreter reads at most %2. Shorten the own command lines in the compile "
-                      "options, then build again.",
-                      {std::to_string(length), std::to_string(kMaxScriptLine)}});
+      return Message{"scriptLineTooLong",
+                     "A line of the build script would be %1 characters long, but the command "
+                     "interpreter reads at most %2. Shorten the own command lines in the compile "
+                     "options, then build again.",
+                     {std::to_string(length), std::to_string(kMaxScriptLine)}};
     EncodedText bytes = platform.encode(line);
-    if (!bytes.ok()) {
-      result.error = bytes.error;
-      return result;
-    }
+    if (!bytes.ok()) return *bytes.error;
     encoded.push_back(std::move(bytes.bytes));
   }
 
   // Written beside it and renamed over it: whatever build.bat was is replaced whole.
   Result<std::filesystem::path> scratch = NewScriptBeside(script);
-  if (!scratch.ok()) return Refused(scratch.error());
+  if (!scratch.ok()) return scratch.error();
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     const Status written = i == 0 ? WriteScriptLine(scratch.value(), encoded[i])
                                   : AppendScriptLine(scratch.value(), encoded[i]);
@@ -68,20 +60,20 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
       Message message = written.error();
       for (std::string& arg : message.args)
         if (arg == PathToUtf8(scratch.value())) arg = PathToUtf8(script);
-      return Refused(std::move(message));
+      return message;
     }
   }
   if (Status replaced = ReplaceScript(scratch.value(), script); !replaced.ok())
-    return Refused(replaced.error());
-  result.script = script;
-  return result;
+    return replaced.error();
+  return script;
 }
 
-ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner) {
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptRunner& runner) {
   return WriteBuildScript(inputs, PlatformFor(runner));
 }
 
-ScriptResult WriteBuildScript(const BuildInputs& inputs) {
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }
 

@@ -36,6 +36,8 @@
 #include <memory>
 
 #include "FakeServices.h"
+#include "Render.h"
+#include "WindowChecks.h"
 #include "app/frmAbout.h"
 #include "localisation/Form3.h"
 #include "options/Controls.h"
@@ -44,25 +46,10 @@
 
 using quarzel::Form1;
 using quarzel::frmAbout;
+using quarzel::test::ClickIndicator;
 using quarzel::testing::FakeServices;
 
 namespace {
-
-QString CaptionOf(const QWidget* widget) {
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
-  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
-  return QString();
-}
-
-// Clicks the box or circle itself: a short caption leaves the middle of the control empty.
-void ClickIndicator(QAbstractButton* button) {
-  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
-  const int width = button->style()->pixelMetric(
-      radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2 + 1, button->height() / 2));
-}
 
 enum class Closer { Ok, Cancel, CloseBox };
 enum class AboutCloser { Ok, Escape, Enter, CloseBox };
@@ -131,12 +118,9 @@ class Form1Test : public QObject {
   }
 
   void layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("caption");
     // The designer's rectangles for orientation: the layout keeps their order and neighbours.
     // clang-format off
-    const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
+    const quarzel::test::PlacedControl rows[] = {
         {"Frame1",     "ClientArea", {8, 8, 281, 233},     "Compilierungs Einstellungen"},
         {"Frame5",     "ClientArea", {296, 8, 273, 233},   "Verzeichnisse:"},
         {"Frame7",     "ClientArea", {8, 248, 281, 233},   "erweiterte Einstellungen"},
@@ -184,25 +168,13 @@ class Form1Test : public QObject {
         {"Option4",    "Frame8",     {8, 56, 193, 19},     "Objective"},
     };
     // clang-format on
-    for (const auto& row : rows) {
-      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << QString::fromUtf8(row.caption);
-    }
+    quarzel::test::AddPlacedControlRows(rows);
   }
 
   void layout() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QString, caption);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    const auto matches = m_form->findChildren<QWidget*>(name);
-    QCOMPARE(matches.size(), 1);
-    const QWidget* widget = matches.front();
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(CaptionOf(widget), caption);
-    // Inside its frame, nothing cut off at the edge.
-    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+    quarzel::test::CheckPlacedControl(*m_form);
   }
 
   // The arrangement of the designer: frames two by two, the stage frames one below the other,
@@ -855,9 +827,7 @@ class Form1Test : public QObject {
   }
 
   void renderStatusLine() {
-    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    QVERIFY(QDir().mkpath(dir));
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
@@ -866,18 +836,18 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->Command8_Click();
-    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-building.png")));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-building.png")));
     const auto started = std::filesystem::file_time_type::clock::now();
     Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
     Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
     m_services->processes.front()->end = quarzel::script::ScriptEnd{};
     QTRY_VERIFY(!m_form->BuildRunning());
-    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-built.png")));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-built.png")));
     QFile::remove(root.filePath("MAPS/test.bsp"));
     m_form->Command8_Click();
     m_services->processes.back()->end = quarzel::script::ScriptEnd{};
     QTRY_VERIFY(!m_form->BuildRunning());
-    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1-no-bsp.png")));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-no-bsp.png")));
   }
 
   // Without a style sheet to cascade, the windows opened on top of the main window (its menus,
@@ -1141,9 +1111,7 @@ class Form1Test : public QObject {
   }
 
   void render() {
-    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    QVERIFY(QDir().mkpath(dir));
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     m_form->Label2->setText(QStringLiteral("C:\\MOHTOOLS\\q3map.exe"));
     m_form->Text1->setText(QStringLiteral(" -v -nohint"));
     m_form->Text7->setText(QStringLiteral("C:\\MOHTOOLS"));
@@ -1153,12 +1121,12 @@ class Form1Test : public QObject {
     m_form->Check5->setChecked(true);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form1.png")));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1.png")));
 
     m_form->about->trigger();
     QPointer<frmAbout> box = m_form->AboutBox();
     QVERIFY(QTest::qWaitForWindowExposed(box));
-    QVERIFY(box->grab().save(dir + QStringLiteral("/frmAbout.png")));
+    QVERIFY(quarzel::test::SaveRender(*box, QStringLiteral("frmAbout.png")));
     box->close();
   }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "Render.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
@@ -42,8 +43,7 @@ namespace {
 constexpr char kChildVariable[] = "QUARZEL_LAYOUT_CHILD";
 
 void Store(const char* valueName, const QString& text) {
-  QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName(valueName),
-                                           text.toStdString(), "REG_SZ"));
+  QVERIFY(quarzel::test::WriteStored(valueName, text.toStdString()));
 }
 
 // The controls of a window the checks look at: the named ones that are on screen, not the
@@ -109,13 +109,10 @@ std::optional<CaptionRoom> RoomOf(QWidget* widget) {
 
 // Saves the window beside the other renders, named after its window, language and scale.
 void Render(QWidget& window) {
-  const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  const QString name = QStringLiteral("%1/%2-%3-x%4.png")
-                           .arg(dir, window.objectName(), qEnvironmentVariable(kChildVariable),
+  const QString name = QStringLiteral("%1-%2-x%3.png")
+                           .arg(window.objectName(), qEnvironmentVariable(kChildVariable),
                                 qEnvironmentVariable("QT_SCALE_FACTOR"));
-  QVERIFY(window.grab().save(name));
+  QVERIFY(quarzel::test::SaveRender(window, name));
 }
 
 // What every window must show: all of itself on the screen, every control inside its parent

@@ -165,8 +165,7 @@ class ProgramTest : public QObject {
     }
     // The stored map source directory is another: the argument's folder wins.
     QTemporaryDir other;
-    QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName("stupid19"),
-                                             other.path().toStdString(), "REG_SZ"));
+    QVERIFY(quarzel::test::WriteStored("stupid19", other.path().toStdString()));
     const std::unique_ptr<quarzel::Services> real = quarzel::MakeSystemServices();
     FakeServices services;
     services.programFolder = quarzel::testing::ShippedProgramFolder();

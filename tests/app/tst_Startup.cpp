@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "Render.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
@@ -34,8 +35,7 @@ Q_DECLARE_METATYPE(Shown)
 namespace {
 
 void Store(const char* valueName, const QString& text) {
-  QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName(valueName),
-                                           text.toStdString(), "REG_SZ"));
+  QVERIFY(quarzel::test::WriteStored(valueName, text.toStdString()));
 }
 
 QStringList Items(const QListWidget& list) {
@@ -580,9 +580,7 @@ class StartupTest : public QObject {
   // The picture of the README's first build: the English window with the three folders set, a
   // map selected and the switches of a first try.
   void firstBuildPicture() {
-    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    QVERIFY(QDir().mkpath(dir));
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     Store("lang", "1");
     Store("stupid17", "/home/you/Games/MOHAA-Tools");
     Store("stupid18", "/home/you/.wine/drive_c/Program Files/EA Games/MOHAA");
@@ -599,7 +597,7 @@ class StartupTest : public QObject {
     form.Label1->setText("/home/you/maps");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.grab().save(dir + "/first-build.png"));
+    QVERIFY(quarzel::test::SaveRender(form, "first-build.png"));
   }
 
   void render_data() {
@@ -614,9 +612,7 @@ class StartupTest : public QObject {
   void render() {
     QFETCH(QString, language);
     QFETCH(QString, file);
-    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    QVERIFY(QDir().mkpath(dir));
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     const Fixture maps({"dm_forest.map", "obj_bridge.map", "test.map"});
     Store("lang", language);
     Store("stupid17", "D:\\Spiele\\EA Games\\MOHAA Tools\\bin");
@@ -628,13 +624,15 @@ class StartupTest : public QObject {
     Run run(ShippedProgramFolder());
     run.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(run.form.get()));
-    QVERIFY(run.form->grab().save(dir + QLatin1Char('/') + file));
+    QVERIFY(quarzel::test::SaveRender(*run.form, file));
     run.form->OptionsDialog().show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.form->OptionsDialog()));
-    QVERIFY(run.form->OptionsDialog().grab().save(dir + "/Form2-" + file.mid(6)));
+    QVERIFY(quarzel::test::SaveRender(run.form->OptionsDialog(),
+                                      QStringLiteral("Form2-") + file.mid(6)));
     run.form->LanguageChooser().show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.form->LanguageChooser()));
-    QVERIFY(run.form->LanguageChooser().grab().save(dir + "/Form3-" + file.mid(6)));
+    QVERIFY(quarzel::test::SaveRender(run.form->LanguageChooser(),
+                                      QStringLiteral("Form3-") + file.mid(6)));
   }
 
  private:

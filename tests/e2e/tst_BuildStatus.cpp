@@ -16,12 +16,17 @@
 #include <memory>
 #include <string>
 
+#include "Recorder.h"
+#include "TempDir.h"
 #include "app/Form1.h"
 #include "app/Services.h"
 #include "common/Text.h"
 #include "script/Build.h"
 
 namespace fs = std::filesystem;
+using quarzel::test::LongDos;
+using quarzel::test::ReadBytes;
+using quarzel::test::WriteBytes;
 
 namespace {
 
@@ -49,27 +54,10 @@ class RealStart final : public quarzel::Services {
   QStringList messages;
 };
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // How many runs the stand-ins recorded (each block ends with "end").
 int Runs(const fs::path& record) {
-  const QString text = QString::fromStdString(ReadAll(record));
+  const QString text = QString::fromStdString(ReadBytes(record));
   return static_cast<int>(text.count(QRegularExpression(QStringLiteral("(^|\n)end\n"))));
-}
-
-// The long DOS form of a path in the test prefix, where Z: is /.
-std::string LongDos(const fs::path& path) {
-  std::string text = quarzel::PathToUtf8(fs::weakly_canonical(path));
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
 }
 
 // Folders without blanks, so no short form is asked of Wine (a broken prefix could not give
@@ -86,10 +74,10 @@ struct Folders {
     for (const fs::path& dir : {tools, game, maps}) fs::create_directories(dir);
     for (const char* tool : {"Q3map.exe", "MOHlight.exe"})
       fs::copy_file(QUARZEL_TEST_RECORDER, tools / tool);
-    WriteAll(tools / "Q3map.exe.behaviour", q3map);
-    WriteAll(tools / "MOHlight.exe.behaviour", mohlight);
+    WriteBytes(tools / "Q3map.exe.behaviour", q3map);
+    WriteBytes(tools / "MOHlight.exe.behaviour", mohlight);
     fs::copy_file(QUARZEL_TEST_RECORDER, game / "MOHAA.exe");
-    WriteAll(maps / "test.map", "map");
+    WriteBytes(maps / "test.map", "map");
     record = root / "record.txt";
     qputenv("QUARZEL_STANDIN_RECORD", QByteArray::fromStdString(LongDos(record)));
   }
@@ -147,7 +135,7 @@ class BuildStatusTest : public QObject {
     const Folders folders(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'),
                           q3map.toStdString(), mohlight.toStdString());
     if (brokenPrefix) {
-      WriteAll(folders.root / "prefix", "not a folder");
+      WriteBytes(folders.root / "prefix", "not a folder");
       qputenv("WINEPREFIX", QByteArray::fromStdString((folders.root / "prefix").string()));
     }
     RealStart services;
@@ -172,7 +160,7 @@ class BuildStatusTest : public QObject {
     QCOMPARE(Runs(folders.record), runs);
     const fs::path copy = folders.game / "main" / "maps" / "dm" / "test.bsp";
     if (status.startsWith("test"))
-      QCOMPARE(ReadAll(copy), std::string("bsp\nvis\nlight\n"));
+      QCOMPARE(ReadBytes(copy), std::string("bsp\nvis\nlight\n"));
     else
       QVERIFY(!fs::exists(copy));
   }
@@ -181,7 +169,7 @@ class BuildStatusTest : public QObject {
   void quittingLeavesTheBuildRunning() {
     const Folders folders(QStringLiteral("quit"), "", "compile");
     const fs::path go = folders.root / "go.flag";
-    WriteAll(folders.tools / "Q3map.exe.behaviour", "wait-for " + LongDos(go) + " compile");
+    WriteBytes(folders.tools / "Q3map.exe.behaviour", "wait-for " + LongDos(go) + " compile");
 
     QProcess quarzel;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -199,10 +187,10 @@ class BuildStatusTest : public QObject {
     // Quarzel has ended while BSP still waits.
     QCOMPARE(Runs(folders.record), 0);
 
-    WriteAll(go, "go");
+    WriteBytes(go, "go");
     QTRY_VERIFY_WITH_TIMEOUT(Runs(folders.record) == 3, 240000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(folders.maps / "test.bsp"), std::string("bsp\nvis\nlight\n"),
-                              60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(folders.maps / "test.bsp"),
+                              std::string("bsp\nvis\nlight\n"), 60000);
   }
 };
 

@@ -1,6 +1,8 @@
 // Real scripts of real builds, run by Wine's cmd with stand-in tools that record how they were
 // started.
+#include "Recorder.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
@@ -31,48 +33,16 @@ namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
+using quarzel::test::Invocation;
+using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
+using quarzel::test::ReadRecord;
+using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 
 // One run of a stand-in, as it recorded itself.
-struct Invocation {
-  std::string exe;
-  std::string cwd;
-  std::string cmdline;
-  std::vector<std::string> args;
-};
-
-std::vector<Invocation> ReadRecord(const fs::path& file) {
-  std::vector<Invocation> runs;
-  std::ifstream in(file, std::ios::binary);
-  Invocation current;
-  for (std::string line; std::getline(in, line);) {
-    if (line == "end") {
-      runs.push_back(current);
-      current = {};
-    } else if (line.starts_with("exe=")) {
-      current.exe = line.substr(4);
-    } else if (line.starts_with("cwd=")) {
-      current.cwd = line.substr(4);
-    } else if (line.starts_with("cmdline=")) {
-      current.cmdline = line.substr(8);
-    } else if (line.starts_with("arg=")) {
-      current.args.push_back(line.substr(4));
-    }
-  }
-  return runs;  // a block still being written has no "end" yet and is left out
-}
-
 std::string BaseName(const std::string& windowsPath) {
   return windowsPath.substr(windowsPath.find_last_of('\\') + 1);
-}
-
-// The long DOS form of a path in the test prefix, where Z: is /.
-std::string LongDos(const fs::path& path) {
-  std::string text = PathToUtf8(fs::weakly_canonical(path));
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
 }
 
 // What Wine's folder is on the Unix side (winepath -u), for forms Wine chose itself.
@@ -88,16 +58,6 @@ fs::path UnixOf(const std::string& dos) {
   std::error_code ec;
   const fs::path canonical = fs::canonical(text, ec);
   return ec ? fs::path(text) : canonical;
-}
-
-// Polls, generously: Wine may be slow on a busy machine. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
 }
 
 // Everything under root whose name starts with "injected".
@@ -240,19 +200,19 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   // otherwise (a missing answer leaves the long form, quoted), and the tools must get exactly
   // what the script holds.
   std::vector<std::string> dirs;
-  const ScriptResult written =
+  const Result<fs::path> written =
       WriteBuildScript(in, {[&dirs](const std::vector<std::string>& paths) {
                               dirs = ShortPaths(paths);
                               return dirs;
                             },
                             &EncodeForScript});
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
   ASSERT_EQ(dirs.size(), 3u);
   const std::string& game = dirs[1];
   const std::string mapPath = dirs[2] + "\\test.map";
   // Each folder name holds a blank or a non-ASCII letter: either Wine's short form, or the long
   // form quoted in the script when winepath gave no answer.
-  const std::string script = ReadBytes(written.script);
+  const std::string script = ReadBytes(written.value());
   for (const std::string& dir : dirs) {
     if (dir.find(' ') != std::string::npos) {
       EXPECT_NE(script.find("\"" + QuotedPathText(dir)), std::string::npos) << dir << "\n"
@@ -261,7 +221,7 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   }
 
   const std::vector<Invocation> runs = RunToEnd();
-  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-v", "-gamedir", game, mapPath}));
   EXPECT_EQ(BaseName(runs[1].exe), "Q3map.exe");
@@ -306,11 +266,11 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   WriteBytes(m_maps / PathFromUtf8(compiled), "compiled");
   BuildInputs in = Inputs(item);
   in.copyBsp = in.launchGame = 1;
-  const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  const Result<fs::path> written = WriteBuildScript(in);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
 
   const std::vector<Invocation> runs = RunToEnd();
-  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+  ASSERT_EQ(runs.size(), 4u) << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_EQ(runs[i].args.back(), ShortPath(in.mapSourceDir) + "\\" + item);
   EXPECT_EQ(runs[3].args.back(), launchName);
@@ -335,21 +295,20 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   BuildInputs in = Inputs("test.map");
   in.gameDir = PathToUtf8(game);
   in.copyBsp = 1;
-  const ScriptResult written = WriteBuildScript(in);
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
+  const Result<fs::path> written = WriteBuildScript(in);
+  ASSERT_TRUE(written.ok()) << TextOf(written);
 
   RunToEnd();
   EXPECT_EQ(ReadBytes(game / "main" / "maps" / "dm" / "test.bsp"), "compiled test")
-      << ReadBytes(written.script) << ReadBytes(m_root / "cmd-output.txt");
+      << ReadBytes(written.value()) << ReadBytes(m_root / "cmd-output.txt");
   EXPECT_FALSE(fs::exists(m_root / "Games")) << "the copy went elsewhere";
 }
 
 TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
   WriteBytes(m_maps / "a & echo x > injected.txt.map", "map");
-  const ScriptResult written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
+  const Result<fs::path> written = WriteBuildScript(Inputs("a & echo x > injected.txt.map"));
   EXPECT_FALSE(written.ok());
-  EXPECT_NE(TextOf(written.error).find("Rename the map file"), std::string::npos)
-      << TextOf(written.error);
+  EXPECT_NE(TextOf(written).find("Rename the map file"), std::string::npos) << TextOf(written);
   EXPECT_FALSE(fs::exists(m_maps / "build.bat"));
   EXPECT_EQ(InjectedFiles(m_root), std::vector<std::string>{});
 }
@@ -371,21 +330,21 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
 
 // `start /wait`: the watched process ends when the script has run to its end, not before.
 TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStartAndEndsWithIt) {
-  const ScriptResult written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << TextOf(written.error);
-  auto started = StartScript(written.script);
+  const Result<fs::path> written = WriteBuildScript(Inputs("test.map"));
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  auto started = StartScript(written.value());
   ASSERT_TRUE(started.ok()) << started.error().Text();
   const std::unique_ptr<ScriptProcess> process = std::move(started).value();
   std::optional<ScriptEnd> end;
   ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
-      << ReadBytes(written.script);
+      << ReadBytes(written.value());
   const std::vector<Invocation> runs = ReadRecord(m_record);
   ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
   EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
   EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
   EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
   EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(fs::exists(written.script));  // the script stays
+  EXPECT_TRUE(fs::exists(written.value()));  // the script stays
 }
 
 // The real winepath: a blank and a non-ASCII letter give Wine's own short form, which leads

@@ -2,6 +2,7 @@
 // its directories named through the prefix's drives; the 32-bit check agrees with what Wine
 // does; the warm server runs for a limited time.
 #include "FakeWine.h"
+#include "Recorder.h"
 #include "TempDir.h"
 #include "common/Text.h"
 #include "script/Build.h"
@@ -25,39 +26,11 @@ namespace quarzel::script {
 namespace {
 
 namespace fs = std::filesystem;
+using quarzel::test::Invocation;
+using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
+using quarzel::test::ReadRecord;
 using quarzel::test::WaitUntil;
-
-struct Invocation {
-  std::string exe, cwd;
-  std::vector<std::string> args;
-};
-
-std::vector<Invocation> ReadRecord(const fs::path& file) {
-  std::vector<Invocation> runs;
-  Invocation current;
-  std::ifstream in(file, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (line == "end") {
-      runs.push_back(current);
-      current = {};
-    } else if (line.starts_with("exe=")) {
-      current.exe = line.substr(4);
-    } else if (line.starts_with("cwd=")) {
-      current.cwd = line.substr(4);
-    } else if (line.starts_with("arg=")) {
-      current.args.push_back(line.substr(4));
-    }
-  }
-  return runs;
-}
-
-std::string ZForm(const fs::path& path) {
-  std::string text = "Z:" + fs::weakly_canonical(path).string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return text;
-}
 
 // The Unix folder of a DOS path in a prefix, as Wine resolves it.
 fs::path UnixOf(const fs::path& prefix, const std::string& dos) {
@@ -102,7 +75,7 @@ class WineRun : public testing::Test {
     fs::remove_all(m_work);
     fs::create_directories(m_work);
     m_record = m_work / "record.txt";
-    setenv("QUARZEL_STANDIN_RECORD", ZForm(m_record).c_str(), 1);
+    setenv("QUARZEL_STANDIN_RECORD", LongDos(m_record).c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
   }
@@ -156,12 +129,12 @@ TEST_F(WineRun, ABuildRunsInThePrefixThatHoldsTheGame) {
   const Result<ScriptRunner> runner = PrepareRunner(in);
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
   EXPECT_EQ(runner.value().prefix, m_prefix);
-  const ScriptResult written = WriteBuildScript(in, runner.value());
-  ASSERT_TRUE(written.ok()) << written.error->Text();
-  const auto started = StartScript(written.script, runner.value());
+  const Result<std::filesystem::path> written = WriteBuildScript(in, runner.value());
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  const auto started = StartScript(written.value(), runner.value());
   ASSERT_TRUE(started.ok()) << started.error().Text();
   ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() == 4; }, 240))
-      << ReadBytes(written.script);
+      << ReadBytes(written.value());
 
   const std::vector<Invocation> runs = ReadRecord(m_record);
   for (const Invocation& run : runs) EXPECT_TRUE(run.exe.starts_with("C:\\")) << run.exe;

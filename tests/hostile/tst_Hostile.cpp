@@ -34,9 +34,11 @@
 #include <thread>
 #include <vector>
 
+#include "Recorder.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "Unprivileged.h"
+#include "Wait.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -46,6 +48,11 @@
 #include "settings/SettingsBinding.h"
 
 namespace fs = std::filesystem;
+using quarzel::test::LongDos;
+using quarzel::test::ReadBytes;
+using quarzel::test::RunsAsRoot;
+using quarzel::test::WaitUntil;
+using quarzel::test::WriteBytes;
 using quarzel::testing::Fixture;
 using quarzel::testing::ProvideToolsAndGame;
 using quarzel::testing::Run;
@@ -57,17 +64,6 @@ const QString kEnglishDesktop = QStringLiteral("en_US");
 using quarzel::testing::ShippedProgramFolder;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-bool IsRoot() { return ::geteuid() == 0; }
 
 // Chooses the map source directory as a user does: Command4 and the folder chooser.
 void ChooseMapSource(Run& run, const QString& folder) {
@@ -83,8 +79,7 @@ void TickAllFlags(Run& run) {
 }
 
 void Store(const char* valueName, const std::string& text) {
-  QVERIFY(quarzel::settings::WriteRegValue(quarzel::settings::FullValueName(valueName), text,
-                                           "REG_SZ"));
+  QVERIFY(quarzel::test::WriteStored(valueName, text));
 }
 
 // Limits the size of files this process writes, as a full disk or a quota would.
@@ -108,14 +103,6 @@ class FileSizeLimit {
   rlimit m_old{};
   void (*m_oldHandler)(int) = nullptr;
 };
-
-// The long DOS form Wine gives a path when Z: is / (the build tree's prefix).
-std::string LongDos(const fs::path& path) {
-  std::string text = fs::weakly_canonical(path).string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return "Z:" + text;
-}
 
 // A folder with the end-to-end tests' stand-in under the tools' names, a game folder and a map
 // source folder with one map, each build recording the tools' runs into one file.
@@ -215,20 +202,9 @@ QStringList StoredTexts(const StoreFixture& store) {
   const auto next = store.NextStart();
   QStringList texts;
   for (const char* name : {"stupid14", "stupid15", "stupid16", "stupid17", "stupid18", "stupid19"})
-    texts << QString::fromStdString(
-        quarzel::settings::ReadRegValue(quarzel::settings::FullValueName(name), "(missing)"));
+    texts << QString::fromStdString(quarzel::test::ReadStored(name, "(missing)"));
   store.Use();
   return texts;
-}
-
-// Polls, generously, for what another process does. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 enum class Blocker { ScriptNameIsAFolder, ReadOnlyFolder, DiskFullMidScript };
@@ -323,7 +299,7 @@ class HostileTest : public QObject {
   }
   void mapSourceFolderCannotTakeTheScript() {
     QFETCH(Blocker, blocker);
-    if (blocker == Blocker::ReadOnlyFolder && IsRoot()) {
+    if (blocker == Blocker::ReadOnlyFolder && RunsAsRoot()) {
       // Folder permissions do not stop root.
       std::string output;
       QVERIFY2(quarzel::test::QtRowPassesAsNobody("mapSourceFolderCannotTakeTheScript",
@@ -352,7 +328,7 @@ class HostileTest : public QObject {
     QVERIFY2(run.services.messages.front().contains("could not be written") &&
                  run.services.messages.front().contains("you may write to it"),
              qPrintable(run.services.messages.front()));
-    QVERIFY(run.services.startedScripts.empty());  // a half-written script is never started
+    QVERIFY(run.services.startedScripts.empty());          // a half-written script is never started
     QVERIFY(!QFileInfo::exists(tools.Path("game/main")));  // nor a maps folder made for it
     if (blocker == Blocker::ScriptNameIsAFolder) QVERIFY(QFileInfo(maps.Path("build.bat")).isDir());
   }
@@ -381,7 +357,7 @@ class HostileTest : public QObject {
   }
   void brokenSettingsFile() {
     QFETCH(Broken, broken);
-    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && IsRoot()) {
+    if ((broken == Broken::NotWritable || broken == Broken::NotReadable) && RunsAsRoot()) {
       // File permissions do not stop root.
       std::string output;
       QVERIFY2(
@@ -505,7 +481,7 @@ class HostileTest : public QObject {
       const std::string line(1024 * 1024 - 2, 'x');
       for (int i = 0; i < 50; ++i) huge << line << "\r\n";
     }
-    WriteAll(lang / "Nul.lang", std::string(64 * 1024, '\0'));
+    WriteBytes(lang / "Nul.lang", std::string(64 * 1024, '\0'));
     // The listing order is stable (names compared upper-cased): English, Huge, Nul.
     const int position = QStringList{"English", "Huge", "Nul"}.indexOf(selected);
     Store("lang", std::to_string(position));
@@ -535,7 +511,7 @@ class HostileTest : public QObject {
     for (const char* name : {"Übung.map", "日本.map", "\xF0\x9F\x98\x80.map", "\xC3.map",
                              "\xED\xA0\x80.map", "a\xC0\xAF.map"})
       names.emplace_back(name);
-    for (const std::string& name : names) WriteAll(dir + "/" + name, "map");
+    for (const std::string& name : names) WriteBytes(dir + "/" + name, "map");
 
     const Fixture tools;
     Run run(ShippedProgramFolder(), kEnglishDesktop);
@@ -556,7 +532,7 @@ class HostileTest : public QObject {
         // Windows way, get that name as the file name of the map path.
         QVERIFY2(QFile::exists(maps.Path() + "/" + item), hex.constData());
         QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
-        const std::string script = ReadAll(run.services.startedScripts.front());
+        const std::string script = ReadBytes(run.services.startedScripts.front());
         std::string mapPath = script.substr(0, script.find("\r\n"));
         if (mapPath.ends_with('"')) mapPath.pop_back();
         std::string fileName = mapPath.substr(mapPath.rfind('\\') + 1);
@@ -591,7 +567,7 @@ class HostileTest : public QObject {
     const fs::path script = where.root.FsPath() / "maps" / "build.bat";
     const fs::path profile = where.root.FsPath() / "home" / ".profile";
     fs::create_directories(profile.parent_path());
-    WriteAll(profile, "export PATH\n");
+    WriteBytes(profile, "export PATH\n");
     switch (holder) {
       case Holder::LinkToAStartupFile:
         fs::create_symlink(profile, script);
@@ -610,11 +586,11 @@ class HostileTest : public QObject {
     QCOMPARE(run.services.messages, QStringList());
     QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
     QVERIFY(fs::is_regular_file(fs::symlink_status(script)));
-    QCOMPARE(ReadAll(profile), std::string("export PATH\n"));
+    QCOMPARE(ReadBytes(profile), std::string("export PATH\n"));
     QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
     QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat"}));
     if (!HasWine()) return;
-    QVERIFY2(RunWithCmd(script, where), ReadAll(where.root.FsPath() / "cmd-output.txt").c_str());
+    QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
     const std::vector<QStringList> runs = where.Runs();
     QCOMPARE(runs.size(), std::size_t{3});
     QCOMPARE(runs[0].front(), QStringLiteral("Q3map.exe"));
@@ -743,15 +719,14 @@ class HostileTest : public QObject {
         QVERIFY(!fs::exists(script));
         run.CloseWindow();
         m_store = m_store->NextStart();
-        QCOMPARE(quarzel::settings::ReadRegValue(quarzel::settings::FullValueName("stupid15"), ""),
-                 longText);
+        QCOMPARE(quarzel::test::ReadStored("stupid15", ""), longText);
         break;
       case Own::PastedLineBreak: {
         QCOMPARE(run.services.messages, QStringList());
         QCOMPARE(run.form->Text3->text(), QStringLiteral(" -extra  echo injected > injected.txt"));
         if (!HasWine()) return;
         QVERIFY2(RunWithCmd(script, where),
-                 ReadAll(where.root.FsPath() / "cmd-output.txt").c_str());
+                 ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
         const std::vector<QStringList> runs = where.Runs();
         QCOMPARE(runs.size(), std::size_t{3});
         // The words reach MOHlight as its arguments; cmd sees the > and writes its output, but
@@ -807,7 +782,7 @@ class HostileTest : public QObject {
   void storeThatCannotBeSaved() {
     QFETCH(StoreTrap, trap);
     QFETCH(QString, atStart);
-    if (trap == StoreTrap::FolderWithoutPermission && IsRoot()) {
+    if (trap == StoreTrap::FolderWithoutPermission && RunsAsRoot()) {
       std::string output;  // permissions do not stop root
       QVERIFY2(quarzel::test::QtRowPassesAsNobody("storeThatCannotBeSaved", QTest::currentDataTag(),
                                                   output),
@@ -862,8 +837,10 @@ class HostileTest : public QObject {
     const fs::path folder = m_store->Folder().toStdString();
     for (int round = 0; round < 20; ++round) {
       const pid_t saver = StartSaver("round" + std::to_string(round), 0);
+      // Looked at often, so the kill falls at another moment of the saves each round.
       QVERIFY(WaitUntil(
-          [&] { return m_store->Bytes().contains(("round" + std::to_string(round)).c_str()); }));
+          [&] { return m_store->Bytes().contains(("round" + std::to_string(round)).c_str()); }, 120,
+          std::chrono::milliseconds(5)));
       ::kill(saver, SIGKILL);
       WaitFor(saver);
       const QStringList texts = StoredTexts(*m_store);

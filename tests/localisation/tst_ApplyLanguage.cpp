@@ -154,9 +154,9 @@ void TestApplyLanguage::optionsDialogIsTranslatedBeforeItIsFirstShown() {
                 "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n");
   StandInForms standIns;
   QVERIFY(!standIns.form2->testAttribute(Qt::WA_WState_Created));
-  const ApplyResult result = ApplyCaptions(standIns.forms(), "Deutsch", program.path());
-  QVERIFY2(result.ok(), result.error.c_str());
-  QCOMPARE(result.applied, 40);
+  const quarzel::Result<int> result = ApplyCaptions(standIns.forms(), "Deutsch", program.path());
+  QVERIFY2(result.ok(), quarzel::TextOf(result).c_str());
+  QCOMPARE(result.value(), 40);
   QVERIFY(!AnyWindowVisible());
 
   standIns.form2->show();

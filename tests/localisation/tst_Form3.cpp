@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "Render.h"
 #include "StandInForms.h"
 #include "TempDir.h"
 #include "localisation/ApplyLanguage.h"
@@ -122,11 +123,7 @@ void TestForm3::layout() {
   chooser.SetSelectedPosition(2);
   chooser.show();
   QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-  const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(dir);
-    QVERIFY(chooser.grab().save(dir + "/Form3.png"));
-  }
+  QVERIFY(quarzel::test::SaveRender(chooser, QStringLiteral("Form3.png")));
 }
 
 void TestForm3::okAppliesThenEnablesThenHides() {

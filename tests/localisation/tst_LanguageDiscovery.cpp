@@ -41,7 +41,7 @@ TEST_P(Discovery, ListsNamesAndRestoresTheChoice) {
   const LanguageList list = DiscoverLanguages(program.path(), c.storedChoice);
   EXPECT_EQ(list.names, c.expectedNames);
   EXPECT_EQ(list.selected, c.expectedSelected);
-  EXPECT_EQ(list.error1, c.expectedError1);
+  EXPECT_EQ(list.error.has_value(), c.expectedError1);
   std::string notices;
   for (const Message& notice : list.notices) notices += notice.key;
   EXPECT_EQ(notices, c.expectedNotice);
@@ -130,7 +130,7 @@ TEST(Discovery, FolderWithCapitalsIsFound) {
   root.Write("Program Files/Quarzel/lang/English.lang", "[Form1]\n");
   const LanguageList list = DiscoverLanguages(root.path() / "Program Files" / "Quarzel", "0");
   EXPECT_EQ(list.names, Names{"English"});
-  EXPECT_FALSE(list.error1);
+  EXPECT_FALSE(list.error);
 }
 
 TEST(Discovery, FirstStartTakesTheLanguageOfTheLocale) {

@@ -15,26 +15,16 @@
 
 #include <vector>
 
+#include "Render.h"
+#include "WindowChecks.h"
 #include "options/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
+using quarzel::test::CaptionOf;
+using quarzel::test::ClickIndicator;
 
 namespace {
-
-QString CaptionOf(const QWidget* widget) {
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
-  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
-  return QStringLiteral("<no caption>");
-}
-
-// Clicks the box itself: a short caption leaves the middle of the control empty.
-void ClickIndicator(QCheckBox* button) {
-  const int width = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2 + 1, button->height() / 2));
-}
 
 std::vector<QCheckBox*> AllSwitches(const Form2& form) {
   std::vector<QCheckBox*> boxes(form.Check3.begin(), form.Check3.end());
@@ -85,12 +75,9 @@ class Form2Test : public QObject {
   }
 
   void layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("caption");
     // The designer's rectangles for orientation; the layout keeps the rows and columns.
     // clang-format off
-    const struct { const char* name; const char* parent; QRect rect; const char* caption; } rows[] = {
+    const quarzel::test::PlacedControl rows[] = {
         {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
         {"Frame3",    "Form2",  {8, 136, 369, 121},  "VIS"},
         {"Frame4",    "Form2",  {8, 264, 369, 121},  "LIGHT"},
@@ -130,22 +117,10 @@ class Form2Test : public QObject {
 #endif
     };
     // clang-format on
-    for (const auto& row : rows) {
-      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                              << QString::fromUtf8(row.caption);
-    }
+    quarzel::test::AddPlacedControlRows(rows);
   }
 
-  void layout() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QString, caption);
-    auto* widget = m_form->findChild<QWidget*>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(CaptionOf(widget), caption);
-    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
-  }
+  void layout() { quarzel::test::CheckPlacedControl(*m_form); }
 
   // The switches in two rows of three, index order; the own text's label above its field.
   void switchesStandInRowsOfThree() {
@@ -342,13 +317,11 @@ class Form2Test : public QObject {
 #endif
 
   void render() {
-    const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-    if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    QVERIFY(QDir().mkpath(dir));
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     m_form->Check3[0]->setChecked(true);
     m_form->Check1[3]->setChecked(true);
     if (m_form->TextWine) m_form->TextWine->setText(QStringLiteral("/opt/wine-staging/bin/wine"));
-    QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form2.png")));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form2.png")));
   }
 
  private:

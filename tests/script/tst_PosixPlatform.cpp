@@ -1,5 +1,7 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
+#include "ScopedEnv.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
@@ -26,34 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarzel::test::ReadBytes;
+using quarzel::test::ScopedEnv;
 using quarzel::test::TempDir;
+using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    m_had = std::getenv(name) != nullptr;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_had)
-      setenv(m_name, m_old.c_str(), 1);
-    else
-      unsetenv(m_name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 // A Wine prefix of links only: c: relative to drive_c, d: to a games folder deeper inside the
 // tree than z:, a link that leads nowhere, and a serial port.
@@ -295,15 +273,6 @@ TEST(StartScript, SaysWhatIsMissing) {
 }
 
 // Polls, generously: the machine may be busy. Not a measure of speed.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 // A "wine" on PATH that notes its arguments beside the script, waits until the test writes
 // "go" there, then does what "go" says: "exit N", "kill" (SIGKILL itself) or "touch F".
 class FakeWine : public testing::Test {

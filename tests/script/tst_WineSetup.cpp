@@ -110,9 +110,9 @@ TEST_F(WineSetup, DirectoriesAreWrittenThroughTheGamesPrefix) {
     ASSERT_TRUE(runner.ok()) << runner.error().Text();
     EXPECT_EQ(runner.value().prefix, m_prefix);
     EXPECT_TRUE(runner.value().notices.empty());
-    const ScriptResult written = WriteBuildScript(in, runner.value());
-    ASSERT_TRUE(written.ok()) << written.error->Text();
-    const std::string script = ReadBytes(written.script);
+    const Result<std::filesystem::path> written = WriteBuildScript(in, runner.value());
+    ASSERT_TRUE(written.ok()) << TextOf(written);
+    const std::string script = ReadBytes(written.value());
     const std::string first = script.substr(0, script.find("\r\n"));
     EXPECT_TRUE(
         first.starts_with("\"C:\\MOHTOOLS\\Q3map.exe\" -gamedir " + std::string(c.game) + " "))
@@ -127,11 +127,11 @@ TEST_F(WineSetup, FoldersOutsideThePrefixGoThroughItsZDrive) {
   SetWinepath("for a in \"$@\"; do echo \"$a\"; done\n");
   const Result<ScriptRunner> runner = PrepareRunner(Inputs());
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
-  const ScriptResult written = WriteBuildScript(Inputs(), runner.value());
-  ASSERT_TRUE(written.ok()) << written.error->Text();
-  EXPECT_NE(ReadBytes(written.script).find(" " + ZForm(m_maps) + "\\test.map\r\n"),
+  const Result<std::filesystem::path> written = WriteBuildScript(Inputs(), runner.value());
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  EXPECT_NE(ReadBytes(written.value()).find(" " + ZForm(m_maps) + "\\test.map\r\n"),
             std::string::npos)
-      << ReadBytes(written.script);
+      << ReadBytes(written.value());
 }
 
 struct RefusalCase {
@@ -210,10 +210,10 @@ TEST_F(WineSetup, AChosenPrefixMustBeOneOrNew) {
     EXPECT_EQ(runner.value().notices[0].key, row.key);
     // Not made behind the user's back, and no winepath that would make it: the long forms.
     SetWinepath("echo called > '" + (m_tmp / "winepath-called").string() + "'\n");
-    const ScriptResult written = WriteBuildScript(in, runner.value());
-    ASSERT_TRUE(written.ok()) << written.error->Text();
-    EXPECT_NE(ReadBytes(written.script).find("-gamedir \"Z:\\"), std::string::npos)
-        << ReadBytes(written.script);
+    const Result<std::filesystem::path> written = WriteBuildScript(in, runner.value());
+    ASSERT_TRUE(written.ok()) << TextOf(written);
+    EXPECT_NE(ReadBytes(written.value()).find("-gamedir \"Z:\\"), std::string::npos)
+        << ReadBytes(written.value());
     EXPECT_FALSE(fs::exists(m_tmp / "winepath-called"));
     EXPECT_EQ(fs::exists(m_tmp / "new"), false);
   }
@@ -246,19 +246,19 @@ TEST_F(WineSetup, TheScriptStartsWithTheChosenWineInTheChosenPrefix) {
   test::ScopedEnv env("WINEPREFIX", (m_tmp / "elsewhere").c_str());
   const Result<ScriptRunner> runner = PrepareRunner(Inputs());
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
-  const ScriptResult written = WriteBuildScript(Inputs(), runner.value());
-  ASSERT_TRUE(written.ok()) << written.error->Text();
+  const Result<std::filesystem::path> written = WriteBuildScript(Inputs(), runner.value());
+  ASSERT_TRUE(written.ok()) << TextOf(written);
   // No winepath beside this Wine: the short forms were asked of `wine winepath`.
   ASSERT_EQ(ReadRecords(m_record).size(), 1u);
   EXPECT_EQ(ReadRecords(m_record).front(),
             (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=winepath", "arg=-s",
                                       "arg=C:\\Program Files\\EA Games\\MOHAA"}));
-  const auto started = StartScript(written.script, runner.value());
+  const auto started = StartScript(written.value(), runner.value());
   ASSERT_TRUE(started.ok()) << started.error().Text();
   ASSERT_TRUE(WaitUntil([&] { return ReadRecords(m_record).size() == 2; }));
   EXPECT_EQ(ReadRecords(m_record).back(),
             (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=start", "arg=/wait",
-                                      "arg=/min", "arg=/unix", "arg=" + written.script.string()}));
+                                      "arg=/min", "arg=/unix", "arg=" + written.value().string()}));
 }
 
 TEST_F(WineSetup, WithoutARunnerTheWineOnPathAndTheEnvironmentsPrefixStartIt) {

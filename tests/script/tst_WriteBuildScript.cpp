@@ -66,9 +66,10 @@ FakeShortPaths ExampleDirs(const TempDir& maps) {
 TEST(WriteBuildScript, WritesTheTenLineExampleByteForByte) {
   TempDir maps;
   FakeShortPaths fake = ExampleDirs(maps);
-  const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
-  ASSERT_TRUE(result.ok()) << TextOf(result.error);
-  EXPECT_EQ(result.script, maps / "build.bat");
+  const Result<std::filesystem::path> result =
+      WriteBuildScript(ExampleInputs(maps), fake.Platform());
+  ASSERT_TRUE(result.ok()) << TextOf(result);
+  EXPECT_EQ(result.value(), maps / "build.bat");
   EXPECT_EQ(ReadBytes(maps / "build.bat"),
             "\"C:\\MOHTOOLS\\Q3map.exe\" -v -gamedir C:\\MOHAA C:\\MAPS\\test.map\r\n"
             "Pause\r\n"
@@ -196,9 +197,9 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
     }
     BuildInputs in = ExampleInputs(maps);
     row.change(in);
-    const ScriptResult result = WriteBuildScript(in, platform);
+    const Result<std::filesystem::path> result = WriteBuildScript(in, platform);
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(TextOf(result.error).find(row.mentions), std::string::npos) << TextOf(result.error);
+    EXPECT_NE(TextOf(result).find(row.mentions), std::string::npos) << TextOf(result);
     EXPECT_EQ(ReadBytes(maps / "build.bat"), "old\r\n");
   }
 }
@@ -231,8 +232,8 @@ TEST(WriteBuildScript, LimitsOfTheWindowsToolsAreNotRefused) {
     FakeShortPaths fake = ExampleDirs(maps);
     BuildInputs in = ExampleInputs(maps);
     row.change(in);
-    const ScriptResult result = WriteBuildScript(in, fake.Platform());
-    EXPECT_TRUE(result.ok()) << TextOf(result.error);
+    const Result<std::filesystem::path> result = WriteBuildScript(in, fake.Platform());
+    EXPECT_TRUE(result.ok()) << TextOf(result);
   }
 }
 
@@ -265,8 +266,9 @@ TEST(WriteBuildScript, ReplacesWhateverHoldsTheNameNeverWritingThroughIt) {
         break;
     }
     FakeShortPaths fake = ExampleDirs(maps);
-    const ScriptResult result = WriteBuildScript(ExampleInputs(maps), fake.Platform());
-    ASSERT_TRUE(result.ok()) << TextOf(result.error);
+    const Result<std::filesystem::path> result =
+        WriteBuildScript(ExampleInputs(maps), fake.Platform());
+    ASSERT_TRUE(result.ok()) << TextOf(result);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(script)));
     EXPECT_TRUE(ReadBytes(script).starts_with("\"C:\\MOHTOOLS\\Q3map.exe\""));
     EXPECT_EQ(ReadBytes(target), "keep me\n");
@@ -284,9 +286,9 @@ TEST(WriteBuildScript, EmptyMapSourceDirectoryWritesNowhere) {
   FakeShortPaths fake = ExampleDirs(maps);
   BuildInputs in = ExampleInputs(maps);
   in.mapSourceDir = "";
-  const ScriptResult result = WriteBuildScript(in, fake.Platform());
+  const Result<std::filesystem::path> result = WriteBuildScript(in, fake.Platform());
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(TextOf(result.error).find("map source directory"), std::string::npos);
+  EXPECT_NE(TextOf(result).find("map source directory"), std::string::npos);
   EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -300,12 +302,11 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     in.mapSourceDir = PathToUtf8(dir);
     FakeShortPaths fake = ExampleDirs(maps);
     fake.known[in.mapSourceDir] = "C:\\DIR";  // an existing folder has its DOS form
-    const ScriptResult result = WriteBuildScript(in, fake.Platform());
+    const Result<std::filesystem::path> result = WriteBuildScript(in, fake.Platform());
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(TextOf(result.error).find(PathToUtf8(dir / "build.bat")), std::string::npos)
-        << TextOf(result.error);
-    EXPECT_NE(TextOf(result.error).find("could not be written: "), std::string::npos)
-        << TextOf(result.error);
+    EXPECT_NE(TextOf(result).find(PathToUtf8(dir / "build.bat")), std::string::npos)
+        << TextOf(result);
+    EXPECT_NE(TextOf(result).find("could not be written: "), std::string::npos) << TextOf(result);
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }

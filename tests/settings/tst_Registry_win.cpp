@@ -10,19 +10,10 @@
 #include "StoreFixture.h"
 #include "settings/BuildSettings.h"
 
-using quarzel::settings::FullValueName;
-using quarzel::settings::ReadRegValue;
-using quarzel::settings::WriteRegValue;
+using quarzel::test::ReadStored;
+using quarzel::test::WriteStored;
 
 namespace {
-
-std::string Read(const char* valueName, const char* defaultText = "default") {
-  return ReadRegValue(FullValueName(valueName), defaultText);
-}
-
-bool Write(const char* valueName, const std::string& text) {
-  return WriteRegValue(FullValueName(valueName), text, "REG_SZ");
-}
 
 // The type the registry holds for a value of the fixture's key, or REG_NONE when it is missing.
 DWORD TypeOf(const StoreFixture& store, const QString& name) {
@@ -65,27 +56,27 @@ void tst_Registry_win::roundTripAsStringValues() {
   QFETCH(QByteArray, name);
   QFETCH(QString, text);
   StoreFixture store;
-  QVERIFY(Write(name.constData(), text.toStdString()));
+  QVERIFY(WriteStored(name.constData(), text.toStdString()));
   QCOMPARE(TypeOf(store, QString::fromUtf8(name)), DWORD{REG_SZ});
   const auto next = store.NextStart();
-  QCOMPARE(QString::fromStdString(Read(name.constData())), text);
+  QCOMPARE(QString::fromStdString(ReadStored(name.constData())), text);
 }
 
 void tst_Registry_win::missingKeyGivesDefaultAndCreatesNothing() {
   StoreFixture store;
-  QCOMPARE(QString::fromStdString(Read("stupid17", "C:\\")), QString("C:\\"));
+  QCOMPARE(QString::fromStdString(ReadStored("stupid17", "C:\\")), QString("C:\\"));
   QVERIFY(!store.Exists());
 }
 
 void tst_Registry_win::valueOfAnotherTypeGivesDefault() {
   StoreFixture store;
-  QVERIFY(Write("stupid 1", "keep"));
+  QVERIFY(WriteStored("stupid 1", "keep"));
   const DWORD number = 1;
   QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, store.Subkey().toStdWString().c_str(), L"stupid 0",
                            REG_DWORD, &number, sizeof number),
            LSTATUS{ERROR_SUCCESS});
-  QCOMPARE(QString::fromStdString(Read("stupid 0")), QString("default"));
-  QCOMPARE(QString::fromStdString(Read("stupid 1")), QString("keep"));
+  QCOMPARE(QString::fromStdString(ReadStored("stupid 0")), QString("default"));
+  QCOMPARE(QString::fromStdString(ReadStored("stupid 1")), QString("keep"));
 }
 
 void tst_Registry_win::keyOverride_data() {
@@ -109,7 +100,7 @@ void tst_Registry_win::keyOverride() {
   QFETCH(QString, key);
   const StoreFixture store;
   qputenv("QUARZEL_SETTINGS_KEY", override.toUtf8());
-  const bool written = Write("stupid 5", "override check");
+  const bool written = WriteStored("stupid 5", "override check");
   store.Use();
   QVERIFY(written);
   wchar_t text[64] = {};

@@ -16,13 +16,10 @@
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
 
-using quarzel::settings::FullValueName;
 using quarzel::settings::LoadSettings;
 using quarzel::settings::ReadLanguageChoice;
-using quarzel::settings::ReadRegValue;
 using quarzel::settings::SaveSettings;
 using quarzel::settings::SettingsForms;
-using quarzel::settings::WriteRegValue;
 
 using StoredValues = QList<std::pair<QString, QString>>;  // value name, stored text
 using ControlStates = QMap<QString, QString>;             // "Form1.Text7" -> state
@@ -119,11 +116,11 @@ struct StandInWindows {
 
 void Store(const StoredValues& values) {
   for (const auto& [name, text] : values)
-    WriteRegValue(FullValueName(name.toStdString()), text.toStdString(), "REG_SZ");
+    quarzel::test::WriteStored(name.toStdString(), text.toStdString());
 }
 
 QString Stored(const QString& name) {
-  return QString::fromStdString(ReadRegValue(FullValueName(name.toStdString()), "(missing)"));
+  return QString::fromStdString(quarzel::test::ReadStored(name.toStdString(), "(missing)"));
 }
 
 void SelectOnly(const StandInWindows& windows, const QStringList& group, int selected) {

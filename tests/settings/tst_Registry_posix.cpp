@@ -19,22 +19,16 @@
 using quarzel::settings::FullValueName;
 using quarzel::settings::ReadRegValue;
 using quarzel::settings::WriteRegValue;
+using quarzel::test::ReadStored;
+using quarzel::test::WriteStored;
 
 namespace {
-
-std::string Read(const char* valueName, const char* defaultText = "default") {
-  return ReadRegValue(FullValueName(valueName), defaultText);
-}
-
-bool Write(const char* valueName, const std::string& text) {
-  return WriteRegValue(FullValueName(valueName), text, "REG_SZ");
-}
 
 QString Str(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-class tst_Registry : public QObject {
+class tst_Registry_posix : public QObject {
   Q_OBJECT
 
  private slots:
@@ -60,7 +54,7 @@ class tst_Registry : public QObject {
   void refusedValueDropsNoOther();
 };
 
-void tst_Registry::roundTrip_data() {
+void tst_Registry_posix::roundTrip_data() {
   QTest::addColumn<QByteArray>("name");
   QTest::addColumn<QString>("text");
   QTest::newRow("switch with blank in name") << QByteArray("stupid 0") << "1";
@@ -78,17 +72,17 @@ void tst_Registry::roundTrip_data() {
   QTest::newRow("language index none") << QByteArray("lang") << "-1";
 }
 
-void tst_Registry::roundTrip() {
+void tst_Registry_posix::roundTrip() {
   QFETCH(QByteArray, name);
   QFETCH(QString, text);
   StoreFixture store;
-  QVERIFY(Write(name.constData(), text.toStdString()));
-  QCOMPARE(Str(Read(name.constData())), text);
+  QVERIFY(WriteStored(name.constData(), text.toStdString()));
+  QCOMPARE(Str(ReadStored(name.constData())), text);
   const auto next = store.NextStart();
-  QCOMPARE(Str(Read(name.constData())), text);
+  QCOMPARE(Str(ReadStored(name.constData())), text);
 }
 
-void tst_Registry::otherKeys_data() {
+void tst_Registry_posix::otherKeys_data() {
   QTest::addColumn<QString>("fullName");
   QTest::newRow("other product") << "HKCU\\SOFTWARE\\Other\\stupid 0";
   QTest::newRow("other hive") << "HKLM\\SOFTWARE\\Quarzel\\stupid 0";
@@ -97,30 +91,30 @@ void tst_Registry::otherKeys_data() {
   QTest::newRow("bare value name") << "stupid 0";
 }
 
-void tst_Registry::otherKeys() {
+void tst_Registry_posix::otherKeys() {
   QFETCH(QString, fullName);
   StoreFixture store;
-  QVERIFY(Write("stupid 0", "1"));
+  QVERIFY(WriteStored("stupid 0", "1"));
   const QByteArray before = store.Bytes();
   QCOMPARE(Str(ReadRegValue(fullName.toStdString(), "default")), QString("default"));
   QVERIFY(!WriteRegValue(fullName.toStdString(), "2", "REG_SZ"));
   QCOMPARE(store.Bytes(), before);
 }
 
-void tst_Registry::missingStoreGivesDefaultAndCreatesNothing() {
+void tst_Registry_posix::missingStoreGivesDefaultAndCreatesNothing() {
   StoreFixture store;
-  QCOMPARE(Str(Read("stupid 0", "0")), QString("0"));
-  QCOMPARE(Str(Read("stupid17", "")), QString(""));
+  QCOMPARE(Str(ReadStored("stupid 0", "0")), QString("0"));
+  QCOMPARE(Str(ReadStored("stupid17", "")), QString(""));
   QVERIFY(!QFile::exists(store.Folder()));
 }
 
-void tst_Registry::onlyStringValuesAreWritten() {
+void tst_Registry_posix::onlyStringValuesAreWritten() {
   StoreFixture store;
   QVERIFY(!WriteRegValue(FullValueName("stupid 0"), "1", "REG_DWORD"));
-  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
-void tst_Registry::valueThatIsNotText_data() {
+void tst_Registry_posix::valueThatIsNotText_data() {
   QTest::addColumn<QByteArray>("line");
   QTest::addColumn<QString>("expected");
   QTest::newRow("text") << QByteArray("stupid17=C:\\\\Maps") << "C:\\Maps";
@@ -131,15 +125,15 @@ void tst_Registry::valueThatIsNotText_data() {
   QTest::newRow("invalid") << QByteArray("stupid17=@Invalid()") << "default";
 }
 
-void tst_Registry::valueThatIsNotText() {
+void tst_Registry_posix::valueThatIsNotText() {
   QFETCH(QByteArray, line);
   QFETCH(QString, expected);
   StoreFixture store;
   store.WriteFile("[General]\n" + line + "\n");
-  QCOMPARE(Str(Read("stupid17")), expected);
+  QCOMPARE(Str(ReadStored("stupid17")), expected);
 }
 
-void tst_Registry::location_data() {
+void tst_Registry_posix::location_data() {
   QTest::addColumn<bool>("xdgSet");
   QTest::addColumn<QString>("xdg");  // relative to the test folder
   QTest::addColumn<QString>("iniFile");
@@ -151,7 +145,7 @@ void tst_Registry::location_data() {
                                          << "home/.config/Quarzel/Quarzel.ini";
 }
 
-void tst_Registry::location() {
+void tst_Registry_posix::location() {
   QFETCH(bool, xdgSet);
   QFETCH(QString, xdg);
   QFETCH(QString, iniFile);
@@ -163,15 +157,15 @@ void tst_Registry::location() {
   else
     qputenv("XDG_CONFIG_HOME", xdg.isEmpty() ? QByteArray() : (dir.path() + "/" + xdg).toUtf8());
 
-  const bool written = Write("lang", "3");
-  const std::string read = Read("lang");
+  const bool written = WriteStored("lang", "3");
+  const std::string read = ReadStored("lang");
   qputenv("HOME", home);
   QVERIFY(written);
   QCOMPARE(Str(read), QString("3"));
   QVERIFY(QFile::exists(dir.path() + "/" + iniFile));
 }
 
-void tst_Registry::malformedFile_data() {
+void tst_Registry_posix::malformedFile_data() {
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QByteArray>("name");
   QTest::addColumn<QString>("expected");
@@ -193,28 +187,28 @@ void tst_Registry::malformedFile_data() {
 
 // Reading keeps what is intact; writing works again afterwards although Qt reports the
 // malformed old content as an error of the write.
-void tst_Registry::malformedFile() {
+void tst_Registry_posix::malformedFile() {
   QFETCH(QByteArray, content);
   QFETCH(QByteArray, name);
   QFETCH(QString, expected);
   StoreFixture store;
   store.WriteFile(content);
-  QCOMPARE(Str(Read(name.constData())), expected);
+  QCOMPARE(Str(ReadStored(name.constData())), expected);
   const auto unread = store.NextStart();  // the same file, not yet parsed in this process
-  QVERIFY(Write("stupid18", "E:\\Spiel"));
+  QVERIFY(WriteStored("stupid18", "E:\\Spiel"));
   const auto next = unread->NextStart();
-  QCOMPARE(Str(Read("stupid18")), QString("E:\\Spiel"));
-  QCOMPARE(Str(Read(name.constData())), expected);
+  QCOMPARE(Str(ReadStored("stupid18")), QString("E:\\Spiel"));
+  QCOMPARE(Str(ReadStored(name.constData())), expected);
 }
 
-void tst_Registry::failedWriteKeepsOldFile_data() {
+void tst_Registry_posix::failedWriteKeepsOldFile_data() {
   QTest::addColumn<QString>("cause");
   QTest::newRow("file size limit (full disk)") << "size limit";
   QTest::newRow("read-only folder") << "read-only folder";
   QTest::newRow("read-only file") << "read-only file";
 }
 
-void tst_Registry::failedWriteKeepsOldFile() {
+void tst_Registry_posix::failedWriteKeepsOldFile() {
   QFETCH(QString, cause);
   if (cause != "size limit" && quarzel::test::RunsAsRoot()) {  // permissions do not stop root
     std::string output;
@@ -224,8 +218,8 @@ void tst_Registry::failedWriteKeepsOldFile() {
     return;
   }
   StoreFixture store;
-  QVERIFY(Write("stupid 0", "1"));
-  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(WriteStored("stupid 0", "1"));
+  QVERIFY(WriteStored("stupid17", "C:\\Tools"));
   const QByteArray before = store.Bytes();
   const std::string longText(4000, 'x');
 
@@ -238,14 +232,14 @@ void tst_Registry::failedWriteKeepsOldFile() {
     rlimit limited = old;
     limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
     setrlimit(RLIMIT_FSIZE, &limited);
-    written = Write("stupid17", longText);
+    written = WriteStored("stupid17", longText);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   } else {
     const QString path = cause == "read-only folder" ? store.Folder() : store.IniPath();
     const auto permissions = QFile::permissions(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    written = Write("stupid17", longText);
+    written = WriteStored("stupid17", longText);
     QFile::setPermissions(path, permissions);
   }
 
@@ -253,21 +247,21 @@ void tst_Registry::failedWriteKeepsOldFile() {
   QCOMPARE(store.Bytes(), before);
   QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quarzel.ini"});
   const auto next = store.NextStart();
-  QCOMPARE(Str(Read("stupid17")), QString("C:\\Tools"));
-  QCOMPARE(Str(Read("stupid 0")), QString("1"));
+  QCOMPARE(Str(ReadStored("stupid17")), QString("C:\\Tools"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("1"));
 }
 
-void tst_Registry::folderBlockedByAFile() {
+void tst_Registry_posix::folderBlockedByAFile() {
   StoreFixture store;
   QDir().mkpath(QFileInfo(store.Folder()).path());
   QFile blocker(store.Folder());
   QVERIFY(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  QVERIFY(!Write("stupid 0", "1"));
-  QCOMPARE(Str(Read("stupid 0")), QString("default"));
+  QVERIFY(!WriteStored("stupid 0", "1"));
+  QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
 }
 
-void tst_Registry::storeCheck_data() {
+void tst_Registry_posix::storeCheck_data() {
   QTest::addColumn<QString>("state");
   QTest::addColumn<QString>("mentions");  // "" = no message
   QTest::addColumn<bool>("copied");
@@ -293,7 +287,7 @@ void tst_Registry::storeCheck_data() {
 
 // Found before the settings are loaded, so that defaults never replace the user's file
 // without a word.
-void tst_Registry::storeCheck() {
+void tst_Registry_posix::storeCheck() {
   QFETCH(QString, state);
   QFETCH(QString, mentions);
   QFETCH(bool, copied);
@@ -335,12 +329,12 @@ void tst_Registry::storeCheck() {
 
 // A settings file kept elsewhere (a dotfiles folder) through a link: the save replaces the
 // file the link leads to and leaves the link.
-void tst_Registry::linkToTheFileIsFollowed() {
+void tst_Registry_posix::linkToTheFileIsFollowed() {
   StoreFixture store;
   QVERIFY(QDir().mkpath(store.Folder() + "/../dotfiles"));
   const QString target = QFileInfo(store.Folder() + "/../dotfiles").absoluteFilePath() + "/q.ini";
   QVERIFY(QFile::link("../dotfiles/q.ini", store.IniPath()));
-  QVERIFY(Write("stupid17", "C:\\Tools"));
+  QVERIFY(WriteStored("stupid17", "C:\\Tools"));
   QVERIFY(QFileInfo(store.IniPath()).isSymLink());
   QFile file(target);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -349,7 +343,7 @@ void tst_Registry::linkToTheFileIsFollowed() {
            QStringList{"Quarzel.ini"});
 }
 
-void tst_Registry::refusedValueDropsNoOther_data() {
+void tst_Registry_posix::refusedValueDropsNoOther_data() {
   QTest::addColumn<int>("refused");  // position of the value that cannot be stored
   QTest::addColumn<bool>("wrongType");
   QTest::newRow("first, under another key") << 0 << false;
@@ -359,7 +353,7 @@ void tst_Registry::refusedValueDropsNoOther_data() {
 }
 
 // The save rule: a value that fails is left out, every later one is still written.
-void tst_Registry::refusedValueDropsNoOther() {
+void tst_Registry_posix::refusedValueDropsNoOther() {
   QFETCH(int, refused);
   QFETCH(bool, wrongType);
   StoreFixture store;
@@ -377,8 +371,9 @@ void tst_Registry::refusedValueDropsNoOther() {
            saved.error().Text().c_str());
   const auto next = store.NextStart();
   for (int i = 0; i < 5; ++i)
-    QCOMPARE(Str(Read(names[i])), i == refused ? QString("default") : "v" + QString::number(i));
+    QCOMPARE(Str(ReadStored(names[i])),
+             i == refused ? QString("default") : "v" + QString::number(i));
 }
 
-QTEST_GUILESS_MAIN(tst_Registry)
-#include "tst_Registry.moc"
+QTEST_GUILESS_MAIN(tst_Registry_posix)
+#include "tst_Registry_posix.moc"

@@ -8,6 +8,11 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "settings/BuildSettings.h"
+#include "settings/Registry.h"
 
 #ifdef _WIN32
 #include <QCoreApplication>
@@ -112,3 +117,19 @@ class StoreFixture {
 };
 
 #endif
+
+namespace quarzel::test {
+
+// A value of the store by the name the program gives it ("stupid17", "lang"), as the program
+// reads it, or defaultText when it is missing.
+inline std::string ReadStored(std::string_view valueName,
+                              std::string_view defaultText = "default") {
+  return settings::ReadRegValue(settings::FullValueName(valueName), defaultText);
+}
+
+// Writes a value as the program does (a string value); false when the store refused it.
+inline bool WriteStored(std::string_view valueName, std::string_view text) {
+  return settings::WriteRegValue(settings::FullValueName(valueName), text, "REG_SZ");
+}
+
+}  // namespace quarzel::test

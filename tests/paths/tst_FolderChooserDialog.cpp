@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "Render.h"
 #include "TempDir.h"
 
 namespace {
@@ -49,13 +50,6 @@ void WhenChooserOpens(const std::function<void(FolderChooserDialog&)>& act) {
 
 void Click(FolderChooserDialog& dialog, const char* button) {
   QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
-}
-
-void SaveRender(QWidget& widget, const QString& name) {
-  const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name));
 }
 
 class FolderChooserTest : public QObject {
@@ -100,7 +94,7 @@ class FolderChooserTest : public QObject {
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("folders"));
     QTRY_VERIFY(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("prompt"))->text(), kPrompt);
-    SaveRender(dialog, QStringLiteral("folder_chooser.png"));
+    QVERIFY(quarzel::test::SaveRender(dialog, QStringLiteral("folder_chooser.png")));
   }
 
   void missingOrWindowsStartOpensAtHome() {
@@ -126,7 +120,7 @@ class FolderChooserTest : public QObject {
     QVERIFY2(wide.startsWith(kPrefix), qPrintable(wide));
     QVERIFY2(wide.contains(QStringLiteral("...")), qPrintable(wide));
     QVERIFY2(wide.endsWith(QStringLiteral("/Hof")), qPrintable(wide));
-    SaveRender(dialog, QStringLiteral("folder_chooser_long.png"));
+    QVERIFY(quarzel::test::SaveRender(dialog, QStringLiteral("folder_chooser_long.png")));
 
     dialog.resize(250, 400);
     QTRY_VERIFY(Status(dialog).size() < wide.size());
@@ -201,4 +195,4 @@ class FolderChooserTest : public QObject {
 }  // namespace
 
 QTEST_MAIN(FolderChooserTest)
-#include "tst_FolderChooser.moc"
+#include "tst_FolderChooserDialog.moc"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "Wait.h"
 
 namespace quarzel::test {
 
@@ -109,16 +110,6 @@ inline std::filesystem::path MakePrefix(const std::filesystem::path& dir, bool w
   fs::create_directory_symlink("../drive_c", dir / "dosdevices" / "c:");
   if (withZ) fs::create_directory_symlink("/", dir / "dosdevices" / "z:");
   return dir;
-}
-
-// Polls, generously: a busy machine may be slow. Not a measure of speed.
-inline bool WaitUntil(const std::function<bool()>& done, int seconds = 120) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 // The blocks a recording stand-in wrote, each as its lines without "end".
