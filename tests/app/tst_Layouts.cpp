@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,9 +231,14 @@ class LayoutsTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), language);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    // Qt splits the platform's arguments at every ":", a drive's too: the file is named
+    // relative to the child's working folder.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       QStringLiteral("offscreen:configfile=") + config);
+                       QStringLiteral("offscreen:configfile=") + QFileInfo(config).fileName());
+    // Without a console Qt on Windows sends its messages to the debugger, not to the pipe.
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(scratch.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
     QVERIFY(child.waitForFinished(240000));
