@@ -237,6 +237,11 @@ class LayoutsTest : public QObject {
                        QStringLiteral("offscreen:configfile=") + QFileInfo(config).fileName());
     // Without a console Qt on Windows sends its messages to the debugger, not to the pipe.
     environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    // Named with its drive, since the child's working folder may lie on another one.
+    if (const QString renders = qEnvironmentVariable("QUARZEL_RENDER_DIR"); !renders.isEmpty()) {
+      QVERIFY(QDir().mkpath(renders));
+      environment.insert(QStringLiteral("QUARZEL_RENDER_DIR"), QDir(renders).canonicalPath());
+    }
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(scratch.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -253,9 +258,16 @@ class LayoutsTest : public QObject {
     StoreFixture store;
     const Fixture maps({"dm_forest.map", "obj_bridge.map", "test.map"});
     Store("lang", language);
+    // Folders as the platform names them, so the stage captions are shortened as a user sees.
+#ifdef _WIN32
+    Store("stupid17", QStringLiteral("C:\\Users\\designer\\Spiele\\EA Games\\MOHAA Tools\\bin"));
+    Store("stupid18",
+          QStringLiteral("C:\\Users\\designer\\Spiele\\EA Games\\Medal of Honor Allied Assault"));
+#else
     Store("stupid17", QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin"));
     Store("stupid18",
           QStringLiteral("/home/designer/Spiele/EA Games/Medal of Honor Allied Assault"));
+#endif
     Store("stupid19", maps.Path());
     Store("stupid 0", "1");
     Store("stupid 2", "1");
