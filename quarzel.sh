@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
-  g++-mingw-w64-x86-64-posix zip unzip xz-utils python3
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3
 )
 
 install_missing() {
@@ -170,6 +170,7 @@ case "${1:-}" in
     build/bin/build_bench
     build/bin/lang_bench
     bench/startup_bench.sh build
+    WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
     ;;
   windows)
     install_missing

@@ -48,7 +48,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000 )); }  # microseconds
 one_start() { # program
   local start pid elapsed hwm
   start=$(now_ms)
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/out.log" 2>&1 &
+  WINEPREFIX="$work/no-prefix" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1" >"$work/out.log" 2>&1 &
   pid=$!
   until main_window_shown "$pid"; do
     kill -0 "$pid" 2>/dev/null || { echo "$1 ended before showing its window:" >&2; cat "$work/out.log" >&2; exit 1; }

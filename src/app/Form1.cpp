@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/HoverText.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/WrappingButtons.h"
@@ -164,6 +166,12 @@ Form1::Form1(Services& services)
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
   m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
+  // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
+  ShowOnHover(*Text5, [this] {
+    QStringList lines;
+    for (const Message& line : script::DescribeRunner(CurrentBuildInputs())) lines << Say(line);
+    return lines.join(QLatin1Char('\n'));
+  });
 }
 
 Form1::~Form1() { delete m_about; }
@@ -375,6 +383,8 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.bspOptions = Utf8(Text1->text());
   inputs.visOptions = Utf8(Text2->text());
   inputs.lightOptions = Utf8(Text3->text());
+  inputs.wineProgram = m_form2->WineProgramSetting();
+  inputs.winePrefix = m_form2->WinePrefixSetting();
 
   if (Option2->isChecked()) {
     inputs.gameType = script::GameType::SinglePlayer;
@@ -430,11 +440,14 @@ void Form1::Command8_Click() {
       ShowMessage(check.error());
       return;
     }
+  // Which Wine and prefix run the script, and what they cannot run.
+  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
+  if (!runner.ok()) return ShowMessage(runner.error());
   if (!MayStartAnotherBuild()) return;
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const script::ScriptResult script = script::WriteBuildScript(inputs);
+  const script::ScriptResult script = script::WriteBuildScript(inputs, runner.value());
   if (!script.ok()) {
     ShowMessage(*script.error);
     return;
@@ -444,12 +457,14 @@ void Form1::Command8_Click() {
     ShowMessage(folder.error());
     return;
   }
-  Result<std::unique_ptr<script::ScriptProcess>> started = m_services.StartScript(script.script);
+  Result<std::unique_ptr<script::ScriptProcess>> started =
+      m_services.StartScript(script.script, runner.value());
   if (!started.ok()) {
     ShowMessage(started.error());
     return;
   }
   WatchBuild(std::move(started).value(), std::move(record));
+  for (const Message& notice : runner.value().notices) ShowMessage(notice);
 }
 
 void Form1::CreateStatusLine() {
@@ -623,6 +638,7 @@ void Form1::setlang() {
                         m_services.ProgramFolder(),
                         [this](const Message& message) { ShowMessage(message); });
   SayOwnCaptions();
+  m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
   // Captions of another length: the dialogs fit them; the main window opens at its designed
   // size for them, and once shown grows only where it must (the user may have sized it).
   m_form2->FitToCaptions();

@@ -35,6 +35,7 @@ int RunProgram(Services& services, const QStringList& arguments) {
   // Shown only now, with every setting, caption and the map list in place.
   options::CentreOnScreen(form);
   form.show();
+  services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
   return QApplication::exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "paths/BrowseForFolder.h"
@@ -22,9 +23,13 @@ class Services {
   // language.
   virtual QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
                                   const paths::FolderChooserTexts& texts) = 0;
-  // Starts build.bat without waiting; its process is watched, never stopped.
+  // How build.bat of a build with these inputs is run (the Wine program and prefix on POSIX),
+  // or why it cannot run; asked before anything is written.
+  virtual Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) = 0;
+  // Starts build.bat without waiting, with the Wine program and prefix of the runner (POSIX);
+  // its process is watched, never stopped.
   virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
-      const std::filesystem::path& script) = 0;
+      const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
@@ -37,6 +42,11 @@ class Services {
   virtual bool OpenFolder(const std::filesystem::path& folder);
   // The system's locale name ("de_DE"), which picks the language of a first start.
   virtual QString SystemLocaleName();
+  // Once the main window is shown: keeps the Wine prefix that a build with these inputs would
+  // use warm while the program runs (POSIX). Nothing by default, so tests start no Wine.
+  virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {
+    static_cast<void>(currentInputs);
+  }
 };
 
 // The real services of this platform.

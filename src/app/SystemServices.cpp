@@ -9,6 +9,9 @@
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"
+#ifndef _WIN32
+#include "app/WineWarmer.h"
+#endif
 
 namespace quarzel {
 
@@ -21,9 +24,13 @@ class SystemServices final : public Services {
     return paths::BrowseForFolder(prompt, startFolder, owner, texts);
   }
 
+  Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
+    return script::PrepareRunner(inputs);
+  }
+
   Result<std::unique_ptr<script::ScriptProcess>> StartScript(
-      const std::filesystem::path& script) override {
-    return script::StartScript(script);
+      const std::filesystem::path& script, const script::ScriptRunner& runner) override {
+    return script::StartScript(script, runner);
   }
 
   void ShowMessage(QWidget* parent, const QString& text) override {
@@ -47,6 +54,15 @@ class SystemServices final : public Services {
   std::filesystem::path ProgramFolder() override {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
   }
+
+#ifndef _WIN32
+  void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
+    m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
+  }
+
+ private:
+  std::unique_ptr<WineWarmer> m_warmer;
+#endif
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,6 +119,9 @@ Form2::Form2()
   Text3 = Named(new QLineEdit(Frame4), "Text3");
   AddOwnText(light, Label4, Text3);
   layout->addWidget(Frame4);
+#ifndef _WIN32
+  CreateWineFrame(*layout);
+#endif
 
   layout->addStretch(1);
 
@@ -180,6 +185,109 @@ void Form2::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+const Message kWineFrame{"form2_wine_frame", "Wine", {}};
+const Message kWineProgram{"form2_wine_program", "Program:", {}};
+const Message kWinePrefix{"form2_wine_prefix", "Prefix:", {}};
+const Message kWineProgramEmpty{"form2_wine_program_empty", "wine on the PATH", {}};
+const Message kWinePrefixEmpty{
+    "form2_wine_prefix_empty", "the game's, else WINEPREFIX or ~/.wine", {}};
+const Message kWineChange{"form2_wine_change", "Change", {}};
+const Message kChooseProgram{"form2_wine_choose_program", "Choose the Wine program", {}};
+const Message kChoosePrefix{
+    "form2_wine_choose_prefix", "Choose the Wine prefix (the folder that holds drive_c)", {}};
+
+}  // namespace
+
+void Form2::CreateWineFrame(QBoxLayout& layout) {
+  m_say = [](const Message& message) { return QString::fromStdString(message.Text()); };
+  m_chooseWineProgram = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getOpenFileName(owner, title, start);
+  };
+  m_chooseWinePrefix = [](QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start);
+  };
+
+  // Below the LIGHT frame: a caption line, then the field and its button, for each setting.
+  FrameWine = MakeFrame(this, "FrameWine", "Wine");
+  auto* grid = new QGridLayout(FrameWine);
+  const int top = std::max(kGap + 1, FrameWine->fontMetrics().height() - 4);
+  grid->setContentsMargins(kGap, top, kGap, kGap - 2);
+  grid->setHorizontalSpacing(kGap);
+  grid->setVerticalSpacing(kGap - 2);
+  grid->setColumnStretch(1, 1);
+  struct Row {
+    QLabel*& label;
+    QLineEdit*& text;
+    QPushButton*& button;
+    const char* names[3];
+  };
+  const Row rows[] = {
+      {LabelWine, TextWine, CommandWine, {"LabelWine", "TextWine", "CommandWine"}},
+      {LabelWinePrefix,
+       TextWinePrefix,
+       CommandWinePrefix,
+       {"LabelWinePrefix", "TextWinePrefix", "CommandWinePrefix"}},
+  };
+  // One line each: caption, field, button; what an empty field means stands in the field.
+  int line = 0;
+  for (const Row& row : rows) {
+    row.label = MakeLabel(FrameWine, row.names[0], "");
+    row.text = Named(new QLineEdit(FrameWine), row.names[1]);
+    row.button = MakeButton(FrameWine, row.names[2], "");
+    row.button->setMinimumWidth(Twips(975));
+    grid->addWidget(row.label, line, 0);
+    grid->addWidget(row.text, line, 1);
+    grid->addWidget(row.button, line++, 2);
+  }
+  layout.addWidget(FrameWine);
+  SayWineTexts(m_say);
+
+  connect(CommandWine, &QPushButton::clicked, this, &Form2::CommandWine_Click);
+  connect(CommandWinePrefix, &QPushButton::clicked, this, &Form2::CommandWinePrefix_Click);
+}
+
+std::string Form2::WineProgramSetting() const {
+  return TextWine ? TextWine->text().toStdString() : std::string();
+}
+
+std::string Form2::WinePrefixSetting() const {
+  return TextWinePrefix ? TextWinePrefix->text().toStdString() : std::string();
+}
+
+void Form2::SetWineChoosers(Chooser program, Chooser prefix) {
+  m_chooseWineProgram = std::move(program);
+  m_chooseWinePrefix = std::move(prefix);
+}
+
+void Form2::SayWineTexts(const std::function<QString(const Message&)>& say) {
+  if (!FrameWine) return;
+  m_say = say;
+  FrameWine->setTitle(say(kWineFrame));
+  LabelWine->setText(say(kWineProgram));
+  LabelWinePrefix->setText(say(kWinePrefix));
+  TextWine->setPlaceholderText(say(kWineProgramEmpty));
+  TextWinePrefix->setPlaceholderText(say(kWinePrefixEmpty));
+  CommandWine->setText(say(kWineChange));
+  CommandWinePrefix->setText(say(kWineChange));
+}
+
+void Form2::CommandWine_Click() {
+  // Start where the chosen program lies, else where Wine usually is.
+  const QString current = TextWine->text();
+  const QString start = current.isEmpty() ? QStringLiteral("/usr/bin") : current;
+  const QString chosen = m_chooseWineProgram(this, m_say(kChooseProgram), start);
+  if (!chosen.isEmpty()) TextWine->setText(chosen);
+}
+
+void Form2::CommandWinePrefix_Click() {
+  const QString current = TextWinePrefix->text();
+  const QString start = current.isEmpty() ? QDir::homePath() : current;
+  const QString chosen = m_chooseWinePrefix(this, m_say(kChoosePrefix), start);
+  if (!chosen.isEmpty()) TextWinePrefix->setText(chosen);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -3,9 +3,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string>
+
+#include "common/Message.h"
 
 #include "options/OptionStrings.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
@@ -42,6 +47,16 @@ class Form2 final : public QWidget {
   // Takes its designed size, or more where the captions of the language need it.
   void FitToCaptions();
 
+  // The Wine block (POSIX): which Wine program and prefix builds use; "" for the defaults.
+  std::string WineProgramSetting() const;
+  std::string WinePrefixSetting() const;
+  // A modal choice of a file or folder: owner, title, start; "" when cancelled.
+  using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+  // Replaces the file chooser of the Wine program and the folder chooser of the prefix.
+  void SetWineChoosers(Chooser program, Chooser prefix);
+  // Captions of the Wine block in the chosen language.
+  void SayWineTexts(const std::function<QString(const quarzel::Message&)>& say);
+
   // Designer controls.
   QGroupBox* Frame2;                 // BSP
   QGroupBox* Frame3;                 // VIS
@@ -60,6 +75,15 @@ class Form2 final : public QWidget {
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern
 
+  // The Wine block (null on Windows).
+  QGroupBox* FrameWine = nullptr;
+  QLabel* LabelWine = nullptr;
+  QLineEdit* TextWine = nullptr;  // setting "wine"
+  QPushButton* CommandWine = nullptr;
+  QLabel* LabelWinePrefix = nullptr;
+  QLineEdit* TextWinePrefix = nullptr;  // setting "wineprefix"
+  QPushButton* CommandWinePrefix = nullptr;
+
  signals:
   // The option strings for the main window's Text1, Text2, Text3.
   void composeIntoMainWindow(const quarzel::options::OptionStrings& strings);
@@ -68,6 +92,16 @@ class Form2 final : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // The Wine block, a frame below the stage frames.
+  void CreateWineFrame(QBoxLayout& layout);
+  void CommandWine_Click();
+  void CommandWinePrefix_Click();
+
+  Chooser m_chooseWineProgram;
+  Chooser m_chooseWinePrefix;
+  std::function<QString(const quarzel::Message&)> m_say;
 };
 
 }  // namespace quarzel::options

@@ -40,6 +40,31 @@ struct ScriptPlatform {
 // The same with the given platform pieces. Nothing is written when a line cannot be encoded.
 ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& platform);
 
+// How the script of one build is run. On POSIX: the Wine program and prefix chosen for it, and
+// what the user is told once it has started; empty on Windows, where cmd.exe runs it.
+struct ScriptRunner {
+  std::string program;                // the Wine program; "" for the wine on PATH
+  std::vector<std::string> winepath;  // the winepath command; empty for the one on PATH
+  std::filesystem::path prefix;       // WINEPREFIX of the script; "" keeps the environment's
+  std::vector<Message> notices;       // to say after the start (a prefix Wine sets up first)
+};
+
+// Decides how this build's script is run and refuses what cannot work, before any script is
+// written: no Wine or one that does not work, a tool or game that Wine cannot run (32-bit
+// programs without Wine's 32-bit part), a chosen prefix that is no prefix, or a directory
+// that no drive of the prefix reaches. Inputs that WriteBuildScript refuses are left to it.
+Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs);
+
+// Which Wine prefix a build with these inputs would use and why, one message per line, for the
+// main window (POSIX); empty on Windows.
+std::vector<Message> DescribeRunner(const BuildInputs& inputs);
+
+// The platform pieces of a build with this runner (short paths through its prefix and Wine).
+ScriptPlatform PlatformFor(const ScriptRunner& runner);
+
+// WriteBuildScript with the runner's platform pieces.
+ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner);
+
 // The started script, watched without waiting. Dropping it ends nothing: the script runs on.
 class ScriptProcess {
  public:
@@ -52,5 +77,8 @@ class ScriptProcess {
 // Windows; elsewhere a `wine start /wait /min /unix` that ends when the script ends. Nothing
 // Quarzel does later (not even quitting) stops it.
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script);
+// The same with the runner's Wine program and prefix (POSIX; on Windows as above).
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner& runner);
 
 }  // namespace quarzel::script

@@ -34,6 +34,10 @@ struct BuildInputs {
   int pauseAfterCompile = 0;           // Check4
   int copyBsp = 0;                     // Check5
   int launchGame = 0;                  // Check6
+
+  // The Wine block of the options dialog (POSIX builds).
+  std::string wineProgram;  // setting "wine"; "" for the wine on PATH
+  std::string winePrefix;   // setting "wineprefix"; "" to choose it by the game directory
 };
 
 }  // namespace quarzel::script

@@ -1,17 +1,12 @@
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/WinePaths.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "script/WinePrefix.h"
+#include "script/WineProgram.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
-
-extern char** environ;
 
 namespace quarzel::script {
 
@@ -79,74 +74,26 @@ bool NeedsWineShortForm(std::string_view dosPath) {
   });
 }
 
-namespace {
-
-// The environment for winepath: ours, with UTF-8 arguments whatever our locale, and Wine
-// quiet if it has to make the prefix first.
-std::vector<std::string> WinepathEnvironment() {
-  std::vector<std::string> env;
-  bool debug = false;
-  bool overrides = false;
-  for (char** e = environ; e && *e; ++e) {
-    const std::string_view entry(*e);
-    if (entry.starts_with("LC_ALL=")) continue;
-    debug = debug || entry.starts_with("WINEDEBUG=");
-    overrides = overrides || entry.starts_with("WINEDLLOVERRIDES=");
-    env.emplace_back(entry);
-  }
-  env.emplace_back("LC_ALL=C.UTF-8");
-  if (!debug) env.emplace_back("WINEDEBUG=-all");
-  if (!overrides) env.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=");
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
-
 std::vector<std::string> WinepathShortForms(const std::vector<std::string>& dosPaths) {
-  if (dosPaths.empty()) return {};
-  std::vector<std::string> args{"winepath", "-s"};
+  return WinepathShortForms({"winepath"}, {}, dosPaths);
+}
+
+std::vector<std::string> WinepathShortForms(const std::vector<std::string>& winepath,
+                                            const fs::path& prefix,
+                                            const std::vector<std::string>& dosPaths) {
+  if (dosPaths.empty() || winepath.empty()) return {};
+  std::vector<std::string> args = winepath;
+  args.emplace_back("-s");
   args.insert(args.end(), dosPaths.begin(), dosPaths.end());
-  std::vector<std::string> env = WinepathEnvironment();
-  std::vector<char*> argv = Pointers(args);
-  std::vector<char*> envp = Pointers(env);
-
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "winepath", &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    return {};
-  }
-
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(out[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  // UTF-8 arguments and answers whatever our locale.
+  std::vector<std::string> env;
+  for (std::string& entry : WineEnvironment(prefix))
+    if (!entry.starts_with("LC_ALL=")) env.push_back(std::move(entry));
+  env.emplace_back("LC_ALL=C.UTF-8");
+  // A generous limit: Wine may be slow on a busy machine, but a build must not hang on it.
+  const ChildOutput answer = RunAndRead(args, env, 60000);
+  if (answer.spawnError != 0 || answer.timedOut) return {};
+  const std::string& text = answer.out;
 
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -188,9 +135,25 @@ std::vector<std::string> ShortPaths(const std::vector<std::string>& paths, const
 }  // namespace wine
 
 std::vector<std::string> ShortPaths(const std::vector<std::string>& paths) {
-  return wine::ShortPaths(paths, wine::PrefixDir(), &wine::WinepathShortForms);
+  return wine::ShortPaths(paths, wine::PrefixDir(), [](const std::vector<std::string>& dos) {
+    return wine::WinepathShortForms(dos);
+  });
 }
 
 std::string ShortPath(const std::string& path) { return ShortPaths({path}).front(); }
+
+ScriptPlatform PlatformFor(const ScriptRunner& runner) {
+  if (runner.program.empty()) return {&ShortPaths, &EncodeForScript};
+  auto shortPaths = [runner](const std::vector<std::string>& paths) {
+    // A prefix Wine has not set up yet: winepath would set it up now, while the window waits;
+    // the long DOS forms serve, quoted.
+    const bool ready = wine::IsPrefix(runner.prefix);
+    return wine::ShortPaths(paths, runner.prefix, [&](const std::vector<std::string>& dos) {
+      return ready ? wine::WinepathShortForms(runner.winepath, runner.prefix, dos)
+                   : std::vector<std::string>{};
+    });
+  };
+  return {shortPaths, &EncodeForScript};
+}
 
 }  // namespace quarzel::script

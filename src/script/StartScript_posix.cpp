@@ -1,5 +1,6 @@
 #include "common/Text.h"
 #include "script/Build.h"
+#include "script/WineProgram.h"
 
 #include <fcntl.h>
 #ifdef __linux__
@@ -15,8 +16,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-extern char** environ;
 
 namespace quarzel::script {
 
@@ -47,10 +46,6 @@ std::string FindOnPath(std::string_view program) {
 
 // The arguments that run the script under Wine: `start /wait` ends when the script ends, so
 // the process Quarzel watches tells when and how the build ended.
-std::vector<std::string> WineStartArguments(const std::filesystem::path& script) {
-  return {"wine", "start", "/wait", "/min", "/unix", script.string()};
-}
-
 // The forked Wine, reaped when it ends. Never signalled: a build outlives Quarzel.
 class WineProcess final : public ScriptProcess {
  public:
@@ -89,13 +84,18 @@ Message StaysAt(const std::filesystem::path& script, Message message) {
 }  // namespace
 
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script) {
+  return StartScript(script, {});
+}
+
+Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,
+                                                   const ScriptRunner& runner) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(script, ec))
     return Message{"startScriptNotFound",
                    "build.bat was not found at \"%1\", so it cannot be started. Build the map "
                    "again.",
                    {PathToUtf8(script)}};
-  const std::string wine = FindOnPath("wine");
+  const std::string wine = runner.program.empty() ? FindOnPath("wine") : runner.program;
   if (wine.empty())
     return StaysAt(script, {"startWineMissing",
                             std::string("Wine is not installed (there is no \"wine\" on the "
@@ -105,10 +105,16 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
 
   // Everything the child needs is made before fork: after it only system calls.
   const std::string program = wine;
-  std::vector<std::string> args = WineStartArguments(script);
+  std::vector<std::string> args{wine};
+  for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // The runner's prefix, whatever WINEPREFIX says.
+  std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -141,7 +147,7 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
     // Our own descriptors (the program's windows, files) are not Wine's business.
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-    execve(program.c_str(), argv.data(), environ);
+    execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);
     _exit(127);

@@ -40,6 +40,11 @@ using ShortFormFinder = std::function<std::vector<std::string>(const std::vector
 
 // The real finder: one `winepath -s` for all paths, run without a shell.
 std::vector<std::string> WinepathShortForms(const std::vector<std::string>& dosPaths);
+// The same with this winepath command (a program, or wine and "winepath") in this prefix
+// ("" keeps the environment's).
+std::vector<std::string> WinepathShortForms(const std::vector<std::string>& winepath,
+                                            const std::filesystem::path& prefix,
+                                            const std::vector<std::string>& dosPaths);
 
 // ShortPaths against the given prefix and short-form finder.
 std::vector<std::string> ShortPaths(const std::vector<std::string>& paths,

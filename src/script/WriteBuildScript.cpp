@@ -77,6 +77,10 @@ ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptPlatform& p
   return result;
 }
 
+ScriptResult WriteBuildScript(const BuildInputs& inputs, const ScriptRunner& runner) {
+  return WriteBuildScript(inputs, PlatformFor(runner));
+}
+
 ScriptResult WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }

@@ -13,12 +13,13 @@ struct RowSource {
   std::string_view control;
   SettingKind kind;
   std::string_view defaultText;
+  std::string_view name = {};  // a fixed value name instead of the numbered one
 };
 
 using enum SettingForm;
 using enum SettingKind;
 
-constexpr std::array<RowSource, 33> kRows{{
+constexpr std::array<RowSource, 35> kRows{{
     {Form2, "Check3(0)", Switch, "0"},
     {Form2, "Check3(1)", Switch, "0"},
     {Form2, "Check3(2)", Switch, "0"},
@@ -53,6 +54,9 @@ constexpr std::array<RowSource, 33> kRows{{
     {Form1, "Option1(1)", Expansion, "0"},
     {Form1, "Option1(2)", Expansion, "1"},
     {Form3, "List1", Language, "0"},
+    // The Wine program and prefix of builds on POSIX; empty: wine on PATH, prefix chosen.
+    {Form2, "TextWine", Wine, "", "wine"},
+    {Form2, "TextWinePrefix", Wine, "", "wineprefix"},
 }};
 
 std::vector<SettingRow> MakeRows() {
@@ -60,7 +64,8 @@ std::vector<SettingRow> MakeRows() {
   rows.reserve(kRows.size());
   for (int number = 0; const RowSource& source : kRows) {
     rows.push_back({source.form, source.control, source.kind, number,
-                    ValueName(source.kind, number), TextFormOf(source.kind), source.defaultText});
+                    source.name.empty() ? ValueName(source.kind, number) : std::string(source.name),
+                    TextFormOf(source.kind), source.defaultText});
     ++number;
   }
   return rows;
@@ -92,6 +97,7 @@ TextForm TextFormOf(SettingKind kind) {
       return TextForm::CheckState;
     case OwnCommandLine:
     case Directory:
+    case Wine:
       return TextForm::Text;
     case GameType:
     case Expansion:

@@ -18,6 +18,7 @@ enum class SettingKind {
   GameType,        // Option2, Option3, Option4
   Expansion,       // Option1(0..2)
   Language,        // selected row of the language chooser
+  Wine,            // the Wine program and prefix of the options dialog (POSIX builds)
 };
 
 // How a value is written as text.
@@ -53,9 +54,9 @@ std::string ValueName(SettingKind kind, int number);
 // The text form every row of this kind uses.
 TextForm TextFormOf(SettingKind kind);
 
-// All 33 persisted values in store order: the 14 switches, the 3 own command lines, the 3
-// directories, the 6 flags, the 3 game types, the 3 expansions and "lang" last. Start-up and
-// shut-down both walk this table.
+// All 35 persisted values in store order: the 14 switches, the 3 own command lines, the 3
+// directories, the 6 flags, the 3 game types, the 3 expansions, "lang", then "wine" and
+// "wineprefix" (named, not numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

@@ -19,10 +19,11 @@ struct SettingsForms {
 // Start-up: reads the 32 numbered values in table order and assigns them to the controls
 // found by object name within their form (check boxes, line edits, radio buttons). A value
 // that does not parse gives the row's default. Neither reads "lang" (the language discovery
-// does, with ReadLanguageChoice) nor composes the option strings.
+// does, with ReadLanguageChoice) nor composes the option strings. "wine" and "wineprefix" are
+// read as the numbered texts are.
 void LoadSettings(const SettingsForms& forms);
 
-// Shut-down: writes all 33 values in table order, "lang" last as the selected row of
+// Shut-down: writes all 35 values in table order, "lang" as the selected row of
 // Form3's List1 ("-1" when none). A failed write does not stop the others; a missing control
 // is skipped. All values go to the store in one save (WriteRegValues); on failure the message
 // for the user.

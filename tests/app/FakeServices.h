@@ -40,9 +40,14 @@ class FakeServices final : public Services {
     browseOwners.push_back(owner);
     return browseAnswer;
   }
+  Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
+    preparedInputs.push_back(inputs);
+    return prepareAnswer;
+  }
   Result<std::unique_ptr<script::ScriptProcess>> StartScript(
-      const std::filesystem::path& script) override {
+      const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     startedScripts.push_back(script);
+    startRunners.push_back(runner);
     if (!startError.empty()) return Message{"test", startError, {}};
     if (onStart) onStart(script);
     auto process = std::make_shared<FakeProcess>();
@@ -69,6 +74,7 @@ class FakeServices final : public Services {
   QString SystemLocaleName() override { return localeName; }
 
   QString browseAnswer;
+  Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
   bool askAnswer = true;  // "Yes": a test of its own says No
   // Runs when a script "starts", before it is watched (a test writes the tools' files here).
@@ -84,7 +90,9 @@ class FakeServices final : public Services {
   std::vector<QWidget*> browseOwners;
   std::vector<paths::FolderChooserTexts> browseTexts;
   std::vector<std::filesystem::path> openedFolders;
+  std::vector<script::BuildInputs> preparedInputs;
   std::vector<std::filesystem::path> startedScripts;
+  std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
   QStringList questions;
   std::vector<std::shared_ptr<FakeProcess>> processes;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -616,17 +617,26 @@ class Form1Test : public QObject {
 
   void buildFailuresAreShown_data() {
     QTest::addColumn<bool>("mapSelected");
+    QTest::addColumn<QString>("prepareError");
     QTest::addColumn<QString>("startError");
     QTest::addColumn<int>("starts");
-    QTest::newRow("start fails") << true << QStringLiteral("Wine is not installed: install wine.")
-                                 << 1;
-    QTest::newRow("no map selected") << false << QString() << 0;
+    QTest::addColumn<bool>("written");
+    QTest::newRow("start fails") << true << QString()
+                                 << QStringLiteral("Wine is not installed: install wine.") << 1
+                                 << true;
+    QTest::newRow("no map selected") << false << QString() << QString() << 0 << false;
+    // Refused before anything is written: the old script stays as it was, nothing starts.
+    QTest::newRow("Wine cannot run the tools")
+        << true << QStringLiteral("Q3map.exe: 32-bit, install wine32:i386") << QString() << 0
+        << false;
   }
 
   void buildFailuresAreShown() {
     QFETCH(bool, mapSelected);
+    QFETCH(QString, prepareError);
     QFETCH(QString, startError);
     QFETCH(int, starts);
+    QFETCH(bool, written);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QDir root(temp.path());
@@ -634,16 +644,75 @@ class Form1Test : public QObject {
     FillExample(root);
     if (!mapSelected) m_form->List1->clear();
     m_services->startError = startError.toStdString();
+    if (!prepareError.isEmpty())
+      m_services->prepareAnswer = quarzel::Message{"wine_no_32bit", prepareError.toStdString(), {}};
 
     m_form->Command8_Click();
 
     QCOMPARE(int(m_services->startedScripts.size()), starts);
     QCOMPARE(m_services->messages.size(), 1);
     if (!startError.isEmpty()) QCOMPARE(m_services->messages.front(), startError);
+    if (!prepareError.isEmpty()) QCOMPARE(m_services->messages.front(), prepareError);
     QVERIFY(!m_services->messages.front().trimmed().isEmpty());
-    QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), mapSelected);
+    QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), written);
     QVERIFY(m_form->isEnabled());
   }
+
+#ifndef _WIN32
+  // The options dialog's Wine choice reaches the build; the runner it gives starts the script,
+  // and what it has to say comes after the start.
+  void buildUsesTheChosenWineAndSaysItsNotices() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    for (const char* sub : {"MOHTOOLS", "MOHAA", "MAPS"}) QVERIFY(root.mkpath(sub));
+    FillExample(root);
+    m_form->OptionsDialog().TextWine->setText(QStringLiteral("/opt/wine/bin/wine"));
+    m_form->OptionsDialog().TextWinePrefix->setText(QStringLiteral("/games/new"));
+    quarzel::script::ScriptRunner runner{"/opt/wine/bin/wine", {}, "/games/new", {}};
+    runner.notices.push_back({"wineprefix_setup",
+                              "Wine sets up the prefix %1 first.",
+                              { "/games/new" }});
+    m_services->prepareAnswer = runner;
+
+    m_form->Command8_Click();
+
+    QCOMPARE(m_services->preparedInputs.size(), std::size_t(1));
+    QCOMPARE(m_services->preparedInputs[0].wineProgram, std::string("/opt/wine/bin/wine"));
+    QCOMPARE(m_services->preparedInputs[0].winePrefix, std::string("/games/new"));
+    QCOMPARE(m_services->startRunners.size(), std::size_t(1));
+    QCOMPARE(m_services->startRunners[0].program, std::string("/opt/wine/bin/wine"));
+    QCOMPARE(m_services->startRunners[0].prefix, std::filesystem::path("/games/new"));
+    QCOMPARE(m_services->messages,
+             QStringList{QStringLiteral("Wine sets up the prefix /games/new first.")});
+  }
+
+  // Resting on the game directory tells which prefix a build will use, as it stands then.
+  void gameFieldSaysWhichPrefixABuildUses() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("aa/drive_c/Program Files/MOHAA"));
+    QFile reg(root.filePath("aa/system.reg"));
+    QVERIFY(reg.open(QIODevice::WriteOnly));
+    reg.close();
+    const auto tooltip = [this] {
+      QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), m_form->Text5->mapToGlobal(QPoint(4, 4)));
+      QCoreApplication::sendEvent(m_form->Text5, &event);
+      return m_form->Text5->toolTip();
+    };
+    m_form->Text5->setText(root.filePath("aa/drive_c/Program Files/MOHAA"));
+    const QString prefix = QDir(root.filePath("aa")).canonicalPath();
+    QCOMPARE(tooltip(),
+             QStringLiteral("Builds run in the Wine prefix %1, which holds the game.").arg(prefix));
+    m_form->OptionsDialog().TextWinePrefix->setText(root.filePath("fresh"));
+    QCOMPARE(tooltip(), QStringLiteral("Builds run in the Wine prefix %1, chosen in the compile "
+                                       "options.\nIt is not set up yet: Wine does that at the "
+                                       "first build, which takes a while.")
+                            .arg(root.filePath("fresh")));
+    QVERIFY(!QFileInfo::exists(root.filePath("fresh")));
+  }
+#endif
 
   // Refused before build.bat is written: the message names the field, nothing is written or
   // started, and the status line stays as it was.
@@ -843,7 +912,11 @@ class Form1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&m_form->OptionsDialog()));
     const QList<QGroupBox*> frames =
         m_form->findChildren<QGroupBox*>() + m_form->OptionsDialog().findChildren<QGroupBox*>();
+#ifdef _WIN32
     QCOMPARE(frames.size(), 8 + 3);
+#else
+    QCOMPARE(frames.size(), 8 + 3 + 1);  // the options dialog's Wine block
+#endif
     for (QGroupBox* frame : frames) {
       QStyleOptionGroupBox option;
       option.initFrom(frame);

@@ -33,9 +33,13 @@ class RealStart final : public quarzel::Services {
                           const quarzel::paths::FolderChooserTexts&) override {
     return {};
   }
+  quarzel::Result<quarzel::script::ScriptRunner> PrepareRunner(
+      const quarzel::script::BuildInputs& inputs) override {
+    return quarzel::script::PrepareRunner(inputs);
+  }
   quarzel::Result<std::unique_ptr<quarzel::script::ScriptProcess>> StartScript(
-      const fs::path& script) override {
-    return quarzel::script::StartScript(script);
+      const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
+    return quarzel::script::StartScript(script, runner);
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   bool Ask(QWidget*, const QString&) override { return false; }

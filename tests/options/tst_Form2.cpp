@@ -118,6 +118,16 @@ class Form2Test : public QObject {
         {"Command4",  "Form2",  {104, 392, 65, 25},  "Säubern"},
         {"Command1",  "Form2",  {192, 392, 81, 25},  "OK"},
         {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
+#ifndef _WIN32
+        // The Wine block between the stage frames and the buttons.
+        {"FrameWine",         "Form2",     {8, 392, 369, 108}, "Wine"},
+        {"LabelWine",         "FrameWine", {8, 16, 60, 17},    "Program:"},
+        {"TextWine",          "FrameWine", {8, 33, 281, 25},   ""},
+        {"CommandWine",       "FrameWine", {296, 33, 65, 25},  "Change"},
+        {"LabelWinePrefix",   "FrameWine", {8, 48, 60, 17},    "Prefix:"},
+        {"TextWinePrefix",    "FrameWine", {8, 77, 281, 25},   ""},
+        {"CommandWinePrefix", "FrameWine", {296, 77, 65, 25},  "Change"},
+#endif
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -280,12 +290,64 @@ class Form2Test : public QObject {
     QCOMPARE(m_main.composed, (OptionStrings{composed, composed, composed}));
   }
 
+#ifndef _WIN32
+  // Each Wine button opens its chooser at the field's value (or where Wine usually is) and
+  // writes the choice into its field; a cancelled choice changes nothing.
+  void wineChoicesFillTheirFields_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("firstStart");
+    QTest::newRow("program") << "CommandWine"
+                             << "TextWine"
+                             << "/usr/bin";
+    QTest::newRow("prefix") << "CommandWinePrefix"
+                            << "TextWinePrefix" << QDir::homePath();
+  }
+  void wineChoicesFillTheirFields() {
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, firstStart);
+    QString answer = QStringLiteral("/opt/chosen");
+    QStringList starts;
+    QList<QWidget*> owners;
+    const auto chooser = [&](QWidget* owner, const QString&, const QString& start) {
+      owners << owner;
+      starts << start;
+      return answer;
+    };
+    m_form->SetWineChoosers(chooser, chooser);
+    auto* edit = m_form->findChild<QLineEdit*>(field);
+    auto* press = m_form->findChild<QPushButton*>(button);
+    QVERIFY(edit && press);
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    answer.clear();  // cancelled
+    QTest::mouseClick(press, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
+    QCOMPARE(starts, (QStringList{firstStart, QStringLiteral("/opt/chosen")}));
+    QCOMPARE(owners, (QList<QWidget*>{m_form, m_form}));
+    QCOMPARE(m_form->WineProgramSetting() + m_form->WinePrefixSetting(),
+             std::string("/opt/chosen"));
+  }
+
+  void wineCaptionsFollowTheLanguage() {
+    m_form->SayWineTexts([](const quarzel::Message& message) {
+      return QString::fromStdString("[" + message.key + "]");
+    });
+    QCOMPARE(m_form->FrameWine->title(), QStringLiteral("[form2_wine_frame]"));
+    QCOMPARE(m_form->LabelWine->text(), QStringLiteral("[form2_wine_program]"));
+    QCOMPARE(m_form->LabelWinePrefix->text(), QStringLiteral("[form2_wine_prefix]"));
+    QCOMPARE(m_form->CommandWinePrefix->text(), QStringLiteral("[form2_wine_change]"));
+  }
+#endif
+
   void render() {
     const QString dir = qEnvironmentVariable("QUARZEL_RENDER_DIR");
     if (dir.isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     QVERIFY(QDir().mkpath(dir));
     m_form->Check3[0]->setChecked(true);
     m_form->Check1[3]->setChecked(true);
+    if (m_form->TextWine) m_form->TextWine->setText(QStringLiteral("/opt/wine-staging/bin/wine"));
     QVERIFY(m_form->grab().save(dir + QStringLiteral("/Form2.png")));
   }
 

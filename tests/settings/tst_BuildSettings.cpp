@@ -83,12 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{29, Form1, "Option1(0)", "stupid29", OptionFlag, "0"},
                     RowCase{30, Form1, "Option1(1)", "stupid30", OptionFlag, "0"},
                     RowCase{31, Form1, "Option1(2)", "stupid31", OptionFlag, "1"},
-                    RowCase{32, Form3, "List1", "lang", LanguageIndex, "0"}));
+                    RowCase{32, Form3, "List1", "lang", LanguageIndex, "0"},
+                    RowCase{33, Form2, "TextWine", "wine", Text, ""},
+                    RowCase{34, Form2, "TextWinePrefix", "wineprefix", Text, ""}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 33u);
+  ASSERT_EQ(BuildSettings().size(), 35u);
   std::set<std::string> names;
-  for (int i = 0; i < 33; ++i) {
+  for (int i = 0; i < 35; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

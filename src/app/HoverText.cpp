@@ -1,0 +1,31 @@
+#include "app/HoverText.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace quarzel {
+
+namespace {
+
+class HoverText final : public QObject {
+ public:
+  HoverText(QWidget& widget, std::function<QString()> text)
+      : QObject(&widget), m_text(std::move(text)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) static_cast<QWidget*>(watched)->setToolTip(m_text());
+    return false;  // the widget shows the tooltip as usual
+  }
+
+ private:
+  std::function<QString()> m_text;
+};
+
+}  // namespace
+
+void ShowOnHover(QWidget& widget, std::function<QString()> text) {
+  widget.installEventFilter(new HoverText(widget, std::move(text)));
+}
+
+}  // namespace quarzel

@@ -1,0 +1,21 @@
+#include "app/WineWarmer.h"
+
+#include "script/WarmServer.h"
+
+namespace quarzel {
+
+WineWarmer::WineWarmer(std::function<script::BuildInputs()> currentInputs)
+    : m_currentInputs(std::move(currentInputs)) {
+  m_timer.setInterval(kRenewalSeconds * 1000);
+  connect(&m_timer, &QTimer::timeout, this, &WineWarmer::Renew);
+  m_timer.start();
+  // Not before the window is painted: start-up does not wait for Wine.
+  QTimer::singleShot(0, this, &WineWarmer::Renew);
+}
+
+void WineWarmer::Renew() {
+  if (const auto warmUp = script::wine::PlanWarmUp(m_currentInputs(), kPersistSeconds))
+    script::wine::RunDetached(*warmUp);
+}
+
+}  // namespace quarzel
