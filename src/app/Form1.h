@@ -86,6 +86,8 @@ class Form1 final : public QMainWindow {
   void Command8_Click();
   // Whether the script of the last build still runs.
   bool BuildRunning() const { return m_build != nullptr; }
+  // What was noted when the last build started (its start on the files' clock), if any.
+  const std::optional<script::BuildRecord>& LastBuild() const { return m_buildRecord; }
   // The status line's whole text (the line itself may show it shortened).
   QString StatusText() const { return m_statusText; }
   // Kartenliste aktualisieren: refills List1 from Text4.

@@ -49,6 +49,18 @@ bool EndedAbnormally(const ScriptEnd& end) {
   return end.kind == ScriptEnd::Kind::Exited && code >= 0xC0000000ULL;
 }
 
+// The time from the start to a file's last write. A time on a whole second comes from a file
+// system or runtime that keeps no finer one (MinGW's gives whole seconds): the start is then
+// counted in whole seconds as well, or a build would read up to a second short.
+std::chrono::seconds TimeTo(fs::file_time_type written, fs::file_time_type started) {
+  using std::chrono::seconds;
+  const auto sinceEpoch = written.time_since_epoch();
+  if (sinceEpoch % seconds(1) == fs::file_time_type::duration::zero())
+    return std::chrono::floor<seconds>(sinceEpoch) -
+           std::chrono::floor<seconds>(started.time_since_epoch());
+  return std::chrono::round<seconds>(written - started);
+}
+
 }  // namespace
 
 BuildRecord RecordBuildStart(const BuildInputs& inputs, fs::file_time_type now) {
@@ -114,8 +126,7 @@ BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
 
   // The last write of the .bsp (LIGHT's) ends the compile; a game started after it does not
   // count towards the build's time.
-  const std::string took =
-      Duration(std::chrono::round<std::chrono::seconds>(bsp->written - record.started));
+  const std::string took = Duration(TimeTo(bsp->written, record.started));
   if (record.copy) {
     const std::optional<FileStamp> copy =
         StampOf(FindWithoutCase(record.mapsFolder, record.bspName));

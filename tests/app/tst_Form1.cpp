@@ -765,7 +765,9 @@ class Form1Test : public QObject {
     QVERIFY(m_form->isEnabled());
 
     // The "script" ends: what it left is what counts.
-    const auto started = std::filesystem::file_time_type::clock::now();
+    // Timed from the noted start, so that a file system of whole seconds gives the same time.
+    QVERIFY(m_form->LastBuild().has_value());
+    const auto started = m_form->LastBuild()->started;
     if (writesBsp) {
       Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
       if (copies)
@@ -837,7 +839,9 @@ class Form1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->Command8_Click();
     QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-building.png")));
-    const auto started = std::filesystem::file_time_type::clock::now();
+    // Timed from the noted start, so that a file system of whole seconds gives the same time.
+    QVERIFY(m_form->LastBuild().has_value());
+    const auto started = m_form->LastBuild()->started;
     Write(root.filePath("MAPS/test.bsp"), started + std::chrono::seconds(72));
     Write(root.filePath("MOHAA/main/maps/dm/test.bsp"), started + std::chrono::seconds(72));
     m_services->processes.front()->end = quarzel::script::ScriptEnd{};
@@ -950,9 +954,16 @@ class Form1Test : public QObject {
         << QStringLiteral("/opt/mohaa/tools") << QStringLiteral("/opt/mohaa/tools/q3map.exe");
     QTest::newRow("drive root, one separator")
         << QStringLiteral("D:\\") << QStringLiteral("D:\\q3map.exe");
+    // Shortened at the platform's separator: on Windows "/" is no directory end to it.
+#ifdef _WIN32
+    QTest::newRow("long path shortened to 30")
+        << QStringLiteral("C:\\Users\\designer\\Spiele\\EA Games\\MOHAA Tools\\bin")
+        << QStringLiteral("C:\\...\\EA Games\\MOHAA Tools\\bin\\q3map.exe");
+#else
     QTest::newRow("long path shortened to 30")
         << QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin")
         << QStringLiteral("/ho.../EA Games/MOHAA Tools/bin/q3map.exe");
+#endif
   }
 
   void stageCaptionsFollowTheToolsDirectoryAtOnce() {

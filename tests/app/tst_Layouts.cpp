@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,9 +228,19 @@ class LayoutsTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), language);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    // Qt splits the platform's arguments at every ":", a drive's too: the file is named
+    // relative to the child's working folder.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       QStringLiteral("offscreen:configfile=") + config);
+                       QStringLiteral("offscreen:configfile=") + QFileInfo(config).fileName());
+    // Without a console Qt on Windows sends its messages to the debugger, not to the pipe.
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    // Named with its drive, since the child's working folder may lie on another one.
+    if (const QString renders = qEnvironmentVariable("QUARZEL_RENDER_DIR"); !renders.isEmpty()) {
+      QVERIFY(QDir().mkpath(renders));
+      environment.insert(QStringLiteral("QUARZEL_RENDER_DIR"), QDir(renders).canonicalPath());
+    }
     child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(scratch.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
     QVERIFY(child.waitForFinished(240000));
@@ -244,9 +255,16 @@ class LayoutsTest : public QObject {
     StoreFixture store;
     const Fixture maps({"dm_forest.map", "obj_bridge.map", "test.map"});
     Store("lang", language);
+    // Folders as the platform names them, so the stage captions are shortened as a user sees.
+#ifdef _WIN32
+    Store("stupid17", QStringLiteral("C:\\Users\\designer\\Spiele\\EA Games\\MOHAA Tools\\bin"));
+    Store("stupid18",
+          QStringLiteral("C:\\Users\\designer\\Spiele\\EA Games\\Medal of Honor Allied Assault"));
+#else
     Store("stupid17", QStringLiteral("/home/designer/Spiele/EA Games/MOHAA Tools/bin"));
     Store("stupid18",
           QStringLiteral("/home/designer/Spiele/EA Games/Medal of Honor Allied Assault"));
+#endif
     Store("stupid19", maps.Path());
     Store("stupid 0", "1");
     Store("stupid 2", "1");

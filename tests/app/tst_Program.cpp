@@ -186,8 +186,11 @@ class ProgramTest : public QObject {
     QStringList arguments{QStringLiteral("quarzel")};
     if (!argument.isEmpty()) arguments << QDir(maps.path()).filePath(argument);
     QCOMPARE(quarzel::RunProgram(services, arguments), 0);
-    QCOMPARE(folder, messages == 0 && !argument.isEmpty() ? maps.path() : other.path());
-    if (folder == maps.path()) QCOMPARE(item, selected);
+    // The argument's folder in the platform's own form, as the stage captions read; the stored
+    // one as it was stored.
+    const QString argumentFolder = QDir::toNativeSeparators(maps.path());
+    QCOMPARE(folder, messages == 0 && !argument.isEmpty() ? argumentFolder : other.path());
+    if (folder == argumentFolder) QCOMPARE(item, selected);
     QCOMPARE(services.messages.size(), messages);
   }
 };

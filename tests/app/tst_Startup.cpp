@@ -18,6 +18,7 @@
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
+#include "paths/MaxDirLen.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
@@ -403,7 +404,9 @@ class StartupTest : public QObject {
     form.show();
     const QStringList listBefore = Items(*form.List1);
     const QStringList toolCaptions{form.Label2->text(), form.Label3->text(), form.Label4->text()};
-    run.services.browseAnswer = cancel ? QString() : chosen.Path();
+    // As the platform's folder chooser gives it.
+    const QString answer = QDir::toNativeSeparators(chosen.Path());
+    run.services.browseAnswer = cancel ? QString() : answer;
     QLineEdit* const fields[] = {form.Text7, form.Text5, form.Text4};
     QLineEdit* const field = button == 7 ? form.Text7 : button == 5 ? form.Text5 : form.Text4;
     QPushButton* const pressed = button == 7   ? form.Command7
@@ -419,14 +422,17 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.browseOwners.front(), static_cast<QWidget*>(&form));
     for (QLineEdit* other : fields) {
       const bool changed = other == field && !cancel;
-      QCOMPARE(other->text(), changed ? chosen.Path() : initial);
+      QCOMPARE(other->text(), changed ? answer : initial);
     }
     const bool newMaps = button == 4 && !cancel;
-    QCOMPARE(form.Label1->text(), newMaps ? chosen.Path() : QString());
+    QCOMPARE(form.Label1->text(), newMaps ? answer : QString());
     QCOMPARE(Items(*form.List1), newMaps ? (QStringList{"B.map", "c.map"}) : listBefore);
     if (form.List1->count() > 0) QCOMPARE(form.List1->currentRow(), 0);
-    // The stage captions follow a new tools directory at once.
-    const QString tools = chosen.Path() + QLatin1Char('/');
+    // The stage captions follow a new tools directory at once, shortened to 30 as always (the
+    // temporary folder of Windows is longer than that).
+    const QString tools =
+        QString::fromStdString(quarzel::paths::MaxDirLen(answer.toStdString(), 30)) +
+        QDir::separator();
     const QStringList captionsNow =
         button == 7 && !cancel
             ? QStringList{tools + "q3map.exe", tools + "q3map.exe", tools + "MOHlight.exe"}

@@ -186,6 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
                    " build again"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file system or runtime of whole seconds dates a .bsp written 72.3 s after a start at .7 s
+// on second 72: the start counts in whole seconds too, not 71.3 s rounded down.
+TEST(BuildTime, WholeSecondFileTimesCountTheStartInWholeSeconds) {
+  TempDir root;
+  root.Folder("maps");
+  const auto second = std::chrono::time_point_cast<fs::file_time_type::duration>(
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()));
+  BuildInputs in;
+  in.mapSourceDir = PathToUtf8(root / "maps");
+  in.mapItem = "test.map";
+  const BuildRecord record = RecordBuildStart(in, second + 700ms);
+  root.Write("maps/test.bsp", "compiled");
+  fs::last_write_time(root / "maps" / "test.bsp", second + 72s);
+  EXPECT_EQ(JudgeBuild(record, kClean).message.Text(),
+            "test.map built in 1 min 12 s: test.bsp written");
+}
+
 TEST(BuildingMessage, NamesTheMapAndTheTimeSoFar) {
   BuildRecord record;
   record.mapItem = "dm_forest.map";
