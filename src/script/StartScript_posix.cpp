@@ -1,5 +1,6 @@
 #include "common/Text.h"
 #include "script/Build.h"
+#include "script/ChildProcess_posix.h"
 #include "script/WineProgram.h"
 
 #include <fcntl.h>
@@ -107,14 +108,10 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   const std::string program = wine;
   std::vector<std::string> args{wine};
   for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ExecArray(args);
   // The runner's prefix, whatever WINEPREFIX says.
   std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ExecArray(env);
 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -136,17 +133,7 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   if (child == 0) {
     // A session of its own: no hang-up or Ctrl+C of Quarzel's terminal reaches the build.
     setsid();
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-      if (devNull > STDERR_FILENO) close(devNull);
-    }
-#ifdef __linux__
-    // Our own descriptors (the program's windows, files) are not Wine's business.
-    close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
+    QuietChildDescriptors();
     execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);

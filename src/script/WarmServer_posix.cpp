@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "script/ChildProcess_posix.h"
 #include "script/WinePrefix.h"
 #include "script/WineProgram.h"
 
@@ -57,20 +58,11 @@ void RunDetached(const WarmUp& warmUp) {
   // Everything the children need is made before fork: after it only system calls.
   std::vector<std::vector<std::string>> commands = warmUp.commands;
   std::vector<std::vector<char*>> argvs;
-  for (auto& command : commands) {
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    argvs.push_back(std::move(argv));
-  }
+  for (auto& command : commands) argvs.push_back(ExecArray(command));
   std::vector<std::string> undoArgs = warmUp.undo;
-  std::vector<char*> undo;
-  for (std::string& arg : undoArgs) undo.push_back(arg.data());
-  undo.push_back(nullptr);
+  std::vector<char*> undo = ExecArray(undoArgs);
   std::vector<std::string> env = warmUp.env;
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ExecArray(env);
 
   const pid_t child = fork();
   if (child < 0) return;
@@ -78,16 +70,7 @@ void RunDetached(const WarmUp& warmUp) {
     setsid();
     // A second fork, so init reaps the runner and we never wait for Wine.
     if (fork() != 0) _exit(0);
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-      if (devNull > STDERR_FILENO) close(devNull);
-    }
-#ifdef __linux__
-    close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
+    QuietChildDescriptors();
     int started = -1;  // the first step's exit status: 0 when it started a new server
     for (std::size_t i = 0; i < argvs.size(); ++i) {
       const int status = RunStep(argvs[i], envp);
