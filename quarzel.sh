@@ -57,8 +57,9 @@ configure_windows() { # dir, cmake args...
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 }
 
-run_tests() { # dir
-  ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 600
+run_tests() { # dir, ctest args...
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
 }
 
 as_root() {
@@ -154,7 +155,10 @@ case "${1:-}" in
     # 3. The Windows program, cross-compiled with MinGW and run under Wine: every test of the
     #    Windows build, its windows included, and the release zip started in a fresh prefix.
     configure_windows build-win -DQUARZEL_REQUIRE_ALL_TIERS=ON
-    run_tests build-win
+    #    Wine's shell folder browser now and then ignores the start folder it is given (about one
+    #    run in 15, alone as well as beside others): a failed test gets one second run here; one
+    #    that fails twice fails the tier.
+    run_tests build-win --repeat until-pass:2
     # 4. Fuzzing: the kept inputs and a short run of every target.
     fuzz_smoke build-fuzz
     # 5. The Debian package: sound control data and files, and it starts unpacked.
