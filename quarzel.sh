@@ -62,10 +62,6 @@ run_tests() { # dir, ctest args...
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
 }
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
 # The fuzz targets (clang, libFuzzer): the kept inputs replayed, then a few seconds of fuzzing
 # each from them; new inputs and crash files go to a scratch folder, not into fuzz/corpus.
 fuzz_smoke() { # dir

@@ -1,6 +1,7 @@
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/ChildProcess_posix.h"
+#include "script/ScriptStays.h"
 #include "script/WineProgram.h"
 
 #include <fcntl.h>
@@ -76,12 +77,6 @@ class WineProcess final : public ScriptProcess {
   std::optional<ScriptEnd> m_end;
 };
 
-Message StaysAt(const std::filesystem::path& script, Message message) {
-  message.english += " The script stays at \"%" + std::to_string(message.args.size() + 1) + "\".";
-  message.args.push_back(PathToUtf8(script));
-  return message;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script) {
@@ -98,11 +93,11 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
                    {PathToUtf8(script)}};
   const std::string wine = runner.program.empty() ? FindOnPath("wine") : runner.program;
   if (wine.empty())
-    return StaysAt(script, {"startWineMissing",
-                            std::string("Wine is not installed (there is no \"wine\" on the "
-                                        "PATH), so build.bat cannot run. ") +
-                                kInstallWine,
-                            {}});
+    return ScriptStaysAt(script, {"startWineMissing",
+                                  std::string("Wine is not installed (there is no \"wine\" on the "
+                                              "PATH), so build.bat cannot run. ") +
+                                      kInstallWine,
+                                  {}});
 
   // Everything the child needs is made before fork: after it only system calls.
   const std::string program = wine;
@@ -116,10 +111,11 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
   const auto notStarted = [&script](int error) {
-    return StaysAt(script, {"startNotStarted",
-                            "build.bat could not be started: %1. Close some programs and build "
-                            "again.",
-                            {std::strerror(error)}});
+    return ScriptStaysAt(script,
+                         {"startNotStarted",
+                          "build.bat could not be started: %1. Close some programs and build "
+                          "again.",
+                          {std::strerror(error)}});
   };
   if (pipe2(report, O_CLOEXEC) != 0) return notStarted(errno);
 
@@ -151,9 +147,9 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   if (n == static_cast<ssize_t>(sizeof execError)) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return StaysAt(script, {"startWineNotRun",
-                            "Wine (%1) could not be run: %2. " + std::string(kInstallWine),
-                            {wine, std::strerror(execError)}});
+    return ScriptStaysAt(script, {"startWineNotRun",
+                                  "Wine (%1) could not be run: %2. " + std::string(kInstallWine),
+                                  {wine, std::strerror(execError)}});
   }
   return std::unique_ptr<ScriptProcess>(std::make_unique<WineProcess>(child));
 }

@@ -1,5 +1,6 @@
 #include "common/Text.h"
 #include "script/Build.h"
+#include "script/ScriptStays.h"
 #include "script/Win32Text.h"
 
 namespace quarzel::script {
@@ -26,22 +27,17 @@ class InterpreterProcess final : public ScriptProcess {
   HANDLE m_process;
 };
 
-Message StaysAt(const std::filesystem::path& script, Message message) {
-  message.english += " The script stays at \"%" + std::to_string(message.args.size() + 1) + "\".";
-  message.args.push_back(PathToUtf8(script));
-  return message;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script) {
   wchar_t system[MAX_PATH];
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   if (length == 0 || length >= MAX_PATH)
-    return StaysAt(script, {"startNoSystemFolder",
-                            "build.bat could not be started: the Windows system folder was not "
-                            "found (%1).",
-                            {SystemMessage(GetLastError())}});
+    return ScriptStaysAt(script,
+                         {"startNoSystemFolder",
+                          "build.bat could not be started: the Windows system folder was not "
+                          "found (%1).",
+                          {SystemMessage(GetLastError())}});
   // The interpreter by its full path, so no cmd.exe of the current folder is taken instead.
   const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
   // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a folder
@@ -55,10 +51,11 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
-    return StaysAt(script, {"startInterpreterNotStarted",
-                            "build.bat could not be started: %1. Check that %2 exists and that "
-                            "the map source directory may be read, then build again.",
-                            {SystemMessage(GetLastError()), Utf8FromWide(interpreter)}});
+    return ScriptStaysAt(script,
+                         {"startInterpreterNotStarted",
+                          "build.bat could not be started: %1. Check that %2 exists and that "
+                          "the map source directory may be read, then build again.",
+                          {SystemMessage(GetLastError()), Utf8FromWide(interpreter)}});
   CloseHandle(process.hThread);
   return std::unique_ptr<ScriptProcess>(std::make_unique<InterpreterProcess>(process.hProcess));
 }
