@@ -614,8 +614,14 @@ void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, S
 QString Form1::Say(const Message& message) const {
   const std::optional<std::string> language = m_form3->SelectedLanguage();
   if (!language) return QString::fromStdString(message.Text());
-  return QString::fromStdString(localisation::SayMessageFromFile(
-      message, localisation::LanguageFilePath(m_services.ProgramFolder(), *language)));
+  const std::filesystem::path file =
+      localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
+  if (file != m_messagesFile) {
+    m_messagesFile = file;
+    m_messagesText = localisation::ReadMessageTexts(file);
+  }
+  return QString::fromStdString(m_messagesText ? localisation::SayMessage(message, *m_messagesText)
+                                               : message.Text());
 }
 
 void Form1::langy() {
@@ -634,6 +640,7 @@ void Form1::langy() {
 }
 
 void Form1::setlang() {
+  m_messagesFile.clear();  // applying a language reads its file anew
   localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
                         m_services.ProgramFolder(),
                         [this](const Message& message) { ShowMessage(message); });

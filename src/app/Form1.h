@@ -5,8 +5,10 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/frmAbout.h"
@@ -221,6 +223,11 @@ class Form1 final : public QMainWindow {
   std::vector<std::unique_ptr<script::ScriptProcess>> m_earlierBuilds;
   QTimer* m_buildTimer = nullptr;
   QString m_statusText;
+  // The language file Say last read, and its text (none when it could not be read): the status
+  // line says something four times a second, and the file changes only when a language is
+  // applied.
+  mutable std::filesystem::path m_messagesFile;
+  mutable std::optional<std::string> m_messagesText;
 };
 
 }  // namespace quarzel

@@ -42,20 +42,25 @@ std::string SayMessage(const Message& message, std::string_view languageText) {
   return FillPlaceholders(LineBreaksOf(found), message.args);
 }
 
-std::string SayMessageFromFile(const Message& message, const std::filesystem::path& languageFile) {
+std::optional<std::string> ReadMessageTexts(const std::filesystem::path& languageFile) {
   try {
     std::error_code ec;
     if (languageFile.empty() || !std::filesystem::is_regular_file(languageFile, ec) ||
         std::filesystem::file_size(languageFile, ec) > kMaxLanguageFileSize || ec)
-      return message.Text();
+      return std::nullopt;
     std::ifstream in(languageFile, std::ios::binary);
-    if (!in) return message.Text();
+    if (!in) return std::nullopt;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return message.Text();
-    return SayMessage(message, DecodeLanguageText(bytes));
+    if (in.bad()) return std::nullopt;
+    return DecodeLanguageText(bytes);
   } catch (...) {
-    return message.Text();
+    return std::nullopt;
   }
+}
+
+std::string SayMessageFromFile(const Message& message, const std::filesystem::path& languageFile) {
+  const std::optional<std::string> text = ReadMessageTexts(languageFile);
+  return text ? SayMessage(message, *text) : message.Text();
 }
 
 }  // namespace quarzel::localisation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string LineBreaksOf(std::string_view fileText);
 // [Messages] with its placeholders filled, or the English text when the file has no such key
 // or leaves it empty. The values of the placeholders are never translated.
 std::string SayMessage(const Message& message, std::string_view languageText);
+
+// The text of the language file at `languageFile`, decoded as setlang decodes it, for
+// SayMessage; none for an empty path or a file that is missing, too large or unreadable.
+std::optional<std::string> ReadMessageTexts(const std::filesystem::path& languageFile);
 
 // The same, reading the language file at `languageFile` (decoded as setlang decodes it); an
 // empty path, or a file that is missing or unreadable, gives the English text. Never throws.
