@@ -49,8 +49,6 @@
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "script/Preflight.h"
-#include "script/ScriptLines.h"
-#include "script/WindowsNames.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -433,9 +431,7 @@ void Form1::Command3_Click() {
 void Form1::Command8_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
   // What the script itself refuses, then what would make it fail once started.
-  for (const Status& check :
-       {script::CheckBuildInputs(inputs), script::CheckWindowsNames(inputs),
-        script::CheckOwnCommandLines(inputs), script::CheckBeforeScript(inputs)})
+  for (const Status& check : {script::CheckScriptInputs(inputs), script::CheckBeforeScript(inputs)})
     if (!check.ok()) {
       ShowMessage(check.error());
       return;

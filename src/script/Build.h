@@ -24,6 +24,12 @@ namespace quarzel::script {
 // through.
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs);
 
+// What WriteBuildScript refuses from the inputs alone, before it asks the platform anything:
+// no map or map source directory, a name the script cannot carry or Windows would read as
+// another, a control character in an option string. The window asks first, so that these come
+// before the checks of the file system.
+Status CheckScriptInputs(const BuildInputs& inputs);
+
 // The platform pieces a build uses, replaceable in tests.
 struct ScriptPlatform {
   // Short forms of all paths of one build, asked for in one call (see ShortPaths).

@@ -18,11 +18,16 @@ bool DirectoryExists(std::string_view directory) {
 
 }  // namespace
 
-Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
-                                               const ScriptPlatform& platform) {
+Status CheckScriptInputs(const BuildInputs& inputs) {
   for (Status check :
        {CheckBuildInputs(inputs), CheckWindowsNames(inputs), CheckOwnCommandLines(inputs)})
-    if (!check.ok()) return check.error();
+    if (!check.ok()) return check;
+  return {};
+}
+
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptPlatform& platform) {
+  if (Status checked = CheckScriptInputs(inputs); !checked.ok()) return checked.error();
   const std::filesystem::path script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
   // One question to the platform per build; nothing is kept for the next one.
