@@ -24,8 +24,9 @@ using quarzel::test::TempDir;
 // The status line's prefix when no language gives one.
 const QString kPrefix = quarzel::paths::FolderChooserTexts().selection;
 
+// In the same language as the chooser's own texts when no language gives them.
 const QString kPrompt =
-    QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
+    QStringLiteral("Please choose the map directory that holds the *.map files");
 
 QString Text(const std::filesystem::path& path) {
   return QString::fromStdString(quarzel::PathToUtf8(path));
