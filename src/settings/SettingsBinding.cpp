@@ -152,18 +152,23 @@ Status SaveSettings(const SettingsForms& forms, const std::optional<std::string>
   return WriteRegValues(values);
 }
 
-std::string ReadLanguageChoice() {
-  for (const SettingRow& row : BuildSettings())
-    if (row.kind == SettingKind::Language) return ReadRow(row);
-  return "0";
+std::optional<std::string> StoredLanguageChoice() {
+  for (const SettingRow& row : BuildSettings()) {
+    if (row.kind != SettingKind::Language) continue;
+    // No stored text can hold a NUL, so this default tells a missing value apart.
+    const std::string absent(1, '\0');
+    const std::string stored = ReadRegValue(FullValueName(row.valueName), absent);
+    if (stored == absent) return std::nullopt;
+    return stored;
+  }
+  return std::nullopt;
 }
 
-std::optional<std::string> StoredLanguageChoice() {
-  // No stored text can hold a NUL, so this default tells a missing value apart.
-  const std::string absent(1, '\0');
-  const std::string stored = ReadRegValue(FullValueName("lang"), absent);
-  if (stored == absent) return std::nullopt;
-  return stored;
+std::string ReadLanguageChoice() {
+  for (const SettingRow& row : BuildSettings())
+    if (row.kind == SettingKind::Language)
+      return StoredLanguageChoice().value_or(std::string(row.defaultText));
+  return "0";
 }
 
 std::string ReadLastMap() { return ReadRegValue(FullValueName(kLastMapValueName), ""); }
