@@ -636,10 +636,16 @@ void Form1::langy() {
 }
 
 void Form1::setlang() {
-  m_messagesFile.clear();  // applying a language reads its file anew
-  localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
+  m_messagesFile.clear();  // applying a language reads its file anew, once for all texts
+  const std::optional<std::string> language = m_form3->SelectedLanguage();
+  std::optional<std::string> text;
+  localisation::setlang({this, m_form2.get(), m_form3.get()}, language,
                         m_services.ProgramFolder(),
-                        [this](const Message& message) { ShowMessage(message); });
+                        [this](const Message& message) { ShowMessage(message); }, &text);
+  if (language && text) {
+    m_messagesFile = localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
+    m_messagesText = std::move(text);
+  }
   SayOwnCaptions();
   m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
   // Captions of another length: the dialogs fit them; the main window opens at its designed
