@@ -73,7 +73,8 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 
 // The prompts of the three folder choices; German in the designer, English when the language
 // file lacks them.
-const Message kToolsPrompt{"toolsprompt", "Please choose the 'MOHAA-Tools' directory", {}};
+const Message kToolsPrompt{
+    "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
 const Message kGamePrompt{
     "gameprompt",
     "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
@@ -430,12 +431,9 @@ void Form1::Command3_Click() {
 
 void Form1::Command8_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
-  // What the script itself refuses, then what would make it fail once started.
-  for (const Status& check : {script::CheckScriptInputs(inputs), script::CheckBeforeScript(inputs)})
-    if (!check.ok()) {
-      ShowMessage(check.error());
-      return;
-    }
+  // What the script itself refuses and what would make it fail once started, an empty
+  // directory first.
+  if (const Status check = script::CheckBuild(inputs); !check.ok()) return ShowMessage(check.error());
   // Which Wine and prefix run the script, and what they cannot run.
   const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
   if (!runner.ok()) return ShowMessage(runner.error());
@@ -731,7 +729,8 @@ void Form1::opengame_Click() {
                       {folder}});
 }
 
-void Form1::closee_Click() { m_services.EndProgram(); }
+// The same way out as the close box, so the session's changes are saved.
+void Form1::closee_Click() { close(); }
 
 void Form1::about_Click() {
   setEnabled(false);
