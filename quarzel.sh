@@ -48,13 +48,16 @@ build_program() { # dir, cmake args...
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
 # machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+# QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
   local dir=$1 qt
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
-  configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+  cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
+  # shellcheck disable=SC2086 # the names split at blanks
+  cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
 
 run_tests() { # dir, ctest args...
@@ -174,7 +177,8 @@ case "${1:-}" in
     ;;
   windows)
     install_missing
-    configure_windows build-win
+    # What the zip holds, none of the tests.
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist
     ;;
   *)
