@@ -4,7 +4,8 @@
 #                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
 #   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
-#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests,
+#                        each ratio beside its goal; the Windows program too, under Wine)
 #   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -174,6 +175,10 @@ case "${1:-}" in
     build/bin/lang_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    # The Windows program under Wine against a bare window of the same MinGW Qt.
+    unset WINEPREFIX
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window" configure_windows build-win
+    bench/wine_startup_bench.sh build-win
     ;;
   windows)
     install_missing
