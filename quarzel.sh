@@ -47,14 +47,16 @@ build_program() { # dir, cmake args...
 }
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
-# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
+# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt
+  local dir=$1 qt vterm
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
+  vterm=$(windows/vterm-mingw.sh prefix)
   configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
 }
 
 run_tests() { # dir, ctest args...
