@@ -130,7 +130,7 @@ class Form1 final : public QMainWindow {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
-  // The six display fields are options::DisplayField: read-only, the whole value as tooltip.
+  // The six display fields are widgets::DisplayField: read-only, the whole value as tooltip.
   QLineEdit* Text1;  // BSP option string
   QLineEdit* Text2;  // VIS option string
   QLineEdit* Text3;  // LIGHT option string
