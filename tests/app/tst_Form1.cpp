@@ -485,7 +485,15 @@ class Form1Test : public QObject {
       QCOMPARE(box->lblVersion->text(), version);
       QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
       QVERIFY(!box->Label1->text().isEmpty());
-      QVERIFY(!box->lblDescription->text().isEmpty());
+      // The licence, and where its text is (the zip and the package check that it is there).
+#ifdef _WIN32
+      const QString licence = QStringLiteral("(LICENSE.txt beside quarzel.exe)");
+#else
+      const QString licence = QStringLiteral("(/usr/share/doc/quarzel/copyright; LICENSE in");
+#endif
+      QVERIFY2(box->lblDescription->text().contains(
+                   QStringLiteral("free software under the GNU GPL version 3 or later ") + licence),
+               qPrintable(box->lblDescription->text()));
       QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
       QCOMPARE(box->minimumSize(), box->maximumSize());
       QCOMPARE(box->size(), QSize(353, 227).expandedTo(box->minimumSizeHint()));
