@@ -44,7 +44,8 @@ sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/RE
 cp "$here/../LICENSE" "$stage/LICENSE.txt"
 for file in "$licences"/*.txt "$stage/LICENSE.txt"; do sed -i 's/\r*$/\r/' "$file"; done
 
-find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# A PE file needs no symbol table at all: its exports are a table of their own.
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-all {} +
 x86_64-w64-mingw32-strip --strip-all "$stage/quarzel.exe"
 # The Qt DLLs come built, with the time of their build in their export tables.
 find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec python3 "$here/pe-time.py" "$SOURCE_DATE_EPOCH" {} +
