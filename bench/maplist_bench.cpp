@@ -31,34 +31,54 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() /
                        ("quarzel-maplist-bench-" + std::to_string(std::random_device{}()));
   fs::create_directory(dir);
-  std::printf("creating %d files (%d maps) in %s ...\n", files, maps, dir.string().c_str());
-  for (int i = 0; i < files; ++i) {
-    // Every 100th file a map, the others a mix of what a map folder holds.
-    const char* ext =
-        i % 100 == 0 ? ".map" : (i % 3 == 0 ? ".bsp" : (i % 3 == 1 ? ".tga" : ".txt"));
-    std::ofstream(dir / ("Datei_" + std::to_string(i) + ext));
-  }
-
   const std::string text = quarzel::PathToUtf8(dir);
-  std::size_t items = 0;
-  const double listing = BestOf(runs, [&] {
-    std::vector<quarzel::paths::DirectoryEntry> entries;
-    const auto count = quarzel::paths::FindFiles(text, quarzel::paths::MapSuffix(), entries);
-    items = quarzel::paths::MapListItems(text, entries, count).size();
-  });
-  std::size_t walked = 0;
-  const double bare = BestOf(runs, [&] {
-    walked = 0;
-    std::error_code error;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-      ++walked;
+  int made = 0;
+  // Every 100th file a map, the others a mix of what a map folder holds.
+  const auto fillTo = [&](int count) {
+    for (; made < count; ++made) {
+      const char* ext =
+          made % 100 == 0 ? ".map" : (made % 3 == 0 ? ".bsp" : (made % 3 == 1 ? ".tga" : ".txt"));
+      std::ofstream(dir / ("Datei_" + std::to_string(made) + ext));
     }
-  });
+  };
+  struct Figures {
+    double listing = 0;
+    double bare = 0;
+    std::size_t items = 0;
+  };
+  const auto measure = [&] {
+    Figures f;
+    f.listing = BestOf(runs, [&] {
+      std::vector<quarzel::paths::DirectoryEntry> entries;
+      const auto count = quarzel::paths::FindFiles(text, quarzel::paths::MapSuffix(), entries);
+      f.items = quarzel::paths::MapListItems(text, entries, count).size();
+    });
+    std::size_t walked = 0;
+    f.bare = BestOf(runs, [&] {
+      walked = 0;
+      std::error_code error;
+      for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        ++walked;
+      }
+    });
+    std::printf("%7d files, %5zu maps: FindFiles + map list items %8.2f ms, bare "
+                "directory_iterator %8.2f ms (%zu entries)\n",
+                made, f.items, f.listing, f.bare, walked);
+    return f;
+  };
 
-  std::printf("FindFiles + map list items: %8.2f ms (%zu items)\n", listing, items);
-  std::printf("bare directory_iterator:    %8.2f ms (%zu entries)\n", bare, walked);
-  std::printf("ratio:                      %8.2f x (target at most 2 x), best of %d runs\n",
-              listing / bare, runs);
+  std::printf("creating %d files (%d maps) in %s ...\n", files, maps, dir.string().c_str());
+  // A quarter first, then the whole: the growth from one to the other shows whether it is linear.
+  fillTo(files / 4);
+  const Figures quarter = measure();
+  fillTo(files);
+  const Figures whole = measure();
+
+  std::printf("map list / bare walk:       %8.2f x (goal at most 1.2 x), best of %d runs\n",
+              whole.listing / whole.bare, runs);
+  std::printf("growth, 4 x the files:      %8.2f x the time (linear: 4 x; the bare walk %.2f x)\n",
+              whole.listing / quarter.listing, whole.bare / quarter.bare);
+  const std::size_t items = whole.items;
 
   std::error_code ignored;
   fs::remove_all(dir, ignored);

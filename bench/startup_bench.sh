@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up of the real program until its main window is shown, against an empty Qt window,
+# Start-up of the real program until its main window is shown, against a bare Qt main window with a menu bar,
 # under an Xvfb of our own; peak memory (VmHWM) of both at that moment. Best of several runs.
 # Usage: bench/startup_bench.sh <build dir> [runs]
 # Quarzel starts with the shipped language files beside it and a settings file of 33 values
@@ -10,9 +10,9 @@ runs=${2:-7}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../resources/x11_main_window.sh"
 quarzel=$build/bin/quarzel
-empty=$build/bin/empty_window
-for program in "$quarzel" "$empty"; do
-  [ -x "$program" ] || { echo "missing $program: build the targets quarzel and empty_window" >&2; exit 2; }
+bare=$build/bin/bare_window
+for program in "$quarzel" "$bare"; do
+  [ -x "$program" ] || { echo "missing $program: build the targets quarzel and bare_window" >&2; exit 2; }
 done
 [ -f "$build/bin/lang/English.lang" ] || { echo "missing $build/bin/lang: build the target quarzel_lang" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (Debian: apt-get install xdotool)" >&2; exit 2; }
@@ -75,12 +75,12 @@ best() { # program -> "best-time best-hwm" over the runs
 }
 
 best "$quarzel" > "$work/quarzel.txt"
-best "$empty" > "$work/empty.txt"
+best "$bare" > "$work/empty.txt"
 read -r qt qm < "$work/quarzel.txt"
 read -r et em < "$work/empty.txt"
 awk -v qt="$qt" -v et="$et" -v qm="$qm" -v em="$em" -v runs="$runs" 'BEGIN {
   printf "start-up until the window is shown, best of %d (Xvfb, xdotool)\n", runs
   printf "  quarzel      %8.1f ms   peak memory %7.1f MB\n", qt / 1000, qm / 1024
-  printf "  empty window %8.1f ms   peak memory %7.1f MB\n", et / 1000, em / 1024
-  printf "  ratio        %8.2f x (target at most 1.25 x)   memory %5.2f x (target at most 1.25 x)\n", qt / et, qm / em
+  printf "  bare window  %8.1f ms   peak memory %7.1f MB\n", et / 1000, em / 1024
+  printf "  ratio        %8.2f x (target at most 1.10 x)   memory %5.2f x (target at most 1.10 x)\n", qt / et, qm / em
 }'

@@ -16,16 +16,16 @@
 #include "BenchTiming.h"
 #include "common/Text.h"
 #include "script/Build.h"
-#include "script/WarmServer.h"
-#include "script/WinePrefix.h"
-#include "script/WineProgram.h"
+#include "wine/WarmServer.h"
+#include "wine/WinePrefix.h"
+#include "wine/WineProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quarzel::bench::BestOf;
 using quarzel::bench::Clock;
-namespace wine = quarzel::script::wine;
+namespace wine = quarzel::wine;
 
 std::string ZForm(const fs::path& path) {
   std::string text = "Z:" + fs::weakly_canonical(path).string();
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   // What the main window does after it opens, run to its end here so the prefix is warm.
   Cool(prefix);
-  const auto warmUp = wine::PlanWarmUp(in, 120);
+  const auto warmUp = wine::PlanWarmUp({in.wineProgram, in.winePrefix, in.gameDir}, 120);
   if (!warmUp) {
     std::fprintf(stderr, "nothing to warm: no wineserver beside wine, or no prefix\n");
     return 1;

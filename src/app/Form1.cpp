@@ -25,14 +25,14 @@
 #include <QVBoxLayout>
 
 #include <QStatusBar>
-#include <QTimer>
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/HoverText.h"
+#include "widgets/HoverText.h"
+#include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
-#include "app/WrappingButtons.h"
+#include "widgets/WrappingButtons.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
@@ -40,15 +40,14 @@
 #include "localisation/LanguageDiscovery.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
-#include "script/Preflight.h"
 #include "settings/Registry.h"
 #include "settings/SettingsBinding.h"
 
@@ -56,14 +55,14 @@ namespace quarzel {
 
 namespace {
 
-using options::MakeButton;
-using options::MakeCheck;
-using options::MakeDisplayField;
-using options::MakeFrame;
-using options::MakeLabel;
-using options::MakeOption;
-using options::Named;
-using options::Twips;
+using widgets::MakeButton;
+using widgets::MakeCheck;
+using widgets::MakeDisplayField;
+using widgets::MakeFrame;
+using widgets::MakeLabel;
+using widgets::MakeOption;
+using widgets::Named;
+using widgets::Twips;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
@@ -115,12 +114,13 @@ Form1::Form1(Services& services)
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
       m_form2(std::make_unique<options::Form2>()),
-      m_form3(std::make_unique<localisation::Form3>()) {
+      m_form3(std::make_unique<localisation::Form3>()),
+      m_run(new BuildRun(services, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
-  options::UseDesignerLook(*this);
+  widgets::UseDesignerLook(*this);
 
   ClientArea = Named(new QWidget(this), "ClientArea");
   setCentralWidget(ClientArea);
@@ -158,6 +158,13 @@ Form1::Form1(Services& services)
   connect(opengame, &QAction::triggered, this, &Form1::opengame_Click);
   connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
+  // The build says how it goes in the status line; what stops it in a message box.
+  connect(m_run, &BuildRun::statusMessage, this, &Form1::ShowStatus);
+  connect(m_run, &BuildRun::refused, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::finished, this, [this] {
+    if (!isActiveWindow()) QApplication::alert(this);
+  });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
@@ -165,7 +172,7 @@ Form1::Form1(Services& services)
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
   m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
   // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
-  ShowOnHover(*Text5, [this] {
+  widgets::ShowOnHover(*Text5, [this] {
     QStringList lines;
     for (const Message& line : script::DescribeRunner(CurrentBuildInputs())) lines << Say(line);
     return lines.join(QLatin1Char('\n'));
@@ -176,9 +183,9 @@ Form1::~Form1() { delete m_about; }
 
 void Form1::SizeToDesign() {
   // The designed client area plus the menu bar, or more where the captions need it.
-  QSize designed = options::TwipsSize(8640, 7335);
+  QSize designed = widgets::TwipsSize(8640, 7335);
   designed.rheight() += menuBar()->sizeHint().height();
-  options::SizeWindow(*this, designed, true);
+  widgets::SizeWindow(*this, designed, true);
 }
 
 void Form1::CreateMenus() {
@@ -278,7 +285,7 @@ void Form1::CreateFlagFrame() {
   Line1->setFrameShadow(QFrame::Sunken);
 
   // The blanks push the part in parentheses onto the box's second line.
-  Check5 = Named(new WrappingCheckBox(QStringLiteral("Kopiere BSP ins Kartenverzeichnis"
+  Check5 = Named(new widgets::WrappingCheckBox(QStringLiteral("Kopiere BSP ins Kartenverzeichnis"
                                                      "               (sortiert nach Gametyp)"),
                                       Frame7),
                  "Check5");
@@ -331,12 +338,12 @@ void Form1::CreateMapFrame() {
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setMinimumHeight(Twips(2010) / 2);
 
-  Command6 = Named(new WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
+  Command6 = Named(new widgets::WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
                    "Command6");
   Command6->setMinimumSize(Twips(1455), Twips(615));
-  Command8 = Named(new WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8");
+  Command8 = Named(new widgets::WrappingPushButton(QStringLiteral("Karte erstellen"), Frame6), "Command8");
   Command8->setMinimumSize(Twips(1935), Twips(615));
-  Command8->setFont(options::DesignerFont(12, true));
+  Command8->setFont(widgets::DesignerFont(12, true));
   // A style sheet, because several platform styles ignore a palette's button colour.
   Command8->setStyleSheet(QStringLiteral(
       "QPushButton { font-size: 12pt; font-weight: bold;"
@@ -399,12 +406,12 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
     inputs.expansion = script::Expansion::Breakthrough;
   }
 
-  inputs.pauseAfterBsp = options::CheckNumber(*Check1);
-  inputs.pauseAfterVis = options::CheckNumber(*Check2);
-  inputs.pauseAfterLight = options::CheckNumber(*Check3);
-  inputs.pauseAfterCompile = options::CheckNumber(*Check4);
-  inputs.copyBsp = options::CheckNumber(*Check5);
-  inputs.launchGame = options::CheckNumber(*Check6);
+  inputs.pauseAfterBsp = widgets::CheckNumber(*Check1);
+  inputs.pauseAfterVis = widgets::CheckNumber(*Check2);
+  inputs.pauseAfterLight = widgets::CheckNumber(*Check3);
+  inputs.pauseAfterCompile = widgets::CheckNumber(*Check4);
+  inputs.copyBsp = widgets::CheckNumber(*Check5);
+  inputs.launchGame = widgets::CheckNumber(*Check6);
   return inputs;
 }
 
@@ -414,7 +421,7 @@ void Form1::SetOptionStrings(const options::OptionStrings& strings) {
   Text3->setText(QString::fromStdString(strings.light));
 }
 
-void Form1::ShowOptionsDialog() { options::ShowOnTopOf(*m_form2, *this); }
+void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(*m_form2, *this); }
 
 void Form1::Command1_Click() {
   ShowOptionsDialog();
@@ -429,96 +436,30 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const script::BuildInputs inputs = CurrentBuildInputs();
-  // What the script itself refuses, then what would make it fail once started.
-  for (const Status& check : {script::CheckScriptInputs(inputs), script::CheckBeforeScript(inputs)})
-    if (!check.ok()) {
-      ShowMessage(check.error());
-      return;
-    }
-  // Which Wine and prefix run the script, and what they cannot run.
-  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
-  if (!runner.ok()) return ShowMessage(runner.error());
-  if (!MayStartAnotherBuild()) return;
-  // Noted before the script exists, so whatever it writes is newer.
-  script::BuildRecord record =
-      script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const Result<std::filesystem::path> script = script::WriteBuildScript(inputs, runner.value());
-  if (!script.ok()) {
-    ShowMessage(script.error());
-    return;
-  }
-  // Only for a script that was written: a refused build makes no folder either.
-  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
-    ShowMessage(folder.error());
-    return;
-  }
-  Result<std::unique_ptr<script::ScriptProcess>> started =
-      m_services.StartScript(script.value(), runner.value());
-  if (!started.ok()) {
-    ShowMessage(started.error());
-    return;
-  }
-  WatchBuild(std::move(started).value(), std::move(record));
-  for (const Message& notice : runner.value().notices) ShowMessage(notice);
+  m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
+    return m_services.Ask(this, Say(question));
+  });
 }
+
+bool Form1::BuildRunning() const { return m_run->Running(); }
+
+const std::optional<script::BuildRecord>& Form1::LastBuild() const { return m_run->Record(); }
 
 void Form1::CreateStatusLine() {
   StatusLine = new QLabel;
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
-  StatusLine->setContentsMargins(options::Twips(90), 0, 0, 0);  // in line with the frames
+  StatusLine->setContentsMargins(widgets::Twips(90), 0, 0, 0);  // in line with the frames
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
-  m_buildTimer = new QTimer(this);
-  m_buildTimer->setInterval(250);
-  connect(m_buildTimer, &QTimer::timeout, this, &Form1::BuildTick);
 }
 
 void Form1::ShowStatus(const Message& message) {
   m_statusText = Say(message);
   // One line: a text longer than the window is cut with "…" and shown whole as the tip.
-  const int room = ClientArea->width() - options::Twips(90) - 16;
+  const int room = ClientArea->width() - widgets::Twips(90) - 16;
   StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
   StatusLine->setToolTip(m_statusText);
-}
-
-bool Form1::MayStartAnotherBuild() {
-  if (!m_build) return true;
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - m_buildClock);
-  return m_services.Ask(
-      this, Say({"askBuildRunning",
-                 "%1 is still being built (%2 so far). Start another build anyway? The new "
-                 "build.bat replaces the one the running build is reading.",
-                 {m_buildRecord->mapItem, script::Duration(elapsed)}}));
-}
-
-void Form1::WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
-  if (m_build) m_earlierBuilds.push_back(std::move(m_build));
-  m_build = std::move(process);
-  m_buildRecord = std::move(record);
-  m_buildClock = std::chrono::steady_clock::now();
-  ShowStatus(script::BuildingMessage(*m_buildRecord, std::chrono::seconds(0)));
-  m_buildTimer->start();
-}
-
-void Form1::BuildTick() {
-  std::erase_if(m_earlierBuilds, [](const auto& earlier) { return earlier->Poll().has_value(); });
-  if (m_build) {
-    if (const std::optional<script::ScriptEnd> end = m_build->Poll()) {
-      const script::BuildOutcome outcome = script::JudgeBuild(*m_buildRecord, *end);
-      m_build.reset();
-      m_buildRecord.reset();
-      ShowStatus(outcome.message);
-      if (!isActiveWindow()) QApplication::alert(this);
-    } else {
-      ShowStatus(script::BuildingMessage(*m_buildRecord,
-                                         std::chrono::duration_cast<std::chrono::seconds>(
-                                             std::chrono::steady_clock::now() - m_buildClock)));
-    }
-  }
-  if (!m_build && m_earlierBuilds.empty()) m_buildTimer->stop();
 }
 
 void Form1::UpdateToolCaptions() {
@@ -636,10 +577,16 @@ void Form1::langy() {
 }
 
 void Form1::setlang() {
-  m_messagesFile.clear();  // applying a language reads its file anew
-  localisation::setlang({this, m_form2.get(), m_form3.get()}, m_form3->SelectedLanguage(),
+  m_messagesFile.clear();  // applying a language reads its file anew, once for all texts
+  const std::optional<std::string> language = m_form3->SelectedLanguage();
+  std::optional<std::string> text;
+  localisation::setlang({this, m_form2.get(), m_form3.get()}, language,
                         m_services.ProgramFolder(),
-                        [this](const Message& message) { ShowMessage(message); });
+                        [this](const Message& message) { ShowMessage(message); }, &text);
+  if (language && text) {
+    m_messagesFile = localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
+    m_messagesText = std::move(text);
+  }
   SayOwnCaptions();
   m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
   // Captions of another length: the dialogs fit them; the main window opens at its designed
@@ -661,7 +608,7 @@ void Form1::SayOwnCaptions() {
 
 void Form1::chlang_Click() {
   setEnabled(false);
-  options::ShowOnTopOf(*m_form3, *this);
+  widgets::ShowOnTopOf(*m_form3, *this);
 }
 
 void Form1::Command6_Click() {
@@ -732,7 +679,7 @@ void Form1::about_Click() {
   auto* box = new frmAbout;
   connect(box, &QDialog::finished, this, [this] { setEnabled(true); });
   m_about = box;
-  options::ShowOnTopOf(*box, *this);
+  widgets::ShowOnTopOf(*box, *this);
 }
 
 }  // namespace quarzel

@@ -30,19 +30,16 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace quarzel {
 
+class BuildRun;
 class Services;
 namespace localisation {
 class Form3;
 }
 namespace options {
 class Form2;
-}
-namespace script {
-class ScriptProcess;
 }
 
 // The main window "Quarzel". Its controls are the live settings: the handlers and the other
@@ -87,9 +84,11 @@ class Form1 final : public QMainWindow {
   // and watch it; asks first while another build runs.
   void Command8_Click();
   // Whether the script of the last build still runs.
-  bool BuildRunning() const { return m_build != nullptr; }
-  // What was noted when the last build started (its start on the files' clock), if any.
-  const std::optional<script::BuildRecord>& LastBuild() const { return m_buildRecord; }
+  bool BuildRunning() const;
+  // What was noted when the running build started (its start on the files' clock), if any.
+  const std::optional<script::BuildRecord>& LastBuild() const;
+  // The build's run, which the window wires to its controls.
+  BuildRun& Build() { return *m_run; }
   // The status line's whole text (the line itself may show it shortened).
   QString StatusText() const { return m_statusText; }
   // Kartenliste aktualisieren: refills List1 from Text4.
@@ -130,7 +129,7 @@ class Form1 final : public QMainWindow {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
-  // The six display fields are options::DisplayField: read-only, the whole value as tooltip.
+  // The six display fields are widgets::DisplayField: read-only, the whole value as tooltip.
   QLineEdit* Text1;  // BSP option string
   QLineEdit* Text2;  // VIS option string
   QLineEdit* Text3;  // LIGHT option string
@@ -204,24 +203,13 @@ class Form1 final : public QMainWindow {
   // The build's status line in the window's status bar.
   void CreateStatusLine();
   void ShowStatus(const Message& message);
-  // Nothing runs, or the user agrees to start another build beside it.
-  bool MayStartAnotherBuild();
-  // Watches a started script until it ends, then says how the build went.
-  void WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
-  void BuildTick();
 
   Services& m_services;
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;
 
-  // The build under way, what was noted at its start, and when it started.
-  std::unique_ptr<script::ScriptProcess> m_build;
-  std::optional<script::BuildRecord> m_buildRecord;
-  std::chrono::steady_clock::time_point m_buildClock;
-  // Builds the user started another one over: only reaped when they end.
-  std::vector<std::unique_ptr<script::ScriptProcess>> m_earlierBuilds;
-  QTimer* m_buildTimer = nullptr;
+  BuildRun* m_run;
   QString m_statusText;
   // The language file Say last read, and its text (none when it could not be read): the status
   // line says something four times a second, and the file changes only when a language is

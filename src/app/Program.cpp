@@ -7,7 +7,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/Version.h"
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 
 namespace quarzel {
 
@@ -36,7 +36,7 @@ int RunProgram(Services& services, const QStringList& arguments) {
   form.Form_Initialize();
   if (const QString map = MapArgument(arguments); !map.isEmpty()) form.OpenMap(map);
   // Shown only now, with every setting, caption and the map list in place.
-  options::CentreOnScreen(form);
+  widgets::CentreOnScreen(form);
   form.show();
   services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
   endSignals.Listen();

@@ -1,8 +1,16 @@
 #include "app/WineWarmer.h"
 
-#include "script/WarmServer.h"
+#include "wine/WarmServer.h"
 
 namespace quarzel {
+
+namespace {
+
+wine::WineSettings WineSettingsOf(const script::BuildInputs& in) {
+  return {in.wineProgram, in.winePrefix, in.gameDir};
+}
+
+}  // namespace
 
 WineWarmer::WineWarmer(std::function<script::BuildInputs()> currentInputs)
     : m_currentInputs(std::move(currentInputs)) {
@@ -14,8 +22,8 @@ WineWarmer::WineWarmer(std::function<script::BuildInputs()> currentInputs)
 }
 
 void WineWarmer::Renew() {
-  if (const auto warmUp = script::wine::PlanWarmUp(m_currentInputs(), kPersistSeconds))
-    script::wine::RunDetached(*warmUp);
+  if (const auto warmUp = wine::PlanWarmUp(WineSettingsOf(m_currentInputs()), kPersistSeconds))
+    wine::RunDetached(*warmUp);
 }
 
 }  // namespace quarzel

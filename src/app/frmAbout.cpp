@@ -8,8 +8,8 @@
 
 #include "app/ProgramIcon.h"
 #include "app/Version.h"
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 
 namespace quarzel {
 
@@ -20,40 +20,40 @@ frmAbout::frmAbout()
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Info zu meiner Anwendung"));
   setWindowIcon(ProgramIcon());
-  options::UseDesignerLook(*this);
+  widgets::UseDesignerLook(*this);
 
   const QFont decorative =
-      options::NearestFont({QStringLiteral("NATURALBORN")}, 18, QFont::Decorative);
+      widgets::NearestFont({QStringLiteral("NATURALBORN")}, 18, QFont::Decorative);
 
-  Picture1 = options::MakeLabel(this, "Picture1", "");
+  Picture1 = widgets::MakeLabel(this, "Picture1", "");
   Picture1->setPixmap(ProgramIcon32());
   Picture1->setFixedSize(32, 32);
 
-  lblTitle = options::MakeLabel(this, "lblTitle", kApplicationTitle);
+  lblTitle = widgets::MakeLabel(this, "lblTitle", kApplicationTitle);
   lblTitle->setFont(decorative);
 
-  lblVersion = options::MakeLabel(this, "lblVersion", "Version 1.0");
+  lblVersion = widgets::MakeLabel(this, "lblVersion", "Version 1.0");
 
-  Label1 = options::MakeLabel(this, "Label1", "Quarzel developers");
+  Label1 = widgets::MakeLabel(this, "Label1", "Quarzel developers");
   QFont author = decorative;
   author.setPointSize(12);
   Label1->setFont(author);
 
-  lblDescription = options::MakeLabel(
+  lblDescription = widgets::MakeLabel(
       this, "lblDescription",
       "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
       "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
       "Quarzel is free software by the Quarzel developers. Please report problems on the "
       "Quarzel issue tracker.");
-  lblDescription->setFont(options::NearestFont(
+  lblDescription->setFont(widgets::NearestFont(
       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
        QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")},
       8, QFont::SansSerif));
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  cmdOK = options::MakeButton(this, "cmdOK", "OK");
-  cmdOK->setMinimumWidth(options::Twips(1215));
+  cmdOK = widgets::MakeButton(this, "cmdOK", "OK");
+  cmdOK->setMinimumWidth(widgets::Twips(1215));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
@@ -73,7 +73,7 @@ frmAbout::frmAbout()
   layout->setContentsMargins(16, 10, 8, 8);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  options::SizeWindow(*this, options::TwipsSize(5295, 3405), false);
+  widgets::SizeWindow(*this, widgets::TwipsSize(5295, 3405), false);
 
   Form_Load();
 }

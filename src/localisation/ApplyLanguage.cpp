@@ -15,6 +15,7 @@
 #include "localisation/IniFile.h"
 #include "localisation/LanguageDiscovery.h"
 #include "localisation/LanguageFile.h"
+#include "localisation/MessageText.h"
 #include "settings/TextForms.h"
 
 namespace quarzel::localisation {
@@ -57,6 +58,12 @@ bool SetCaption(QWidget* form, std::string_view control, const QString& text) {
 
 Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
                           const std::filesystem::path& programFolder) {
+  return ApplyCaptions(forms, language, programFolder, nullptr);
+}
+
+Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+                          const std::filesystem::path& programFolder,
+                          std::optional<std::string>* textRead) {
   int applied = 0;
   try {
     // With no language every lookup of an empty path gives its row's default.
@@ -69,9 +76,15 @@ Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::s
                      "The language file \"%1\" is too large to be one.",
                      {file.string()}};
     }
+    // Read once for all rows (and handed on for the messages): a read per row was a quarter
+    // of the start-up's instructions.
+    const std::optional<std::string> fileText = ReadMessageTexts(file);
+    if (textRead != nullptr) *textRead = fileText;
     for (const CaptionRow& row : kCaptionTable) {
       QWidget* form = FormOf(forms, row.form);
-      const std::string text = ReadIniValue(row.section, row.key, row.defaultText, file);
+      const std::string text =
+          fileText ? LookupIniValue(*fileText, row.section, row.key, row.defaultText)
+                   : std::string(row.defaultText);
       if (form == nullptr || !SetCaption(form, row.control, QString::fromStdString(text))) {
         return Message{"captionWithoutControl",
                        "%1 has no control \"%2\" for the caption \"%3\".",
@@ -91,8 +104,9 @@ Message SetlangErrorMessage() { return {"setlang", kSetlangErrorMessage, {}}; }
 
 void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
              const std::filesystem::path& programFolder,
-             const std::function<void(const Message&)>& showMessage) {
-  if (ApplyCaptions(forms, language, programFolder).ok()) return;
+             const std::function<void(const Message&)>& showMessage,
+             std::optional<std::string>* textRead) {
+  if (ApplyCaptions(forms, language, programFolder, textRead).ok()) return;
   if (showMessage) showMessage(SetlangErrorMessage());
   if (forms.form1 != nullptr) {
     forms.form1->setEnabled(false);

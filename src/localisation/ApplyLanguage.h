@@ -36,12 +36,19 @@ Message SetlangErrorMessage();
 Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
                           const std::filesystem::path& programFolder);
 
+// The same, the language file read once; *textRead (when given) gets its decoded text as
+// ReadMessageTexts gives it, for the messages in the same language without a second read.
+Result<int> ApplyCaptions(const LanguageForms& forms, const std::optional<std::string>& language,
+                          const std::filesystem::path& programFolder,
+                          std::optional<std::string>* textRead);
+
 // The whole setlang: ApplyCaptions, and on failure the error 2 path: showMessage with
 // kSetlangErrorMessage, the main window disabled and shown, the chooser shown. Always returns
-// normally so the caller goes on with its next step.
+// normally so the caller goes on with its next step. textRead: as for ApplyCaptions.
 void setlang(const LanguageForms& forms, const std::optional<std::string>& language,
              const std::filesystem::path& programFolder,
-             const std::function<void(const Message&)>& showMessage);
+             const std::function<void(const Message&)>& showMessage,
+             std::optional<std::string>* textRead = nullptr);
 
 // The window part of langy: fills the chooser from DiscoverLanguages (the main window shows the
 // hourglass while the folder is listed) and selects the stored position, or shows

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 
 namespace quarzel::localisation {
 
@@ -24,20 +24,20 @@ Form3::Form3(Hooks hooks)
       m_hooks(std::move(hooks)) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("choose language"));
-  options::UseDesignerLook(*this);
+  widgets::UseDesignerLook(*this);
 
-  List1 = options::Named(new QListWidget(this), "List1");
+  List1 = widgets::Named(new QListWidget(this), "List1");
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setSortingEnabled(false);
-  Command1 = options::MakeButton(this, "Command1", "ok");
+  Command1 = widgets::MakeButton(this, "Command1", "ok");
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(options::Twips(120), options::Twips(120), options::Twips(120),
-                             options::Twips(120));
-  layout->setSpacing(options::Twips(120));
+  layout->setContentsMargins(widgets::Twips(120), widgets::Twips(120), widgets::Twips(120),
+                             widgets::Twips(120));
+  layout->setSpacing(widgets::Twips(120));
   layout->addWidget(List1, 1);
   auto* buttonRow = new QHBoxLayout;
-  buttonRow->setContentsMargins(options::Twips(120), 0, options::Twips(120), 0);
+  buttonRow->setContentsMargins(widgets::Twips(120), 0, widgets::Twips(120), 0);
   buttonRow->addWidget(Command1);
   layout->addLayout(buttonRow);
   setTabOrder(List1, Command1);
@@ -45,7 +45,7 @@ Form3::Form3(Hooks hooks)
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
   // Closing (or Esc) only hides, nothing applied: the list and its selection must survive for
   // the next opening.
-  options::LeaveOnCloseOrEscape(*this, [this] {
+  widgets::LeaveOnCloseOrEscape(*this, [this] {
     if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
     hide();
   });
@@ -61,9 +61,9 @@ void Form3::FitToCaptions() {
   // The title is drawn by the window system in its own font; the window's font is near enough
   // for the room it needs.
   const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom;
-  QSize designed = options::TwipsSize(2655, 3135);
+  QSize designed = widgets::TwipsSize(2655, 3135);
   designed.setWidth(std::max(designed.width(), titleWidth));
-  options::SizeWindow(*this, designed, false);
+  widgets::SizeWindow(*this, designed, false);
 }
 
 int Form3::SelectedPosition() const {

@@ -15,11 +15,24 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 #include "options/OwnTextFilter.h"
 
 namespace quarzel::options {
+
+using widgets::CentreOnScreen;
+using widgets::CheckNumber;
+using widgets::LeaveOnCloseOrEscape;
+using widgets::MakeButton;
+using widgets::MakeCheck;
+using widgets::MakeFrame;
+using widgets::MakeLabel;
+using widgets::Named;
+using widgets::SizeWindow;
+using widgets::Twips;
+using widgets::TwipsSize;
+using widgets::UseDesignerLook;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "script/BuildInputs.h"
+#include "common/CheckValue.h"
 
 namespace quarzel::options {
 
@@ -14,7 +14,7 @@ std::string ComposeStage(const std::array<int, N>& states,
                          const std::string& ownText) {
   std::string result;
   for (std::size_t i = 0; i < N; ++i) {
-    if (script::IsSet(states[i])) result += captions[i];
+    if (IsSet(states[i])) result += captions[i];
   }
   if (!ownText.empty()) {
     // The captions all begin with a blank; the own text is joined the same way.

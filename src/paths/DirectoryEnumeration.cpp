@@ -2,6 +2,10 @@
 
 namespace quarzel::paths {
 
+bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
+  return EnumerateDirectory(directory, sink, {});
+}
+
 bool ListsBefore(const std::string& upperA, const std::string& a, const std::string& upperB,
                  const std::string& b) {
   // std::string compares as unsigned bytes, that is code unit by code unit for UTF-8.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace quarzel::paths {
 
@@ -19,11 +20,20 @@ using EntrySink = std::function<void(const RawEntry&)>;
 // cannot be started (missing or unreadable directory). An error after the start just ends it.
 using DirectoryEnumerator = std::function<bool(const std::string& directory, const EntrySink&)>;
 
+// Which entries a listing wants, asked before anything else is done with one: name and whether
+// it is a directory.
+using EntryFilter = std::function<bool(std::string_view name, bool isDirectory)>;
+
 // This platform's enumeration: every entry, hidden and system ones included, "." and ".." among
 // them where the platform reports them. Windows: the file system's order (FindFirstFileW).
 // POSIX: sorted by the upper-cased names, byte by byte, equal ones by their own bytes; a
 // trailing "\" is read as the separator "/".
 bool EnumerateDirectory(const std::string& directory, const EntrySink& sink);
+
+// The same, only the entries `keep` takes: the others are neither sorted nor passed on, so a
+// folder of 100,000 files with 1,000 maps sorts 1,000 names, not all of them.
+bool EnumerateDirectory(const std::string& directory, const EntrySink& sink,
+                        const EntryFilter& keep);
 
 // The POSIX listing order: a before b.
 bool ListsBefore(const std::string& upperA, const std::string& a, const std::string& upperB,

@@ -46,7 +46,8 @@ struct Listed {
 
 }  // namespace
 
-bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
+bool EnumerateDirectory(const std::string& directory, const EntrySink& sink,
+                        const EntryFilter& keep) {
   std::string path = directory;
   if (!path.empty() && path.back() == '\\') path.back() = '/';
   if (path.empty()) return false;
@@ -57,9 +58,11 @@ bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
   // readdir gives nullptr at the end and on an error alike: either way the listing ends with
   // what it found.
   while (const dirent* entry = ::readdir(dir.get())) {
+    const bool isDirectory = IsDirectory(dir.get(), *entry);
+    if (keep && !keep(entry->d_name, isDirectory)) continue;
     Listed item;
     item.entry.name = entry->d_name;
-    item.entry.isDirectory = IsDirectory(dir.get(), *entry);
+    item.entry.isDirectory = isDirectory;
     item.upper = ToUpper(item.entry.name);
     listed.push_back(std::move(item));
   }

@@ -6,7 +6,8 @@
 
 namespace quarzel::paths {
 
-bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
+bool EnumerateDirectory(const std::string& directory, const EntrySink& sink,
+                        const EntryFilter& keep) {
   const std::wstring pattern = WideFromUtf8(directory) + L"*.*";
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -16,7 +17,7 @@ bool EnumerateDirectory(const std::string& directory, const EntrySink& sink) {
     RawEntry entry;
     entry.name = Utf8FromWide(found.cFileName);
     entry.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    sink(entry);
+    if (!keep || keep(entry.name, entry.isDirectory)) sink(entry);
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return true;

@@ -12,15 +12,44 @@ std::string ListingDirectory(std::string Path) {
   return Path;
 }
 
+namespace {
+
+// HasSuffix for a suffix of suffixLength characters. Upper-casing maps one character to one, so
+// the end of the upper-cased name is the upper-cased end of the name; when that end is ASCII it
+// is compared in place, without a copy (a listing asks this of every file in the folder).
+bool EndsWithSuffix(std::string_view name, std::string_view Suffix, std::size_t suffixLength) {
+  if (suffixLength == Suffix.size() && name.size() >= suffixLength) {
+    const std::string_view end = name.substr(name.size() - suffixLength);
+    bool ascii = true;
+    for (const char c : end) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      for (std::size_t i = 0; i < suffixLength; ++i) {
+        const char c = end[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c) != Suffix[i]) return false;
+      }
+      return true;
+    }
+  }
+  return ToUpper(LastCharacters(name, suffixLength)) == Suffix;
+}
+
+}  // namespace
+
 bool HasSuffix(std::string_view name, std::string_view Suffix) {
-  const std::size_t suffixLength = CharacterStarts(Suffix).size();
-  const std::string upper = ToUpper(name);
-  return LastCharacters(upper, suffixLength) == Suffix;
+  return EndsWithSuffix(name, Suffix, CharacterStarts(Suffix).size());
 }
 
 std::int32_t FindFiles(std::string Path, std::string Suffix, std::vector<DirectoryEntry>& Entries,
                        const std::function<void()>& processEvents) {
-  return FindFiles(std::move(Path), std::move(Suffix), Entries, processEvents, &EnumerateDirectory);
+  // The files of other suffixes are dropped while the folder is read, before its sort.
+  const std::size_t suffixLength = CharacterStarts(Suffix).size();
+  const EntryFilter keep = [&Suffix, suffixLength](std::string_view name, bool isDirectory) {
+    return isDirectory || EndsWithSuffix(name, Suffix, suffixLength);
+  };
+  return FindFiles(std::move(Path), Suffix, Entries, processEvents,
+                   [&keep](const std::string& directory, const EntrySink& sink) {
+                     return EnumerateDirectory(directory, sink, keep);
+                   });
 }
 
 std::int32_t FindFiles(std::string Path, std::string Suffix, std::vector<DirectoryEntry>& Entries,
@@ -35,8 +64,7 @@ std::int32_t FindFiles(std::string Path, std::string Suffix, std::vector<Directo
       if (entry.name == "." || entry.name == "..") return;
       Entries.push_back(std::string(kSubdirectoryMarker) + Path + entry.name);
     } else {
-      const std::string upper = ToUpper(entry.name);
-      if (LastCharacters(upper, suffixLength) != Suffix) return;
+      if (!EndsWithSuffix(entry.name, Suffix, suffixLength)) return;
       Entries.push_back(Path + entry.name);
     }
     ++count;

@@ -1,8 +1,8 @@
 #include "paths/FolderChooserDialog.h"
 
 #include "common/Text.h"
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 #include "paths/FolderChoice.h"
 
 #include <QDialogButtonBox>
@@ -83,7 +83,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   setWindowTitle(texts.title);
   setObjectName(QStringLiteral("FolderChooser"));
 
-  auto* promptLabel = options::Named(new QLabel(prompt, this), "prompt");
+  auto* promptLabel = widgets::Named(new QLabel(prompt, this), "prompt");
   promptLabel->setWordWrap(true);
   promptLabel->setTextFormat(Qt::PlainText);
 
@@ -91,7 +91,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_model->setReadOnly(true);
   m_model->setRootPath(QDir::rootPath());
 
-  options::Named(m_tree, "folders");
+  widgets::Named(m_tree, "folders");
   m_tree->setModel(m_model);
   m_tree->setHeaderHidden(true);
   for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
@@ -100,13 +100,13 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_tree->setSortingEnabled(true);
   m_tree->sortByColumn(0, Qt::AscendingOrder);
 
-  options::Named(m_status, "status");
+  widgets::Named(m_status, "status");
 
-  options::Named(m_buttons, "buttons");
-  options::Named(m_ok, "ok");
+  widgets::Named(m_buttons, "buttons");
+  widgets::Named(m_ok, "ok");
   m_ok->setDefault(true);
   QPushButton* cancel = m_buttons->addButton(texts.cancel, QDialogButtonBox::RejectRole);
-  options::Named(cancel, "cancel");
+  widgets::Named(cancel, "cancel");
   connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -115,7 +115,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   layout->addWidget(m_tree, 1);
   layout->addWidget(m_status);
   layout->addWidget(m_buttons);
-  resize(options::OpeningSize(*this, QSize(420, 460)));
+  resize(widgets::OpeningSize(*this, QSize(420, 460)));
 
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onCurrentChanged(current); });

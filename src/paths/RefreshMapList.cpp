@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,16 @@ void RefreshMapList(QListWidget& List1, QWidget& form, const QString& directory,
   form.unsetCursor();
   QCoreApplication::processEvents();
 
-  for (const std::string& item : MapListItems(path, entries, count)) {
-    List1.addItem(QString::fromStdString(item));
-  }
+  // Straight from the listing into the list, in one go.
+  const std::string prefix = ListingDirectory(path);
+  const std::size_t walked =
+      std::min(entries.size(), static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(walked));
+  for (std::size_t i = 0; i < walked; ++i)
+    if (const auto item = MapListItem(prefix, entries[i]))
+      items.append(QString::fromUtf8(item->data(), static_cast<qsizetype>(item->size())));
+  List1.addItems(items);
   if (List1.count() > 0) List1.setCurrentRow(0);
 }
 

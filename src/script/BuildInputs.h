@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CheckValue.h"
+
 #include <optional>
 #include <string>
 
@@ -13,9 +15,6 @@ enum class GameType { SinglePlayer, FreeForAll, Objective };
 
 // Option1(0..2); decides the data folder of the copy and the game executable.
 enum class Expansion { AlliedAssault, Spearhead, Breakthrough };
-
-// A check box state: 0 unticked, 1 ticked, 2 grey. Only 1 counts as set.
-inline constexpr bool IsSet(int checkState) { return checkState == 1; }
 
 // The values of the main window that one build reads, taken verbatim from the controls.
 struct BuildInputs {

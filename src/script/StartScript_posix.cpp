@@ -1,8 +1,8 @@
 #include "common/Text.h"
 #include "script/Build.h"
-#include "script/ChildProcess_posix.h"
+#include "wine/ChildProcess_posix.h"
 #include "script/ScriptStays.h"
-#include "script/WineProgram.h"
+#include "wine/WineProgram.h"
 
 #include <fcntl.h>
 #ifdef __linux__
@@ -103,10 +103,10 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   const std::string program = wine;
   std::vector<std::string> args{wine};
   for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
-  std::vector<char*> argv = ExecArray(args);
+  std::vector<char*> argv = wine::ExecArray(args);
   // The runner's prefix, whatever WINEPREFIX says.
   std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
-  std::vector<char*> envp = ExecArray(env);
+  std::vector<char*> envp = wine::ExecArray(env);
 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -129,7 +129,7 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   if (child == 0) {
     // A session of its own: no hang-up or Ctrl+C of Quarzel's terminal reaches the build.
     setsid();
-    QuietChildDescriptors();
+    wine::QuietChildDescriptors();
     execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "options/Controls.h"
+#include "widgets/Controls.h"
 #include "settings/BuildSettings.h"
 #include "settings/OptionGroup.h"
 #include "settings/Registry.h"
@@ -86,7 +86,7 @@ void LoadRow(const SettingsForms& forms, const SettingRow& row) {
   switch (row.textForm) {
     case TextForm::CheckState:
       if (auto* box = FindControl<QCheckBox>(forms, row))
-        options::SetCheckNumber(*box, CheckStateOr(ReadRow(row), row.defaultText));
+        widgets::SetCheckNumber(*box, CheckStateOr(ReadRow(row), row.defaultText));
       break;
     case TextForm::Text:
       if (auto* field = FindControl<QLineEdit>(forms, row)) {
@@ -114,7 +114,7 @@ std::optional<std::string> ControlText(const SettingsForms& forms, const Setting
   switch (row.textForm) {
     case TextForm::CheckState:
       if (const auto* box = FindControl<QCheckBox>(forms, row))
-        return CheckStateText(options::CheckNumber(*box));
+        return CheckStateText(widgets::CheckNumber(*box));
       break;
     case TextForm::Text:
       if (const auto* field = FindControl<QLineEdit>(forms, row))

@@ -14,7 +14,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ class tst_CaptionGlyphs : public QObject {
     const struct {
       const char* name;
       QFont font;
-    } fonts[] = {{"window font", quarzel::options::DesignerFont()},
-                 {"bold window font", quarzel::options::DesignerFont(8, true)},
-                 {"Build Map button", quarzel::options::DesignerFont(12, true)}};
+    } fonts[] = {{"window font", quarzel::widgets::DesignerFont()},
+                 {"bold window font", quarzel::widgets::DesignerFont(8, true)},
+                 {"Build Map button", quarzel::widgets::DesignerFont(12, true)}};
     for (const QString& file : files)
       for (const auto& font : fonts)
         QTest::addRow("%s, %s", qPrintable(file), font.name) << lang.filePath(file) << font.font;

@@ -40,8 +40,8 @@
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
 #include "localisation/Form3.h"
-#include "options/Controls.h"
-#include "options/DesignerLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
 
 using quarzel::Form1;
@@ -104,7 +104,7 @@ class Form1Test : public QObject {
   }
 
   void opensCentred() {
-    quarzel::options::CentreOnScreen(*m_form);
+    quarzel::widgets::CentreOnScreen(*m_form);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const QPoint screenCentre = m_form->screen()->availableGeometry().center();
@@ -857,7 +857,7 @@ class Form1Test : public QObject {
   // Without a style sheet to cascade, the windows opened on top of the main window (its menus,
   // a message box, a field's context menu in the options dialog) must still take its font.
   void windowsOnTopTakeTheDesignerFont() {
-    const QFont designer = quarzel::options::DesignerFont();
+    const QFont designer = quarzel::widgets::DesignerFont();
     QLineEdit* ownText = m_form->OptionsDialog().Text1;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), QStringLiteral("text"),
                     QMessageBox::Ok, m_form.get());
@@ -922,7 +922,7 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     for (QLineEdit* edit : {m_form->Text4, m_form->Text5, m_form->Text7}) {
-      auto* field = qobject_cast<quarzel::options::DisplayField*>(edit);
+      auto* field = qobject_cast<quarzel::widgets::DisplayField*>(edit);
       QVERIFY(field != nullptr);
       field->setText(path);
       QCOMPARE(field->text(), path);  // the value itself is whole
@@ -994,7 +994,7 @@ class Form1Test : public QObject {
     if (dialog == QLatin1String("Form2")) {
       QTest::mouseClick(m_form->Command1, Qt::LeftButton);
       window = &m_form->OptionsDialog();
-      quarzel::options::SetCheckNumber(*m_form->OptionsDialog().Check3[1], 1);
+      quarzel::widgets::SetCheckNumber(*m_form->OptionsDialog().Check3[1], 1);
     } else if (dialog == QLatin1String("Form3")) {
       m_form->chlang->trigger();
       window = &m_form->LanguageChooser();

@@ -27,9 +27,9 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
-#include "app/WrappingButtons.h"
+#include "widgets/WrappingButtons.h"
 #include "localisation/Form3.h"
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
@@ -74,11 +74,11 @@ struct CaptionRoom {
 
 std::optional<CaptionRoom> RoomOf(QWidget* widget) {
   const QFontMetrics metrics = widget->fontMetrics();
-  if (auto* wrapping = qobject_cast<quarzel::WrappingCheckBox*>(widget))
+  if (auto* wrapping = qobject_cast<quarzel::widgets::WrappingCheckBox*>(widget))
     return CaptionRoom{
         widget->size(),
         {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
-  if (auto* wrapping = qobject_cast<quarzel::WrappingPushButton*>(widget))
+  if (auto* wrapping = qobject_cast<quarzel::widgets::WrappingPushButton*>(widget))
     return CaptionRoom{
         widget->size(),
         {wrapping->minimumSizeHint().width(), wrapping->heightForWidth(widget->width())}};
@@ -272,25 +272,25 @@ class LayoutsTest : public QObject {
 
     Run run(ShippedProgramFolder());
     Form1& form = *run.form;
-    quarzel::options::CentreOnScreen(form);
+    quarzel::widgets::CentreOnScreen(form);
     form.show();
-    QSize designed = quarzel::options::TwipsSize(8640, 7335);
+    QSize designed = quarzel::widgets::TwipsSize(8640, 7335);
     designed.rheight() += form.menuBar()->sizeHint().height();
     CheckWindow(form, designed);
 
     QTest::mouseClick(form.Command2, Qt::LeftButton);  // the options dialog, form stays enabled
-    CheckDialogOfMainWindow(form.OptionsDialog(), form, quarzel::options::TwipsSize(5745, 6360));
+    CheckDialogOfMainWindow(form.OptionsDialog(), form, quarzel::widgets::TwipsSize(5745, 6360));
     form.OptionsDialog().Command2_Click();
 
     form.chlang->trigger();
-    QSize chooser = quarzel::options::TwipsSize(2655, 3135);
+    QSize chooser = quarzel::widgets::TwipsSize(2655, 3135);
     chooser.setWidth(std::max(chooser.width(), form.LanguageChooser().width()));
     CheckDialogOfMainWindow(form.LanguageChooser(), form, chooser);
     form.LanguageChooser().close();
 
     form.about->trigger();
     QVERIFY(form.AboutBox() != nullptr);
-    CheckDialogOfMainWindow(*form.AboutBox(), form, quarzel::options::TwipsSize(5295, 3405));
+    CheckDialogOfMainWindow(*form.AboutBox(), form, quarzel::widgets::TwipsSize(5295, 3405));
     form.AboutBox()->close();
   }
 };

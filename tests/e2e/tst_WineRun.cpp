@@ -6,9 +6,9 @@
 #include "TempDir.h"
 #include "common/Text.h"
 #include "script/Build.h"
-#include "script/PeHeader.h"
-#include "script/WarmServer.h"
-#include "script/WineProgram.h"
+#include "wine/PeHeader.h"
+#include "wine/WarmServer.h"
+#include "wine/WineProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +157,7 @@ TEST_F(WineRun, TheWarmServerRunsForALimitedTime) {
   ASSERT_FALSE(ServerRunsFor(m_prefix));
   BuildInputs in;
   in.winePrefix = PathToUtf8(m_prefix);
-  const auto warmUp = wine::PlanWarmUp(in, 3);
+  const auto warmUp = wine::PlanWarmUp({in.wineProgram, in.winePrefix, in.gameDir}, 3);
   ASSERT_TRUE(warmUp.has_value());
   wine::RunDetached(*warmUp);
   EXPECT_TRUE(WaitUntil([&] { return ServerRunsFor(m_prefix); }, 120));

@@ -13,7 +13,7 @@
 #include "TempDir.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/LanguageDiscovery.h"
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 
 using namespace quarzel::localisation;
 using quarzel::localisation::test::CaptionOf;
@@ -96,7 +96,7 @@ void TestForm3::layout() {
   QVERIFY(chooser.width() >= 177 && chooser.height() >= 209);
   QVERIFY(chooser.width() >= chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) + 64);
   // The font of the other windows.
-  QCOMPARE(chooser.font().family(), quarzel::options::DesignerFont().family());
+  QCOMPARE(chooser.font().family(), quarzel::widgets::DesignerFont().family());
   QCOMPARE(chooser.List1->objectName(), QStringLiteral("List1"));
   QCOMPARE(chooser.List1->selectionMode(), QAbstractItemView::SingleSelection);
   QVERIFY(!chooser.List1->isSortingEnabled());

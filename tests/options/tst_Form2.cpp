@@ -17,7 +17,7 @@
 
 #include "Render.h"
 #include "WindowChecks.h"
-#include "options/Controls.h"
+#include "widgets/Controls.h"
 
 using quarzel::options::Form2;
 using quarzel::options::OptionStrings;
@@ -207,7 +207,7 @@ class Form2Test : public QObject {
   void clearUnticksAllAndStaysOpen() {
     int value = 0;
     for (QCheckBox* box : AllSwitches(*m_form)) {
-      quarzel::options::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
+      quarzel::widgets::SetCheckNumber(*box, 1 + value++ % 2);  // ticked and grey boxes
     }
     m_form->Text3->setText(QStringLiteral("-bounce 4"));
     std::vector<QString> unticked;

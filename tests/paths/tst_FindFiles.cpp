@@ -71,6 +71,10 @@ TEST(FindFilesTest, SuffixRuleCountsCharactersAndUpperCasesLetters) {
       {"\xFF", "MAP", false},
       {"de.lang", "LANG", true},
       {"de.lang", "", true},  // an empty suffix takes every file
+      {"Übung.map", "MAP", true},  // an ASCII end after other letters
+      {"xMÄP", "ÄP", true},
+      {"xmäp", "ÄP", true},
+      {"ap", "MAP", false},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(HasSuffix(row.name, row.suffix), row.taken) << row.name << " / " << row.suffix;
@@ -228,6 +232,25 @@ TEST(FindFilesPosixTest, SortsByUpperCasedNamesStablyFromRunToRun) {
     FindFiles(dir.text(), "MAP", entries);
     EXPECT_EQ(entries, expected) << "run " << run;
   }
+}
+
+// What a filter leaves out is neither sorted nor passed on; the kept stand as in the whole list.
+TEST(FindFilesPosixTest, FilteredEnumerationKeepsTheOrderOfTheWholeListing) {
+  TempDir dir;
+  for (const char* name : {"b.map", "B.txt", "a.map", "A.tga", "c.map", "C", "_x.map", "Z.bsp"})
+    dir.File(name);
+  dir.Folder("d");
+  std::vector<std::string> all;
+  std::vector<std::string> kept;
+  ASSERT_TRUE(EnumerateDirectory(dir.text() + "/", [&](const RawEntry& e) { all.push_back(e.name); }));
+  ASSERT_TRUE(EnumerateDirectory(
+      dir.text() + "/", [&](const RawEntry& e) { kept.push_back(e.name); },
+      [](std::string_view name, bool isDirectory) { return isDirectory || name.ends_with(".map"); }));
+  std::erase_if(all, [](const std::string& name) {
+    return name != "." && name != ".." && name != "d" && !name.ends_with(".map");
+  });
+  EXPECT_EQ(kept, all);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "d"), 1);
 }
 
 TEST(FindFilesPosixTest, LinkToADirectoryIsADirectoryAndADanglingLinkAFile) {

@@ -5,7 +5,7 @@
 #include "common/Text.h"
 #include "script/Build.h"
 #include "script/Platform.h"
-#include "script/WinePaths.h"
+#include "wine/WinePaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "TempDir.h"
 #include "common/Text.h"
 #include "script/Build.h"
-#include "script/WarmServer.h"
-#include "script/WinePrefix.h"
+#include "wine/WarmServer.h"
+#include "wine/WinePrefix.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,10 @@ class WineSetup : public testing::Test {
     WriteScript(
         m_tmp / "wine/bin/winepath",
         "shift\necho \"$WINEPREFIX\" > '" + (m_tmp / "winepath-prefix").string() + "'\n" + answer);
+  }
+
+  static wine::WineSettings Settings(const BuildInputs& in) {
+    return {in.wineProgram, in.winePrefix, in.gameDir};
   }
 
   BuildInputs Inputs() const {
@@ -283,7 +287,7 @@ TEST_F(WineSetup, TheWarmUpStartsTheServerThenTheServicesOfAnUpToDatePrefix) {
   const std::vector<std::string> services{m_wine.string(), "cmd", "/c", "exit"};
 
   m_tmp.Write("games/aa/.update-timestamp", std::to_string(info.st_mtime));
-  auto warmUp = wine::PlanWarmUp(Inputs(), 180);
+  auto warmUp = wine::PlanWarmUp(Settings(Inputs()), 180);
   ASSERT_TRUE(warmUp.has_value());
   EXPECT_EQ(warmUp->commands, (std::vector<std::vector<std::string>>{{server, "-p180"}, services}));
   EXPECT_EQ(std::count(warmUp->env.begin(), warmUp->env.end(), "WINEPREFIX=" + m_prefix.string()),
@@ -294,20 +298,20 @@ TEST_F(WineSetup, TheWarmUpStartsTheServerThenTheServicesOfAnUpToDatePrefix) {
   // An outdated prefix: Wine would update it with a window of its own; and a server without a
   // program of its own would never end. Nothing.
   m_tmp.Write("games/aa/.update-timestamp", "1");
-  EXPECT_FALSE(wine::PlanWarmUp(Inputs(), 180).has_value());
+  EXPECT_FALSE(wine::PlanWarmUp(Settings(Inputs()), 180).has_value());
 
   // A prefix Wine has not set up is left to the first build.
   BuildInputs fresh = Inputs();
   fresh.winePrefix = PathToUtf8(m_tmp / "fresh");
-  EXPECT_FALSE(wine::PlanWarmUp(fresh, 180).has_value());
+  EXPECT_FALSE(wine::PlanWarmUp(Settings(fresh), 180).has_value());
   EXPECT_FALSE(fs::exists(m_tmp / "fresh"));
 
   // No server known for this Wine, or no Wine at all: nothing to warm.
   fs::remove(m_tmp / "wine/bin/wineserver");
-  EXPECT_FALSE(wine::PlanWarmUp(Inputs(), 180).has_value());
+  EXPECT_FALSE(wine::PlanWarmUp(Settings(Inputs()), 180).has_value());
   BuildInputs none = Inputs();
   none.wineProgram = PathToUtf8(m_tmp / "gone");
-  EXPECT_FALSE(wine::PlanWarmUp(none, 180).has_value());
+  EXPECT_FALSE(wine::PlanWarmUp(Settings(none), 180).has_value());
 }
 
 TEST_F(WineSetup, TheWarmUpRunsInTheBackgroundInItsOrder) {

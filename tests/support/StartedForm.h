@@ -19,7 +19,7 @@
 #include "StoreFixture.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
-#include "options/Controls.h"
+#include "widgets/Controls.h"
 #include "options/Form2.h"
 
 namespace quarzel::testing {
@@ -128,12 +128,12 @@ inline void Select(const std::array<QRadioButton*, 3>& group, int index) {
 inline Shown ShownBy(Form1& form) {
   Shown shown;
   const auto switches = SwitchBoxes(form.OptionsDialog());
-  for (int i = 0; i < 14; ++i) shown.switches[i] = options::CheckNumber(*switches[i]);
+  for (int i = 0; i < 14; ++i) shown.switches[i] = widgets::CheckNumber(*switches[i]);
   options::Form2& dialog = form.OptionsDialog();
   shown.ownTexts = {dialog.Text1->text(), dialog.Text2->text(), dialog.Text3->text()};
   shown.dirs = {form.Text7->text(), form.Text5->text(), form.Text4->text()};
   const auto flags = FlagBoxes(form);
-  for (int i = 0; i < 6; ++i) shown.flags[i] = options::CheckNumber(*flags[i]);
+  for (int i = 0; i < 6; ++i) shown.flags[i] = widgets::CheckNumber(*flags[i]);
   shown.gameType = SelectedOf(GameTypes(form));
   shown.expansion = SelectedOf(form.Option1);
   shown.language = form.LanguageChooser().SelectedPosition();
@@ -142,7 +142,7 @@ inline Shown ShownBy(Form1& form) {
 
 inline void Show(Form1& form, const Shown& values) {
   const auto switches = SwitchBoxes(form.OptionsDialog());
-  for (int i = 0; i < 14; ++i) options::SetCheckNumber(*switches[i], values.switches[i]);
+  for (int i = 0; i < 14; ++i) widgets::SetCheckNumber(*switches[i], values.switches[i]);
   options::Form2& dialog = form.OptionsDialog();
   dialog.Text1->setText(values.ownTexts[0]);
   dialog.Text2->setText(values.ownTexts[1]);
@@ -151,7 +151,7 @@ inline void Show(Form1& form, const Shown& values) {
   form.Text5->setText(values.dirs[1]);
   form.Text4->setText(values.dirs[2]);
   const auto flags = FlagBoxes(form);
-  for (int i = 0; i < 6; ++i) options::SetCheckNumber(*flags[i], values.flags[i]);
+  for (int i = 0; i < 6; ++i) widgets::SetCheckNumber(*flags[i], values.flags[i]);
   Select(GameTypes(form), values.gameType);
   Select(form.Option1, values.expansion);
   form.LanguageChooser().SetSelectedPosition(values.language);

@@ -1,10 +1,10 @@
 #include "common/Text.h"
 #include "script/Build.h"
-#include "script/PeHeader.h"
+#include "wine/PeHeader.h"
 #include "script/ScriptLines.h"
-#include "script/WinePaths.h"
-#include "script/WinePrefix.h"
-#include "script/WineProgram.h"
+#include "wine/WinePaths.h"
+#include "wine/WinePrefix.h"
+#include "wine/WineProgram.h"
 
 #include <system_error>
 

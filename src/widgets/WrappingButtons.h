@@ -7,7 +7,7 @@ class QPaintEvent;
 class QString;
 class QWidget;
 
-namespace quarzel {
+namespace quarzel::widgets {
 
 // What both wrapping buttons share: the caption wraps at blanks, so the height follows the
 // width (as high as the caption wrapped into it needs), and the button is at least as wide as
@@ -71,4 +71,4 @@ class WrappingPushButton final : public WrappingCaption<QPushButton> {
   int Margin() const;
 };
 
-}  // namespace quarzel
+}  // namespace quarzel::widgets

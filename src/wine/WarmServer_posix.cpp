@@ -1,4 +1,4 @@
-#include "script/WarmServer.h"
+#include "wine/WarmServer.h"
 
 #include <fcntl.h>
 #ifdef __linux__
@@ -9,16 +9,16 @@
 
 #include <cerrno>
 
-#include "script/ChildProcess_posix.h"
-#include "script/WinePrefix.h"
-#include "script/WineProgram.h"
+#include "wine/ChildProcess_posix.h"
+#include "wine/WinePrefix.h"
+#include "wine/WineProgram.h"
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
-std::optional<WarmUp> PlanWarmUp(const BuildInputs& inputs, int seconds) {
-  const Result<WineProgram> program = FindWineProgram(inputs.wineProgram);
+std::optional<WarmUp> PlanWarmUp(const WineSettings& settings, int seconds) {
+  const Result<WineProgram> program = FindWineProgram(settings.wineProgram);
   if (!program.ok() || program.value().wineserver.empty()) return std::nullopt;
-  const PrefixChoice prefix = ChoosePrefix(inputs.winePrefix, inputs.gameDir);
+  const PrefixChoice prefix = ChoosePrefix(settings.winePrefix, settings.gameDir);
   if (!IsPrefix(prefix.dir)) return std::nullopt;
 
   // An outdated prefix would be updated by Wine, with a window of its own: not behind the
@@ -85,4 +85,4 @@ void RunDetached(const WarmUp& warmUp) {
   }
 }
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -1,4 +1,4 @@
-#include "script/WineProgram.h"
+#include "wine/WineProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
 namespace fs = std::filesystem;
 
@@ -346,4 +346,4 @@ ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<s
   return result;
 }
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

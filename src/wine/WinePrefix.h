@@ -10,7 +10,7 @@
 
 #include "common/Message.h"
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
 // Where the prefix of a build came from, in the order they are tried.
 enum class PrefixSource {
@@ -44,4 +44,4 @@ PrefixChoice ChoosePrefix(std::string_view setting, std::string_view gameDir);
 // when the prefix is not set up yet.
 std::vector<Message> DescribePrefix(const PrefixChoice& choice);
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -1,4 +1,4 @@
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace quarzel::options {
+namespace quarzel::widgets {
 
 namespace {
 
@@ -213,4 +213,4 @@ void UseDesignerLook(QWidget& window) {
 
 void UseDesignerFrame(QGroupBox& frame) { frame.setStyle(&TheFrameStyle()); }
 
-}  // namespace quarzel::options
+}  // namespace quarzel::widgets

@@ -8,9 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "script/BuildInputs.h"
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
+
+// The settings that decide which Wine and prefix run a build: the options dialog's "wine" and
+// "wineprefix" (empty: the wine on PATH, the prefix chosen by the game directory) and the game
+// directory.
+struct WineSettings {
+  std::string wineProgram;
+  std::string winePrefix;
+  std::string gameDir;
+};
 
 // What one renewal runs, in order, in the background.
 struct WarmUp {
@@ -21,15 +29,15 @@ struct WarmUp {
   std::vector<std::string> undo;
 };
 
-// For the Wine and prefix these inputs build with: `wineserver -p<seconds>` (a server that ends
+// For the Wine and prefix a build with these settings uses: `wineserver -p<seconds>` (a server that ends
 // by itself that long after its last program; a running server is left as it is), then
 // `wine cmd /c exit`, which starts the prefix's services and the server's time. nullopt when
 // there is nothing to warm: no usable Wine, no known server, a prefix that Wine has not set up
 // (that is left to the first build) or one that Wine would update first (with a window).
-std::optional<WarmUp> PlanWarmUp(const BuildInputs& inputs, int seconds);
+std::optional<WarmUp> PlanWarmUp(const WineSettings& settings, int seconds);
 
 // Runs the commands one after the other in a detached process; returns at once. Never waits
 // for Wine, never ends a server.
 void RunDetached(const WarmUp& warmUp);
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

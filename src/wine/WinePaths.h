@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
 // One drive of a Wine prefix: dosdevices/x: and the folder it leads to (resolved, canonical).
 struct DriveLink {
@@ -58,4 +58,4 @@ std::string LocaleFromEnvironment();
 // English and any locale the table does not know.
 unsigned OemCodePageForLocale(std::string_view locale);
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -7,7 +7,7 @@
 class QGroupBox;
 class QWidget;
 
-namespace quarzel::options {
+namespace quarzel::widgets {
 
 // The windows were laid out in twips; at 96 dots per inch 15 twips make one pixel.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
@@ -46,4 +46,4 @@ void UseDesignerLook(QWidget& window);
 // close below the top edge stay clear of it.
 void UseDesignerFrame(QGroupBox& frame);
 
-}  // namespace quarzel::options
+}  // namespace quarzel::widgets

@@ -11,7 +11,7 @@
 
 // What the POSIX starters of Wine share: the argument arrays of execve and the child's quiet
 // descriptors.
-namespace quarzel::script {
+namespace quarzel::wine {
 
 // The NUL-terminated pointer array execve takes; the strings must outlive it.
 inline std::vector<char*> ExecArray(std::vector<std::string>& strings) {
@@ -36,4 +36,4 @@ inline void QuietChildDescriptors() {
 #endif
 }
 
-}  // namespace quarzel::script
+}  // namespace quarzel::wine

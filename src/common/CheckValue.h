@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quarzel::options {
+namespace quarzel {
 
 // A check box's value as the program stores, reads and builds with it. The numbers are those
 // of the stored settings ("0", "1", "2") and of the build's flags, where only Ticked counts.
@@ -13,4 +13,8 @@ constexpr CheckValue CheckValueFromNumber(int number) {
   return number == 1 ? CheckValue::Ticked : number == 2 ? CheckValue::Grey : CheckValue::Unticked;
 }
 
-}  // namespace quarzel::options
+// Only a ticked box counts as set; grey (2) does not.
+constexpr bool IsSet(CheckValue value) { return value == CheckValue::Ticked; }
+constexpr bool IsSet(int checkState) { return checkState == 1; }
+
+}  // namespace quarzel

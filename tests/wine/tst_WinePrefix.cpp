@@ -3,14 +3,14 @@
 #include "FakeWine.h"
 #include "TempDir.h"
 #include "common/Text.h"
-#include "script/WinePrefix.h"
+#include "wine/WinePrefix.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,4 +119,4 @@ TEST(DescribePrefix, SaysWhichPrefixWhyAndWhetherWineMustSetItUp) {
 }
 
 }  // namespace
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -2,7 +2,7 @@
 // written, told apart by whether it runs 32-bit programs.
 #include "FakeWine.h"
 #include "TempDir.h"
-#include "script/WineProgram.h"
+#include "wine/WineProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -248,4 +248,4 @@ TEST(WineEnvironment, ThePrefixReplacesTheEnvironmentsAndWineStaysQuiet) {
 }
 
 }  // namespace
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -1,11 +1,11 @@
-#include "script/WinePrefix.h"
+#include "wine/WinePrefix.h"
 
 #include <cstdlib>
 #include <system_error>
 
 #include "common/Text.h"
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
 namespace fs = std::filesystem;
 
@@ -73,4 +73,4 @@ std::vector<Message> DescribePrefix(const PrefixChoice& choice) {
   return lines;
 }
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -1,7 +1,7 @@
 // Which machine a program file is for, from its headers; damaged files are no programs.
 #include "FakeWine.h"
 #include "TempDir.h"
-#include "script/PeHeader.h"
+#include "wine/PeHeader.h"
 
 #include <gtest/gtest.h>
 

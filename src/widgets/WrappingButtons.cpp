@@ -1,4 +1,4 @@
-#include "app/WrappingButtons.h"
+#include "widgets/WrappingButtons.h"
 
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace quarzel {
+namespace quarzel::widgets {
 
 namespace {
 
@@ -126,4 +126,4 @@ void WrappingPushButton::paintEvent(QPaintEvent*) {
                         isEnabled(), caption, QPalette::ButtonText);
 }
 
-}  // namespace quarzel
+}  // namespace quarzel::widgets

@@ -1,4 +1,4 @@
-#include "script/PeHeader.h"
+#include "wine/PeHeader.h"
 
 #include <array>
 #include <cstdint>

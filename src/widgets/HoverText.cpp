@@ -1,10 +1,10 @@
-#include "app/HoverText.h"
+#include "widgets/HoverText.h"
 
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 
-namespace quarzel {
+namespace quarzel::widgets {
 
 namespace {
 
@@ -28,4 +28,4 @@ void ShowOnHover(QWidget& widget, std::function<QString()> text) {
   widget.installEventFilter(new HoverText(widget, std::move(text)));
 }
 
-}  // namespace quarzel
+}  // namespace quarzel::widgets

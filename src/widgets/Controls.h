@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "options/CheckValue.h"
+#include "common/CheckValue.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace quarzel::options {
+namespace quarzel::widgets {
 
 // The one way every window makes a control: created in its parent with its designer name (the
 // name tests, the settings and the language file find it by) and its designer caption (UTF-8).
@@ -62,4 +62,4 @@ class DisplayField final : public QLineEdit {
 };
 DisplayField* MakeDisplayField(QWidget* parent, const char* name);
 
-}  // namespace quarzel::options
+}  // namespace quarzel::widgets

@@ -1,4 +1,4 @@
-#include "options/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,9 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "options/DesignerLayout.h"
+#include "widgets/DesignerLayout.h"
 
-namespace quarzel::options {
+namespace quarzel::widgets {
 
 namespace {
 
@@ -147,4 +147,4 @@ DisplayField* MakeDisplayField(QWidget* parent, const char* name) {
   return Named(new DisplayField(parent), name);
 }
 
-}  // namespace quarzel::options
+}  // namespace quarzel::widgets

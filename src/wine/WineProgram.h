@@ -10,7 +10,7 @@
 
 #include "common/Message.h"
 
-namespace quarzel::script::wine {
+namespace quarzel::wine {
 
 // The Wine programs one build uses, all of one installation.
 struct WineProgram {
@@ -62,4 +62,4 @@ struct ChildOutput {
 ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        int timeoutMs);
 
-}  // namespace quarzel::script::wine
+}  // namespace quarzel::wine

@@ -1,0 +1,9 @@
+#include "script/MapsFolder.h"
+
+#include "common/Text.h"
+
+namespace quarzel::script {
+
+std::filesystem::path LocalFolder(const std::string& folder) { return PathFromUtf8(folder); }
+
+}  // namespace quarzel::script

@@ -1,0 +1,49 @@
+#include "wine/WinePaths.h"
+
+#include <cstdlib>
+
+namespace quarzel::wine {
+
+std::string LocaleFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return {};
+}
+
+unsigned OemCodePageForLocale(std::string_view locale) {
+  // "ll_TT.charset@modifier": language and territory decide.
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+  const std::string_view language = name.substr(0, name.find('_'));
+  const std::string_view territory = name.find('_') == std::string_view::npos
+                                         ? std::string_view()
+                                         : name.substr(name.find('_') + 1);
+
+  struct Row {
+    std::string_view language;
+    std::string_view territory;  // "" for every territory not listed before it
+    unsigned codePage;
+  };
+  static constexpr Row kTable[] = {
+      {"en", "US", 437}, {"en", "ZA", 437}, {"en", "PH", 437}, {"en", "IN", 437},
+      {"en", "", 850},  // en_GB, en_AU, en_CA, en_IE, en_NZ ...
+      {"de", "", 850},   {"fr", "", 850},   {"es", "", 850},   {"it", "", 850},
+      {"nl", "", 850},   {"pt", "", 850},   {"da", "", 850},   {"sv", "", 850},
+      {"nb", "", 850},   {"nn", "", 850},   {"no", "", 850},   {"fi", "", 850},
+      {"is", "", 850},   {"ca", "", 850},   {"eu", "", 850},   {"gl", "", 850},
+      {"ga", "", 850},   {"af", "", 850},   {"id", "", 850},   {"ms", "", 850},
+      {"cs", "", 852},   {"pl", "", 852},   {"hu", "", 852},   {"sk", "", 852},
+      {"sl", "", 852},   {"hr", "", 852},   {"ro", "", 852},   {"sq", "", 852},
+      {"bs", "", 852},   {"sr", "", 855},   {"ru", "", 866},   {"uk", "", 866},
+      {"be", "", 866},   {"bg", "", 866},   {"el", "", 737},   {"tr", "", 857},
+      {"et", "", 775},   {"lv", "", 775},   {"lt", "", 775},   {"he", "", 862},
+      {"ja", "", 932},   {"zh", "CN", 936}, {"zh", "", 950},   {"ko", "", 949},
+      {"th", "", 874},   {"vi", "", 1258},
+  };
+  if (language == "en" && territory.empty()) return 437;
+  for (const Row& row : kTable)
+    if (row.language == language && (row.territory.empty() || row.territory == territory))
+      return row.codePage;
+  return 437;  // C, POSIX, and what the table does not know
+}
+
+}  // namespace quarzel::wine
