@@ -72,7 +72,8 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 
 // The prompts of the three folder choices; German in the designer, English when the language
 // file lacks them.
-const Message kToolsPrompt{"toolsprompt", "Please choose the 'MOHAA-Tools' directory", {}};
+const Message kToolsPrompt{
+    "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
 const Message kGamePrompt{
     "gameprompt",
     "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
@@ -672,7 +673,8 @@ void Form1::opengame_Click() {
                       {folder}});
 }
 
-void Form1::closee_Click() { m_services.EndProgram(); }
+// The same way out as the close box, so the session's changes are saved.
+void Form1::closee_Click() { close(); }
 
 void Form1::about_Click() {
   setEnabled(false);

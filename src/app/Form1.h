@@ -98,7 +98,7 @@ class Form1 final : public QMainWindow {
   void Command7_Click();
   void Command5_Click();
   void Command4_Click();
-  // File > Close: ends the program at once, without saving.
+  // File > Close: closes the window as its close box does (saves, then ends the program).
   void closee_Click();
   // File > Open map folder / Open game maps folder: the map source directory, or the maps
   // folder the copy line copies into, in the system's file manager.

@@ -69,7 +69,8 @@ class ProgramTest : public QObject {
     QTest::newRow("close box") << Way::CloseBox << true << 0;
     // Opened from VIS, the dialog stays on screen beside an enabled main window.
     QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true << 0;
-    QTest::newRow("File > Close") << Way::FileClose << false << 0;
+    // Saves as the close box does.
+    QTest::newRow("File > Close") << Way::FileClose << true << 0;
 #ifndef _WIN32
     // A desktop logging out, Ctrl+C in the terminal, the terminal closed: as the close box.
     QTest::newRow("SIGTERM") << Way::Signal << true << SIGTERM;
