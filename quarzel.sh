@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 # What building and running Quarzel need (a build runs under Wine); start installs only these.
 run_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config libvterm-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
   wine wine64
 )
@@ -67,15 +67,17 @@ build_program() { # dir, cmake args...
 }
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
-# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
+# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
 # QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt
+  local dir=$1 qt vterm
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
+  vterm=$(windows/vterm-mingw.sh prefix)
   cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
   # shellcheck disable=SC2086 # the names split at blanks
   cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
@@ -125,7 +127,7 @@ package_check() { # dir of the built program
 
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
-  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
 )
 
