@@ -4,13 +4,14 @@
 #                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
 #   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
-#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests,
+#                        each ratio beside its goal; the Windows program too, under Wine)
 #   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config libvterm-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
   googletest libgtest-dev libgmock-dev
   wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
@@ -47,14 +48,19 @@ build_program() { # dir, cmake args...
 }
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
-# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
+# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
+# QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt
+  local dir=$1 qt vterm
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
-  configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+  vterm=$(windows/vterm-mingw.sh prefix)
+  cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
+  # shellcheck disable=SC2086 # the names split at blanks
+  cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
 
 run_tests() { # dir, ctest args...
@@ -102,7 +108,7 @@ package_check() { # dir of the built program
 
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
-  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
 )
 
@@ -171,10 +177,15 @@ case "${1:-}" in
     build/bin/lang_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    # The Windows program under Wine against a bare window of the same MinGW Qt.
+    unset WINEPREFIX
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window" configure_windows build-win
+    bench/wine_startup_bench.sh build-win
     ;;
   windows)
     install_missing
-    configure_windows build-win
+    # What the zip holds, none of the tests.
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist
     ;;
   *)

@@ -36,7 +36,8 @@ sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/RE
   sed 's/$/\r/' >"$stage/README.txt"
 for file in "$licences"/*.txt; do sed -i 's/\r*$/\r/' "$file"; done
 
-find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# A PE file needs no symbol table at all: its exports are a table of their own.
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-all {} +
 x86_64-w64-mingw32-strip --strip-all "$stage/quarzel.exe"
 
 # What a start needs; a folder without plugins/ starts no window and says nothing.

@@ -25,10 +25,10 @@
 #include <QVBoxLayout>
 
 #include <QStatusBar>
-#include <QTimer>
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
@@ -44,7 +44,6 @@
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
-#include "script/Preflight.h"
 #include "settings/Registry.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
@@ -73,7 +72,8 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 
 // The prompts of the three folder choices; German in the designer, English when the language
 // file lacks them.
-const Message kToolsPrompt{"toolsprompt", "Please choose the 'MOHAA-Tools' directory", {}};
+const Message kToolsPrompt{
+    "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
 const Message kGamePrompt{
     "gameprompt",
     "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
@@ -115,7 +115,8 @@ Form1::Form1(Services& services)
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
       m_form2(std::make_unique<options::Form2>(m_session)),
-      m_form3(std::make_unique<localisation::Form3>(m_session)) {
+      m_form3(std::make_unique<localisation::Form3>(m_session)),
+      m_run(new BuildRun(services, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -160,6 +161,13 @@ Form1::Form1(Services& services)
   connect(about, &QAction::triggered, this, &Form1::about_Click);
   ShowSession();
   KeepInSession();
+  // The build says how it goes in the status line; what stops it in a message box.
+  connect(m_run, &BuildRun::statusMessage, this, &Form1::ShowStatus);
+  connect(m_run, &BuildRun::refused, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::finished, this, [this] {
+    if (!isActiveWindow()) QApplication::alert(this);
+  });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
@@ -493,39 +501,14 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  const script::BuildInputs inputs = CurrentBuildInputs();
-  // What the script itself refuses, then what would make it fail once started.
-  for (const Status& check : {script::CheckScriptInputs(inputs), script::CheckBeforeScript(inputs)})
-    if (!check.ok()) {
-      ShowMessage(check.error());
-      return;
-    }
-  // Which Wine and prefix run the script, and what they cannot run.
-  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
-  if (!runner.ok()) return ShowMessage(runner.error());
-  if (!MayStartAnotherBuild()) return;
-  // Noted before the script exists, so whatever it writes is newer.
-  script::BuildRecord record =
-      script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const Result<std::filesystem::path> script = script::WriteBuildScript(inputs, runner.value());
-  if (!script.ok()) {
-    ShowMessage(script.error());
-    return;
-  }
-  // Only for a script that was written: a refused build makes no folder either.
-  if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
-    ShowMessage(folder.error());
-    return;
-  }
-  Result<std::unique_ptr<script::ScriptProcess>> started =
-      m_services.StartScript(script.value(), runner.value());
-  if (!started.ok()) {
-    ShowMessage(started.error());
-    return;
-  }
-  WatchBuild(std::move(started).value(), std::move(record));
-  for (const Message& notice : runner.value().notices) ShowMessage(notice);
+  m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
+    return m_services.Ask(this, Say(question));
+  });
 }
+
+bool Form1::BuildRunning() const { return m_run->Running(); }
+
+const std::optional<script::BuildRecord>& Form1::LastBuild() const { return m_run->Record(); }
 
 void Form1::CreateStatusLine() {
   StatusLine = new QLabel;
@@ -534,9 +517,6 @@ void Form1::CreateStatusLine() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
-  m_buildTimer = new QTimer(this);
-  m_buildTimer->setInterval(250);
-  connect(m_buildTimer, &QTimer::timeout, this, &Form1::BuildTick);
 }
 
 void Form1::ShowStatus(const Message& message) {
@@ -545,44 +525,6 @@ void Form1::ShowStatus(const Message& message) {
   const int room = ClientArea->width() - widgets::Twips(90) - 16;
   StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
   StatusLine->setToolTip(m_statusText);
-}
-
-bool Form1::MayStartAnotherBuild() {
-  if (!m_build) return true;
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - m_buildClock);
-  return m_services.Ask(
-      this, Say({"askBuildRunning",
-                 "%1 is still being built (%2 so far). Start another build anyway? The new "
-                 "build.bat replaces the one the running build is reading.",
-                 {m_buildRecord->mapItem, script::Duration(elapsed)}}));
-}
-
-void Form1::WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
-  if (m_build) m_earlierBuilds.push_back(std::move(m_build));
-  m_build = std::move(process);
-  m_buildRecord = std::move(record);
-  m_buildClock = std::chrono::steady_clock::now();
-  ShowStatus(script::BuildingMessage(*m_buildRecord, std::chrono::seconds(0)));
-  m_buildTimer->start();
-}
-
-void Form1::BuildTick() {
-  std::erase_if(m_earlierBuilds, [](const auto& earlier) { return earlier->Poll().has_value(); });
-  if (m_build) {
-    if (const std::optional<script::ScriptEnd> end = m_build->Poll()) {
-      const script::BuildOutcome outcome = script::JudgeBuild(*m_buildRecord, *end);
-      m_build.reset();
-      m_buildRecord.reset();
-      ShowStatus(outcome.message);
-      if (!isActiveWindow()) QApplication::alert(this);
-    } else {
-      ShowStatus(script::BuildingMessage(*m_buildRecord,
-                                         std::chrono::duration_cast<std::chrono::seconds>(
-                                             std::chrono::steady_clock::now() - m_buildClock)));
-    }
-  }
-  if (!m_build && m_earlierBuilds.empty()) m_buildTimer->stop();
 }
 
 void Form1::UpdateToolCaptions() {
@@ -789,7 +731,8 @@ void Form1::opengame_Click() {
                       {folder}});
 }
 
-void Form1::closee_Click() { m_services.EndProgram(); }
+// The same way out as the close box, so the session's changes are saved.
+void Form1::closee_Click() { close(); }
 
 void Form1::about_Click() {
   setEnabled(false);

@@ -31,19 +31,16 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace quarzel {
 
+class BuildRun;
 class Services;
 namespace localisation {
 class Form3;
 }
 namespace options {
 class Form2;
-}
-namespace script {
-class ScriptProcess;
 }
 
 // The main window "Quarzel". It owns the session, shows its part of it in its controls and
@@ -90,9 +87,11 @@ class Form1 final : public QMainWindow {
   // and watch it; asks first while another build runs.
   void Command8_Click();
   // Whether the script of the last build still runs.
-  bool BuildRunning() const { return m_build != nullptr; }
-  // What was noted when the last build started (its start on the files' clock), if any.
-  const std::optional<script::BuildRecord>& LastBuild() const { return m_buildRecord; }
+  bool BuildRunning() const;
+  // What was noted when the running build started (its start on the files' clock), if any.
+  const std::optional<script::BuildRecord>& LastBuild() const;
+  // The build's run, which the window wires to its controls.
+  BuildRun& Build() { return *m_run; }
   // The status line's whole text (the line itself may show it shortened).
   QString StatusText() const { return m_statusText; }
   // Kartenliste aktualisieren: refills List1 from Text4.
@@ -102,7 +101,7 @@ class Form1 final : public QMainWindow {
   void Command7_Click();
   void Command5_Click();
   void Command4_Click();
-  // File > Close: ends the program at once, without saving.
+  // File > Close: closes the window as its close box does (saves, then ends the program).
   void closee_Click();
   // File > Open map folder / Open game maps folder: the map source directory, or the maps
   // folder the copy line copies into, in the system's file manager.
@@ -213,11 +212,6 @@ class Form1 final : public QMainWindow {
   // The build's status line in the window's status bar.
   void CreateStatusLine();
   void ShowStatus(const Message& message);
-  // Nothing runs, or the user agrees to start another build beside it.
-  bool MayStartAnotherBuild();
-  // Watches a started script until it ends, then says how the build went.
-  void WatchBuild(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
-  void BuildTick();
 
   Services& m_services;
   settings::Session m_session;
@@ -226,13 +220,7 @@ class Form1 final : public QMainWindow {
   std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;
 
-  // The build under way, what was noted at its start, and when it started.
-  std::unique_ptr<script::ScriptProcess> m_build;
-  std::optional<script::BuildRecord> m_buildRecord;
-  std::chrono::steady_clock::time_point m_buildClock;
-  // Builds the user started another one over: only reaped when they end.
-  std::vector<std::unique_ptr<script::ScriptProcess>> m_earlierBuilds;
-  QTimer* m_buildTimer = nullptr;
+  BuildRun* m_run;
   QString m_statusText;
   // The language file Say last read, and its text (none when it could not be read): the status
   // line says something four times a second, and the file changes only when a language is

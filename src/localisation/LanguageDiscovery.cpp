@@ -62,7 +62,7 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
           {"languageChoiceNotListed",
            "The language chosen last (position %1 of the language list) is not in the list any "
            "more, which holds %2 languages now: its file was removed or renamed. The windows "
-           "keep their captions until you choose a language with \"change language\"; until "
+           "keep their captions until you choose a language with \"%{chlang:change language}\"; until "
            "then the choice stays stored for the next start.",
            {std::to_string(*position), std::to_string(result.names.size())}});
       return result;

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "common/TextCase.h"
+#include "script/Build.h"
 #include "script/ScriptLines.h"
 
 #include <system_error>
@@ -13,10 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names the user sees for the fields (English captions; the language file's message
-// text names them in its own words).
-constexpr const char* kToolsField = "'MOHAA-Tools'";
-constexpr const char* kGameField = "'MOHAA Game Directory'";
+// The fields, named by the captions the window shows them with in the language in use.
+constexpr const char* kToolsField = "'%{MOHAATOOL:MOHAA-Tools}'";
+constexpr const char* kGameField = "'%{MOHASource:MOHAA Game Directory}'";
 
 struct Lookup {
   std::optional<fs::path> found;
@@ -82,12 +82,12 @@ Status CheckTool(const BuildInputs& inputs, const char* tool, const char* stages
     return Message{"preflightToolsUnreadable",
                    "The " + std::string(kToolsField) +
                        " directory \"%1\" could not be read (%2). Check that you may open it, "
-                       "or choose another one with its 'change' button.",
+                       "or choose another one with its '%{chg:change}' button.",
                    {inputs.toolsDir, lookup.error.message()}};
   return Message{"preflightToolMissing",
                  std::string("%1 is not in the ") + kToolsField +
                      " directory \"%2\", but %3 need it. Choose the folder that holds "
-                     "Q3map.exe and MOHlight.exe with its 'change' button.",
+                     "Q3map.exe and MOHlight.exe with its '%{chg:change}' button.",
                  {tool, inputs.toolsDir, stages}};
 }
 
@@ -101,14 +101,14 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
   if (inputs.toolsDir.empty())
     return Message{"preflightToolsEmpty",
                    std::string("Choose the ") + kToolsField +
-                       " directory first (its 'change' button): it holds Q3map.exe and "
+                       " directory first (its '%{chg:change}' button): it holds Q3map.exe and "
                        "MOHlight.exe, which compile the map.",
                    {}};
   if (!IsFolder(inputs.toolsDir))
     return Message{"preflightToolsMissing",
                    "The " + std::string(kToolsField) +
                        " directory \"%1\" does not exist. Choose the folder that holds "
-                       "Q3map.exe and MOHlight.exe with its 'change' button.",
+                       "Q3map.exe and MOHlight.exe with its '%{chg:change}' button.",
                    {inputs.toolsDir}};
   if (Status bsp = CheckTool(inputs, "Q3map.exe", "BSP and VIS"); !bsp.ok()) return bsp;
   if (Status light = CheckTool(inputs, "MOHlight.exe", "LIGHT"); !light.ok()) return light;
@@ -116,21 +116,21 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
   if (inputs.gameDir.empty())
     return Message{"preflightGameEmpty",
                    std::string("Choose the ") + kGameField +
-                       " first (its 'change' button): every compile stage is given it with "
+                       " first (its '%{chg:change}' button): every compile stage is given it with "
                        "-gamedir.",
                    {}};
   if (!IsFolder(inputs.gameDir))
     return Message{"preflightGameMissing",
                    "The " + std::string(kGameField) +
                        " \"%1\" does not exist. Choose the game's main folder with its "
-                       "'change' button.",
+                       "'%{chg:change}' button.",
                    {inputs.gameDir}};
 
   if (IsSet(inputs.launchGame)) {
     const std::string_view exe = Part(GameExecutable(inputs.expansion));
     if (exe.empty())
       return Message{"preflightNoExpansion",
-                     "'Launch MOH after compile' is ticked, but no expansion is chosen: choose "
+                     "'%{startm:Launch MOH after compile}' is ticked, but no expansion is chosen: choose "
                      "Allied Assault, Spearhead or Breakthrough, or untick it.",
                      {}};
     const Lookup lookup = Find(PathFromUtf8(inputs.gameDir), exe, true);
@@ -139,10 +139,19 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
                      std::string("%1 is not in the ") + kGameField +
                          " \"%2\", so the game cannot be started after the build. Choose the "
                          "folder that holds it, choose the expansion you have, or untick "
-                         "'Launch MOH after compile'.",
+                         "'%{startm:Launch MOH after compile}'.",
                      {std::string(exe), inputs.gameDir}};
   }
   return {};
+}
+
+Status CheckBuild(const BuildInputs& inputs) {
+  // An empty directory first: with nothing set yet the list has no maps, and "no map is
+  // selected" would send the user to the wrong place.
+  if (inputs.toolsDir.empty() || inputs.gameDir.empty())
+    if (Status directories = CheckBeforeScript(inputs); !directories.ok()) return directories;
+  if (Status script = CheckScriptInputs(inputs); !script.ok()) return script;
+  return CheckBeforeScript(inputs);
 }
 
 fs::path MapsFolder(const BuildInputs& inputs) {
@@ -176,7 +185,7 @@ Status PrepareMapsFolder(const BuildInputs& inputs) {
     if (fs::exists(part, ec) && !fs::is_directory(part, ec))
       return Message{"preflightMapsFolderIsFile",
                      "\"%1\" is a file where the maps folder belongs (an earlier build's Copy "
-                     "may have made it). Move it away, or untick 'Copy BSP to map directory', "
+                     "may have made it). Move it away, or untick '%{copy:Copy BSP to map directory (set by gametype)}', "
                      "then build again.",
                      {PathToUtf8(part)}};
   }
@@ -186,7 +195,7 @@ Status PrepareMapsFolder(const BuildInputs& inputs) {
     return Message{"preflightMapsFolderNotMade",
                    "The maps folder \"%1\" could not be created (%2), so the copy of the map "
                    "would go nowhere. Check that you may write to the game directory, or untick "
-                   "'Copy BSP to map directory'.",
+                   "'%{copy:Copy BSP to map directory (set by gametype)}'.",
                    {PathToUtf8(folder), ec ? ec.message() : "it is still missing"}};
   return {};
 }

@@ -67,7 +67,8 @@ class ProgramTest : public QObject {
     QTest::newRow("close box") << Way::CloseBox << true;
     // Opened from VIS, the dialog stays on screen beside an enabled main window.
     QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true;
-    QTest::newRow("File > Close") << Way::FileClose << false;
+    // Saves as the close box does.
+    QTest::newRow("File > Close") << Way::FileClose << true;
   }
 
   void waysOut() {

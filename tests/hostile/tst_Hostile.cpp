@@ -284,7 +284,7 @@ class HostileTest : public QObject {
     run.form->Command8->click();
 
     QCOMPARE(run.services.messages.size(), 1);
-    QVERIFY2(run.services.messages.front().contains("'MOHAA-Tools' directory") &&
+    QVERIFY2(run.services.messages.front().contains("'MOHAA tools' directory") &&
                  run.services.messages.front().contains("does not exist"),
              qPrintable(run.services.messages.front()));
     QVERIFY(run.services.startedScripts.empty());
@@ -337,6 +337,8 @@ class HostileTest : public QObject {
   void mapSourceBelowARegularFile() {
     const Fixture root({"file.txt"});
     Run run(ShippedProgramFolder(), kEnglishDesktop);
+    run.form->Text7->setText(root.Path("tools"));  // set, so the map is what is missing
+    run.form->Text5->setText(root.Path("game"));
     ChooseMapSource(run, root.Path("file.txt/maps"));
     QCOMPARE(run.form->List1->count(), 0);
     run.form->Command8->click();
@@ -746,12 +748,11 @@ class HostileTest : public QObject {
       rubbish.append(static_cast<char>((i * 7919u + i / 4096u) % 256u));
     m_store->WriteFile(rubbish);
     const QString path = m_store->IniPath();
-    for (int start = 0; start < 2; ++start) {  // left through File > Close: nothing saved
+    for (int start = 0; start < 2; ++start) {  // left without a close (killed): nothing saved
       Run run(ShippedProgramFolder(), kEnglishDesktop);
       QCOMPARE(run.services.messages.size(), 1);
       QVERIFY2(run.services.messages.front().contains(path + ".unreadable"),
                qPrintable(run.services.messages.front()));
-      run.form->closee_Click();
     }
     QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())),
              (QStringList{"Quarzel.ini", "Quarzel.ini.unreadable"}));

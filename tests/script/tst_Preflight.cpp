@@ -196,6 +196,41 @@ INSTANTIATE_TEST_SUITE_P(
                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A first build names the directory to choose before it asks for a map.
+TEST(CheckBuild, SaysFirstWhichDirectoryToChoose) {
+  struct Row {
+    const char* name;
+    bool tools, game, mapSource, map;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"NothingSet", false, false, false, false, "preflightToolsEmpty"},
+      {"OnlyTheMapSource", false, false, true, false, "preflightToolsEmpty"},
+      {"ToolsOnly", true, false, false, false, "preflightGameEmpty"},
+      {"NoMapSource", true, true, false, false, "nomapsource"},
+      {"NoMapSourceButAMap", true, true, false, true, "nomapsource"},
+      {"NoMap", true, true, true, false, "nomap"},
+      {"Ready", true, true, true, true, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir root;
+    for (const char* file : kEverything) root.File(file);
+    BuildInputs in = InputsBelow(root);
+    if (!row.tools) in.toolsDir.clear();
+    if (!row.game) in.gameDir.clear();
+    if (!row.mapSource) in.mapSourceDir.clear();
+    if (!row.map) in.mapItem.clear();
+    const Status status = CheckBuild(in);
+    if (std::string(row.key).empty()) {
+      EXPECT_TRUE(status.ok()) << status.error().Text();
+      continue;
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().key, row.key) << status.error().Text();
+  }
+}
+
 TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   TempDir root;
   root.File("dir/Main");
@@ -322,7 +357,7 @@ TEST(PrepareMapsFolder, SaysWhyTheFolderCannotBeMade) {
   quarzel::test::ExpectShipped(status.error());
   EXPECT_NE(status.error().Text().find("/proc/self/main/maps/dm"), std::string::npos)
       << status.error().Text();
-  EXPECT_NE(status.error().Text().find("'Copy BSP to map directory'"), std::string::npos);
+  EXPECT_NE(status.error().Text().find("'Copy BSP to map directory (set by gametype)'"), std::string::npos);
 }
 #endif
 

@@ -366,7 +366,7 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
        {"map source directory", "|"}},
       {"ToolsDir",
        [](BuildInputs& in) { in.toolsDir = "/tools\n"; },
-       {"MOHAA-Tools directory", "line break"}},
+       {"'MOHAA-Tools' directory", "line break"}},
       {"GameDir", [](BuildInputs& in) { in.gameDir = "/g*"; }, {"game directory", "*"}},
   };
   for (const Row& row : rows) {
