@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/EndSignals.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -30,12 +31,15 @@ QString MapArgument(const QStringList& arguments) {
 
 int RunProgram(Services& services, const QStringList& arguments) {
   Form1 form(services);
+  // Taken before the start-up, so that a signal during it is not the end without a save.
+  EndSignals endSignals([&form] { form.close(); });
   form.Form_Initialize();
   if (const QString map = MapArgument(arguments); !map.isEmpty()) form.OpenMap(map);
   // Shown only now, with every setting, caption and the map list in place.
   widgets::CentreOnScreen(form);
   form.show();
   services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
+  endSignals.Listen();
   return QApplication::exec();
 }
 

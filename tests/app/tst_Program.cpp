@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 #include "FakeServices.h"
@@ -49,7 +50,7 @@ Form1* ShownMainWindow() {
   return nullptr;
 }
 
-enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose };
+enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose, Signal };
 
 }  // namespace
 
@@ -64,16 +65,24 @@ class ProgramTest : public QObject {
   void waysOut_data() {
     QTest::addColumn<Way>("way");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("close box") << Way::CloseBox << true;
+    QTest::addColumn<int>("signal");
+    QTest::newRow("close box") << Way::CloseBox << true << 0;
     // Opened from VIS, the dialog stays on screen beside an enabled main window.
-    QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true;
+    QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true << 0;
     // Saves as the close box does.
-    QTest::newRow("File > Close") << Way::FileClose << true;
+    QTest::newRow("File > Close") << Way::FileClose << true << 0;
+#ifndef _WIN32
+    // A desktop logging out, Ctrl+C in the terminal, the terminal closed: as the close box.
+    QTest::newRow("SIGTERM") << Way::Signal << true << SIGTERM;
+    QTest::newRow("SIGINT") << Way::Signal << true << SIGINT;
+    QTest::newRow("SIGHUP") << Way::Signal << true << SIGHUP;
+#endif
   }
 
   void waysOut() {
     QFETCH(Way, way);
     QFETCH(bool, saved);
+    QFETCH(int, signal);
     StoreFixture store;
     const std::unique_ptr<quarzel::Services> real = quarzel::MakeSystemServices();
     FakeServices services;
@@ -116,6 +125,10 @@ class ProgramTest : public QObject {
           break;
         case Way::FileClose:
           form->closee->trigger();
+          break;
+        case Way::Signal:
+          // Without its handler the signal ends this test program.
+          std::raise(signal);
           break;
       }
     });
