@@ -43,7 +43,7 @@ class Form2 final : public QWidget {
   void Command1_Click();
   // Abbrechen: enable the main window, hide; nothing is reset or recomposed.
   void Command2_Click();
-  // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
+  // Säubern: untick every switch; the dialog stays, the own texts stay.
   void Command4_Click();
   // Takes its designed size, or more where the captions of the language need it.
   void FitToCaptions();
