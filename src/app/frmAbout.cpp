@@ -63,6 +63,7 @@ frmAbout::frmAbout()
   cmdOK->setMinimumWidth(widgets::Twips(1215));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+  connect(this, &QDialog::finished, this, &frmAbout::enableMainWindow);
 
   // The icon at the left, beside it the texts one below the other, OK at the bottom right.
   auto* texts = new QVBoxLayout;

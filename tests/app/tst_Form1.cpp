@@ -522,10 +522,10 @@ class Form1Test : public QObject {
     m_form->List1->addItems({QStringLiteral("a.map"), QStringLiteral("B Ä.MAP")});
 
     quarzel::script::BuildInputs inputs = m_form->CurrentBuildInputs();
-    QCOMPARE(inputs.pauseAfterBsp, 1);
-    QCOMPARE(inputs.pauseAfterVis, 0);
-    QCOMPARE(inputs.pauseAfterLight, 2);
-    QCOMPARE(inputs.launchGame, 1);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterBsp), 1);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterVis), 0);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterLight), 2);
+    QCOMPARE(quarzel::Number(inputs.launchGame), 1);
     QVERIFY(inputs.expansion == quarzel::script::Expansion::Spearhead);
     QVERIFY(inputs.gameType == quarzel::script::GameType::SinglePlayer);
     QCOMPARE(inputs.toolsDir, std::string("C:\\MOHTOOLS"));
