@@ -197,10 +197,16 @@ class WinTerminalProcess final : public TerminalProcess {
       bytes.swap(m_output->bytes);
       ResetEvent(m_output->event);
     }
-    // The pseudo console speaks UTF-8; a program writing to a pipe its console's code page.
-    if (m_kind == TerminalKind::Pipes)
-      return PipeBytesToUtf8(std::move(bytes), m_carry, m_codePage);
-    return bytes;
+    // The pseudo console speaks UTF-8 and moves the cursor itself; a program writing to a pipe
+    // writes its console's code page, and a lone "\n" that a terminal would take as "\r\n".
+    if (m_kind != TerminalKind::Pipes) return bytes;
+    std::string text;
+    for (const char c : PipeBytesToUtf8(std::move(bytes), m_carry, m_codePage)) {
+      if (c == '\n' && !m_lastWasReturn) text += '\r';
+      text += c;
+      m_lastWasReturn = c == '\r';
+    }
+    return text;
   }
 
   bool Write(std::string_view bytes) override {
@@ -263,6 +269,7 @@ class WinTerminalProcess final : public TerminalProcess {
   TerminalKind m_kind;
   UINT m_codePage;
   std::string m_carry;
+  bool m_lastWasReturn = false;
   std::optional<int> m_exit;
 };
 

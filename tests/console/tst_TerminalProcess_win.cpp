@@ -106,6 +106,18 @@ TEST_F(WinTerminal, PauseIsAnsweredAndTheExitCodeComes) {
   EXPECT_EQ(WaitForEnd(*process, text), 3);
 }
 
+// A program that writes "\n" alone (here the bytes of a file) still starts each line at its
+// beginning, as on a terminal.
+TEST_F(WinTerminal, LinesEndedByLineFeedAlone) {
+  std::ofstream(m_dir.path() / "lf.txt", std::ios::binary) << "first\nsecond\n";
+  auto process = StartScript({"@type lf.txt"});
+  ASSERT_TRUE(process);
+  TerminalText text;
+  ASSERT_EQ(WaitForEnd(*process, text), 0);
+  Pump(*process, text);
+  EXPECT_EQ(text.Lines(), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(WinTerminal, EnvironmentChangesReachTheProgram) {
   TerminalCommand command;
   command.environment = {{"QUARZEL_TEST_VALUE", "from the test"}};
