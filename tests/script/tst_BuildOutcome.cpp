@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "test.map built in 0 s: test.bsp written"},
         // Not there before, but dated before the start (put there, not compiled): not this
         // build's.
-        OutcomeRow{"DatedBeforeTheStart", false, false, Bsp::NewButDatedBefore, Copy::None,
-                   kClean, BuildOutcome::Kind::NoBsp, "statusNoBsp",
+        OutcomeRow{"DatedBeforeTheStart", false, false, Bsp::NewButDatedBefore, Copy::None, kClean,
+                   BuildOutcome::Kind::NoBsp, "statusNoBsp",
                    "BSP wrote no test.bsp: the compile failed " DASH
                    " tick 'pause after BSP' to read its output"},
         // The exit code is the last line's, here the game's: the files say the build was good.

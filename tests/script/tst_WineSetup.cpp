@@ -218,8 +218,8 @@ TEST_F(WineSetup, AChosenPrefixMustBeOneOrNew) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     BuildInputs in = Inputs();
-    in.winePrefix = row.prefix[0] == '=' ? std::string(row.prefix + 1)
-                                          : PathToUtf8(m_tmp / row.prefix);
+    in.winePrefix =
+        row.prefix[0] == '=' ? std::string(row.prefix + 1) : PathToUtf8(m_tmp / row.prefix);
     const Result<ScriptRunner> runner = PrepareRunner(in);
     if (std::string(row.key) != "wineprefix_setup") {
       ASSERT_FALSE(runner.ok());

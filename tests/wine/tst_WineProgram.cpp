@@ -13,12 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
-#include <thread>
-#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quarzel::wine {
