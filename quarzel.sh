@@ -10,18 +10,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
+# What building and running Quarzel need (a build runs under Wine); start installs only these.
+run_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  wine wine64
+)
+# What the tests, the Windows build and the package need besides.
+test_packages=(
   googletest libgtest-dev libgmock-dev
-  wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
 )
 
-install_missing() {
+install_missing() { # package...
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -33,6 +38,20 @@ install_missing() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The game's tools and the game are 32-bit programs; Debian's wine runs them only with wine32,
+# which needs the i386 architecture. Said, not done: adding an architecture is the user's call.
+say_if_wine_lacks_32bit() {
+  command -v dpkg-query >/dev/null || return 0
+  dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' && return 0
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo="sudo "
+  cat >&2 <<MESSAGE
+Note: this Wine has no 32-bit part (wine32:i386 is not installed), and the game's map tools
+and the game are 32-bit programs: Quarzel starts, but a build cannot run them. Install it with
+  ${sudo}dpkg --add-architecture i386 && ${sudo}apt-get update && ${sudo}apt-get install wine32:i386
+MESSAGE
+}
 
 configure_build() { # dir, cmake args...
   local dir=$1; shift
@@ -134,21 +153,32 @@ require_check_tools() {
 
 case "${1:-}" in
   start)
-    install_missing
-    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    install_missing "${run_packages[@]}"
+    say_if_wine_lacks_32bit
+    # A new tree without the tests (GoogleTest is not installed for start); one configured
+    # before keeps its settings.
+    tests=()
+    [ -f build/CMakeCache.txt ] || tests=(-DQUARZEL_TESTS=OFF)
+    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}"
     exec build/bin/quarzel "${@:2}"
     ;;
   check)
     require_check_tools
-    # A tree configured before keeps its settings; a new one gets the main configuration.
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # A tree configured before keeps its settings (the tests switched on, where start left them
+    # out); a new one gets the main configuration.
+    if [ ! -f build/CMakeCache.txt ]; then
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    elif grep -q '^QUARZEL_TESTS:BOOL=OFF$' build/CMakeCache.txt; then
+      cmake -S . -B build -DQUARZEL_TESTS=ON
+    fi
     cmake --build build --parallel "$jobs" --target quarzel_check
     ctest --test-dir build -L '^(logic|windows)$' --output-on-failure --parallel "$jobs" --timeout 600
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     # 1. The program and all native tiers: logic, windows (offscreen), end to end under Wine.
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_REQUIRE_ALL_TIERS=ON
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_REQUIRE_ALL_TIERS=ON \
+      -DQUARZEL_TESTS=ON
     run_tests build
     # 2. The same under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF \
@@ -167,7 +197,7 @@ case "${1:-}" in
     package_check build
     ;;
   bench)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     # The build benchmark asks Wine for short forms: a prefix of its own, made once.
     export WINEPREFIX="$PWD/build/bench-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -183,7 +213,7 @@ case "${1:-}" in
     bench/wine_startup_bench.sh build-win
     ;;
   windows)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     # What the zip holds, none of the tests.
     QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist

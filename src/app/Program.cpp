@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QToolTip>
 
 #include "app/EndSignals.h"
 #include "app/Form1.h"
@@ -20,6 +22,16 @@ void PrepareApplication() {
   // left on screen (the options dialog opened from VIS) must not keep it alive, and a message
   // box closed during start-up must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Tooltips are windows of their own: on Windows they take neither the window's font nor its
+  // colours (Wine gave a serif face, light grey). The designer font, black on the pale yellow
+  // of Windows' own tooltips, in every state.
+  QToolTip::setFont(widgets::DesignerFont());
+  QPalette tips = QToolTip::palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    tips.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    tips.setColor(group, QPalette::ToolTipText, Qt::black);
+  }
+  QToolTip::setPalette(tips);
 }
 
 QString MapArgument(const QStringList& arguments) {

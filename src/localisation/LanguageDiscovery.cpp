@@ -121,8 +121,8 @@ Message Error1Message() {
   return {"langy",
           "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' "
           "is in the same directory as Quarzel.exe and that there are min. 2 files in it. pls "
-          "send errcode to %1",
-          {QUARZEL_CONTACT_ADDRESS}};
+          "send errcode to the Quarzel developers: the file %1 that came with Quarzel says how.",
+          {QUARZEL_REPORT_FILE}};
 }
 
 }  // namespace quarzel::localisation

@@ -146,9 +146,10 @@ Result<WineProgram> FindWineProgram(std::string_view setting, std::string_view p
     if (wine.empty())
       return Message{"wine_missing",
                      "There is no Wine (no \"wine\" on the PATH), so build.bat cannot run. "
-                     "Install it (Debian: sudo apt-get install wine, for the 32-bit tools also "
-                     "wine32:i386) or choose the Wine program in the compile options, then build "
-                     "again.",
+                     "Install it (Debian: sudo apt-get install wine; the game's 32-bit tools "
+                     "also need wine32: sudo dpkg --add-architecture i386 && sudo apt-get "
+                     "update && sudo apt-get install wine32:i386) or choose the Wine program in "
+                     "the compile options, then build again.",
                      {}};
     WineProgram program{wine, {}, FindOnPath("wineserver", pathEnv)};
     const std::string winepath = FindOnPath("winepath", pathEnv);

@@ -92,6 +92,8 @@ struct ExitCase {
   const char* name;
   const char* script;
   int code;
+
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessExit : public testing::TestWithParam<ExitCase> {};
@@ -154,6 +156,8 @@ struct StopCase {
   const char* name;
   const char* script;
   bool endsFirst = false;  // the program ends before Stop, what it started does not
+
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessStop : public testing::TestWithParam<StopCase> {};
@@ -236,6 +240,8 @@ struct StartFailure {
   bool missingFolder;
   const char* key;
   const char* said;
+
+  friend void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessStartFailure : public testing::TestWithParam<StartFailure> {};

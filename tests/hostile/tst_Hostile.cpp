@@ -45,7 +45,7 @@
 #include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
 
 namespace fs = std::filesystem;
 using quarzel::test::LongDos;

@@ -189,11 +189,13 @@ TEST(Discovery, FirstStartTakesTheLanguageOfTheLocale) {
     EXPECT_EQ(FirstStartLanguage(row.names, row.locale), row.position) << row.locale;
 }
 
-TEST(Discovery, Error1NamesTheContactAddress) {
+// It sends the user to a file they have (no address that takes no mail).
+TEST(Discovery, Error1SaysWhereToReadHowToReport) {
   EXPECT_EQ(Error1Message().Text(),
             "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
             "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
-            "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);
+            "it. pls send errcode to the Quarzel developers: the file " QUARZEL_REPORT_FILE
+            " that came with Quarzel says how.");
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST_P(Outcomes, AreJudgedFromTheFiles) {
   in.mapItem = "test.map";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.copyBsp = row.copy;
-  in.launchGame = row.launch;
+  in.copyBsp = quarzel::CheckValueFromNumber(row.copy);
+  in.launchGame = quarzel::CheckValueFromNumber(row.launch);
   const BuildRecord record = RecordBuildStart(in, now);
 
   // What the script did.

@@ -103,7 +103,7 @@ const auto Tools = [](const char* dir) {
 };
 const auto Launch = [](std::optional<Expansion> expansion, int state = 1) {
   return [expansion, state](BuildInputs& in, const TempDir&) {
-    in.launchGame = state;
+    in.launchGame = quarzel::CheckValueFromNumber(state);
     in.expansion = expansion;
   };
 };
@@ -288,7 +288,7 @@ TEST_P(MapsFolders, AreMadeForTheCopy) {
   BuildInputs in = InputsBelow(root);
   in.expansion = row.expansion;
   in.gameType = row.gameType;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
 
   EXPECT_EQ(MapsFolderShown(in), row.shown);
   EXPECT_TRUE(SamePath(MapsFolder(in), root / "game" / PathFromUtf8(row.made))) << MapsFolder(in);
@@ -344,7 +344,7 @@ TEST(PrepareMapsFolder, MakesNothingWithoutCopy) {
   TempDir root;
   root.Folder("game");
   BuildInputs in = InputsBelow(root);
-  in.copyBsp = 2;  // grey is not ticked
+  in.copyBsp = quarzel::CheckValue::Grey;  // grey is not ticked
   EXPECT_TRUE(PrepareMapsFolder(in).ok());
   EXPECT_TRUE(fs::is_empty(root / "game"));
 }
@@ -356,7 +356,7 @@ TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
     TempDir root;
     root.Write(file, "compiled earlier");
     BuildInputs in = InputsBelow(root);
-    in.copyBsp = 1;
+    in.copyBsp = quarzel::CheckValue::Ticked;
     const Status status = PrepareMapsFolder(in);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
@@ -374,7 +374,7 @@ TEST(PrepareMapsFolder, SaysWhyTheFolderCannotBeMade) {
   in.gameDir = "/proc/self";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
   const Status status = PrepareMapsFolder(in);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().key, "preflightMapsFolderNotMade");

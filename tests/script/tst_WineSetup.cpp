@@ -166,7 +166,7 @@ TEST_F(WineSetup, ThirtyTwoBitProgramsNeedWinesThirtyTwoBitPart) {
     // Lower case on disk: Wine finds it as MOHAA.exe, so must the check.
     if (!c.game.empty()) test::WriteBytes(m_game / "mohaa.exe", c.game);
     BuildInputs in = Inputs();
-    in.launchGame = c.launch;
+    in.launchGame = quarzel::CheckValueFromNumber(c.launch);
     const Result<ScriptRunner> runner = PrepareRunner(in);
     if (!*c.refused) {
       EXPECT_TRUE(runner.ok()) << runner.error().Text();

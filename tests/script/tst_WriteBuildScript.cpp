@@ -50,8 +50,8 @@ BuildInputs ExampleInputs(const TempDir& maps) {
   in.lightOptions = " -extra -final";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Ticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   return in;
 }
 
@@ -119,8 +119,8 @@ TEST(WriteBuildScript, SecondBuildWithFewerFlagsLeavesNothingOfTheFirst) {
   FakeShortPaths fake = ExampleDirs(maps);
   BuildInputs in = ExampleInputs(maps);
   ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
   ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
   EXPECT_EQ(
       ReadBytes(maps / "build.bat"),
@@ -137,8 +137,8 @@ TEST(WriteBuildScript, WritesTheEncodedBytes) {
     return EncodedText{"<" + std::string(line.substr(0, 5)) + ">", {}};
   };
   BuildInputs in = ExampleInputs(maps);
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
   ASSERT_TRUE(WriteBuildScript(in, platform).ok());
   EXPECT_EQ(ReadBytes(maps / "build.bat"), "<\"C:\\M>\r\n<\"C:\\M>\r\n<\"C:\\M>\r\n");
 }
@@ -213,13 +213,14 @@ TEST(WriteBuildScript, LimitsOfTheWindowsToolsAreNotRefused) {
       {"PathOf259Characters",
        [](BuildInputs& in) {
          in.mapItem = std::string(247, 'a') + ".map";
-         in.copyBsp = 0;  // the copy's target, in the game's folders, would be longer
+         in.copyBsp = quarzel::CheckValue::Unticked;  // the copy's target, in the game's folders,
+                                                      // would be longer
        }},
       {"LineOf8191Characters",
        [](BuildInputs& in) {
          in.bspOptions = " " + std::string(8191 - 58 - 1, 'x');  // the BSP line: 58 + options
-         in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-         in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+         in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+         in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
        }},
       {"DeviceNameInsideAName", [](BuildInputs& in) { in.mapItem = "CONSOLE.map"; }},
       {"Com0IsNoDevice", [](BuildInputs& in) { in.mapItem = "com0.map"; }},

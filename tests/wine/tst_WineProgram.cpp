@@ -103,7 +103,10 @@ TEST(FindWineProgram, SaysHowToInstallWineWhenThereIsNone) {
   TempDir tmp;
   const Result<WineProgram> found = FindWineProgram("", tmp.text());
   ASSERT_FALSE(found.ok());
-  for (const char* part : {"sudo apt-get install wine", "wine32:i386", "compile options"})
+  for (const char* part :
+       {"sudo apt-get install wine;", "compile options",
+        "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install "
+        "wine32:i386"})
     EXPECT_NE(found.error().Text().find(part), std::string::npos) << found.error().Text();
 }
 
