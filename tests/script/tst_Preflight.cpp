@@ -260,7 +260,7 @@ TEST(Refusals, AFolderOfTheExactNameHidesTheProgramBesideIt) {
   EXPECT_EQ(status.error().key, "preflightToolMissing");
   EXPECT_EQ(status.error().args.at(0), "Q3map.exe");
   std::filesystem::remove(root / "tools/Q3map.exe");
-  in.launchGame = 1;
+  in.launchGame = quarzel::CheckValue::Ticked;
   status = CheckBeforeScript(in);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().key, "preflightGameExeMissing");

@@ -189,7 +189,7 @@ TEST_F(WineSetup, AWineOfUnknownLayoutIsNotRefusedFor32BitTools) {
   const fs::path wrapper = test::WriteRecordingWine(m_tmp / "wrapper/wine", m_record);
   BuildInputs in = Inputs();
   in.wineProgram = wrapper.string();
-  in.launchGame = 1;
+  in.launchGame = quarzel::CheckValue::Ticked;
   test::WriteBytes(m_game / "MOHAA.exe", test::Pe32());
   const Result<ScriptRunner> runner = PrepareRunner(in);
   EXPECT_TRUE(runner.ok()) << runner.error().Text();
