@@ -154,7 +154,7 @@ std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs) {
 
 std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs) {
   std::vector<std::string> lines;
-  const auto pauseIf = [&lines](int check) {
+  const auto pauseIf = [&lines](CheckValue check) {
     if (IsSet(check)) lines.emplace_back("Pause");
   };
   lines.push_back(StageCommandLine(CompileStage::Bsp, inputs, dirs));

@@ -21,7 +21,7 @@
 #include "paths/MaxDirLen.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
 
 using quarzel::Form1;
 using quarzel::testing::FakeServices;

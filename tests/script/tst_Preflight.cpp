@@ -103,7 +103,7 @@ const auto Tools = [](const char* dir) {
 };
 const auto Launch = [](std::optional<Expansion> expansion, int state = 1) {
   return [expansion, state](BuildInputs& in, const TempDir&) {
-    in.launchGame = state;
+    in.launchGame = quarzel::CheckValueFromNumber(state);
     in.expansion = expansion;
   };
 };
@@ -243,6 +243,30 @@ TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   EXPECT_EQ(FindWithoutCase(root / "missing", "main"), std::nullopt);
 }
 
+#ifndef _WIN32
+// Wine takes the exact name first: a folder Q3map.exe hides a file q3map.exe beside it, as it
+// does the game's MOHAA.exe, and the tools would run the folder.
+TEST(Refusals, AFolderOfTheExactNameHidesTheProgramBesideIt) {
+  TempDir root;
+  root.Folder("tools/Q3map.exe");
+  root.File("tools/q3map.exe");
+  root.File("tools/MOHlight.exe");
+  root.Folder("game/MOHAA.exe");
+  root.File("game/mohaa.exe");
+  root.File("maps/test.map");
+  BuildInputs in = InputsBelow(root);
+  Status status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightToolMissing");
+  EXPECT_EQ(status.error().args.at(0), "Q3map.exe");
+  std::filesystem::remove(root / "tools/Q3map.exe");
+  in.launchGame = quarzel::CheckValue::Ticked;
+  status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightGameExeMissing");
+}
+#endif
+
 struct FolderRow {
   const char* name;
   std::optional<Expansion> expansion;
@@ -264,7 +288,7 @@ TEST_P(MapsFolders, AreMadeForTheCopy) {
   BuildInputs in = InputsBelow(root);
   in.expansion = row.expansion;
   in.gameType = row.gameType;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
 
   EXPECT_EQ(MapsFolderShown(in), row.shown);
   EXPECT_TRUE(SamePath(MapsFolder(in), root / "game" / PathFromUtf8(row.made))) << MapsFolder(in);
@@ -320,7 +344,7 @@ TEST(PrepareMapsFolder, MakesNothingWithoutCopy) {
   TempDir root;
   root.Folder("game");
   BuildInputs in = InputsBelow(root);
-  in.copyBsp = 2;  // grey is not ticked
+  in.copyBsp = quarzel::CheckValue::Grey;  // grey is not ticked
   EXPECT_TRUE(PrepareMapsFolder(in).ok());
   EXPECT_TRUE(fs::is_empty(root / "game"));
 }
@@ -332,7 +356,7 @@ TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
     TempDir root;
     root.Write(file, "compiled earlier");
     BuildInputs in = InputsBelow(root);
-    in.copyBsp = 1;
+    in.copyBsp = quarzel::CheckValue::Ticked;
     const Status status = PrepareMapsFolder(in);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
@@ -350,7 +374,7 @@ TEST(PrepareMapsFolder, SaysWhyTheFolderCannotBeMade) {
   in.gameDir = "/proc/self";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
   const Status status = PrepareMapsFolder(in);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().key, "preflightMapsFolderNotMade");
