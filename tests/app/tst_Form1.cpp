@@ -801,8 +801,11 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
-    const QString map = QStringLiteral("dm_harbour_at_night_with_rain_and_the_second_bridge.map");
-    m_form->List1->item(0)->setText(map);
+    const QString map =
+        QStringLiteral("dm_harbour_at_night_with_rain_and_the_second_bridge_over_the_river.map");
+    m_form->List1->clear();
+    m_form->List1->addItem(map);
+    m_form->List1->setCurrentRow(0);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const int before = m_form->statusBar()->height();
@@ -811,7 +814,8 @@ class Form1Test : public QObject {
     QTRY_VERIFY(!m_form->BuildRunning());
     QLabel* line = m_form->StatusLine;
     QCOMPARE(line->text(), m_form->StatusText());
-    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width());
+    QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width(),
+             qPrintable(line->text()));
     QTRY_VERIFY2(line->height() >= 2 * line->fontMetrics().lineSpacing(),
                  qPrintable(QString::number(line->height())));
     QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-long-status.png")));
