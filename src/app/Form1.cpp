@@ -75,10 +75,14 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 // file lacks them.
 const Message kToolsPrompt{
     "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
-const Message kGamePrompt{
-    "gameprompt",
-    "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
-    {}};
+// The example is where the game lies on this platform: in a Wine prefix on Linux.
+const Message kGamePrompt{"gameprompt",
+                          "Please choose the MOHAA main directory, e.g. %1",
+#ifdef _WIN32
+                          {"C:\\Program Files\\EA Games\\MOHAA"}};
+#else
+                          {"~/.wine/drive_c/Program Files/EA Games/MOHAA"}};
+#endif
 const Message kMapSourcePrompt{
     "mapprompt", "Please choose the map directory that holds the *.map files", {}};
 
@@ -616,9 +620,9 @@ bool Form1::OpenMap(const QString& mapFile) {
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  // Any file: one that is no map is said so when dropped, as on the command line.
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+    if (url.isLocalFile()) {
       event->acceptProposedAction();
       return;
     }
@@ -626,14 +630,19 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
+  // The first map among the files; else the first file, which OpenMap says is no map.
+  QString chosen;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
-      event->acceptProposedAction();
-      OpenMap(url.toLocalFile());
-      return;
+    if (!url.isLocalFile()) continue;
+    if (url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+      chosen = url.toLocalFile();
+      break;
     }
+    if (chosen.isEmpty()) chosen = url.toLocalFile();
   }
+  if (chosen.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenMap(chosen);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -771,6 +780,15 @@ void Form1::opengame_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
   const std::string folder =
       script::GameMapsFolder(inputs.gameDir, inputs.expansion, inputs.gameType);
+  // Before the first copy only the copy's folder is missing: the build makes it.
+  std::error_code ec;
+  if (!inputs.gameDir.empty() &&
+      std::filesystem::is_directory(script::LocalFolder(inputs.gameDir), ec) &&
+      !std::filesystem::is_directory(script::LocalFolder(folder), ec))
+    return ShowMessage({"nogamemapsyet",
+                        "The game's maps folder \"%1\" does not exist yet: the first build with "
+                        "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
+                        {folder}});
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -784,6 +802,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
+  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);
