@@ -1,6 +1,5 @@
 // Start-up and shut-down of the main window: every setting restored, the language listed and
 // applied, the map list filled, every setting written when the window closes.
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include "Render.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
+#include "WindowChecks.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -81,16 +81,14 @@ void WriteLanguage(const Fixture& program, const QString& name, const QByteArray
   QCOMPARE(file.write(text), text.size());
 }
 
-// The caption a control shows now (menu title, action or button text, frame title, label text,
-// or for an empty name the window title); a null QString when there is no such control.
+// The caption a control or menu shows now, or for an empty name the window title; a null
+// QString when there is no such control.
 QString CaptionOf(QWidget& window, const char* control) {
   if (*control == '\0') return window.windowTitle();
   QObject* o = window.findChild<QObject*>(QString::fromLatin1(control));
   if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
   if (auto* a = qobject_cast<QAction*>(o)) return a->text();
-  if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
-  if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
-  if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+  if (auto* w = qobject_cast<QWidget*>(o)) return quarzel::test::CaptionOf(w);
   return {};
 }
 
