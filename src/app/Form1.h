@@ -217,6 +217,8 @@ class Form1 final : public QMainWindow {
   void SetTabOrder();
   void ShowOptionsDialog();
   void SizeToDesign();
+  // What the controls need to show every caption whole, with the menu bar and status line.
+  QSize NeededSize() const;
   // The build's status line in the window's status bar.
   void CreateStatusLine();
   void ShowStatus(const Message& message);
@@ -233,6 +235,7 @@ class Form1 final : public QMainWindow {
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
+  std::optional<Message> m_status;
   QString m_statusText;
   // The language whose file Say last read, and its text (none when it could not be read): the
   // status line says something four times a second, and the file changes only when a language is
