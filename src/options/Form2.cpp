@@ -224,6 +224,15 @@ void Form2::KeepInSession() {
   KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
 }
 
+void Form2::ShowCaptions(const Form2Captions& captions) {
+  setWindowTitle(QString::fromStdString(captions.title));
+  Label2->setText(QString::fromStdString(captions.ownBspText));
+  Label3->setText(QString::fromStdString(captions.ownVisText));
+  Label4->setText(QString::fromStdString(captions.ownLightText));
+  Command4->setText(QString::fromStdString(captions.clear));
+  Command2->setText(QString::fromStdString(captions.cancel));
+}
+
 void Form2::FitToCaptions() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

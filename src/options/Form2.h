@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Captions.h"
 #include "common/Message.h"
 
 #include "options/OptionStrings.h"
@@ -38,6 +39,8 @@ class Form2 final : public QWidget {
 
   // Shows the session's values (again, after the session was loaded).
   void ShowSession();
+  // Shows the captions of the language in use; the others keep the designer's.
+  void ShowCaptions(const Form2Captions& captions);
 
   // OK: compose into the main window, enable it, hide.
   void Command1_Click();
