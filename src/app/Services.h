@@ -13,6 +13,13 @@ class QWidget;
 
 namespace quarzel {
 
+// The standard buttons of a message box, in the chosen language.
+struct MessageButtons {
+  QString ok = QStringLiteral("OK");
+  QString yes = QStringLiteral("Yes");
+  QString no = QStringLiteral("No");
+};
+
 // The platform services the windows use, injected so tests can replace them without global
 // state: the folder chooser, the script start, message boxes and the program's end.
 class Services {
@@ -31,9 +38,9 @@ class Services {
   virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
       const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
   // A message box with only an OK button.
-  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) = 0;
   // A question with Yes and No; true for Yes.
-  virtual bool Ask(QWidget* parent, const QString& question) = 0;
+  virtual bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) = 0;
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).

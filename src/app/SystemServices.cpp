@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include "paths/BrowseForFolder.h"
+#include "widgets/DesignerLayout.h"
 #ifndef _WIN32
 #include "app/WineWarmer.h"
 #endif
@@ -16,6 +18,9 @@
 namespace quarzel {
 
 namespace {
+
+// A dialog's title bar; the box keeps its size, as a message box does.
+constexpr Qt::WindowFlags kBoxFlags = widgets::kDialogFlags | Qt::MSWindowsFixedSizeDialogHint;
 
 class SystemServices final : public Services {
  public:
@@ -33,14 +38,18 @@ class SystemServices final : public Services {
     return script::StartScript(script, runner);
   }
 
-  void ShowMessage(QWidget* parent, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
+                    kBoxFlags);
+    box.button(QMessageBox::Ok)->setText(buttons.ok);
     box.exec();
   }
 
-  bool Ask(QWidget* parent, const QString& question) override {
+  bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, parent, kBoxFlags);
+    box.button(QMessageBox::Yes)->setText(buttons.yes);
+    box.button(QMessageBox::No)->setText(buttons.no);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }

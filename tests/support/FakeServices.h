@@ -54,9 +54,13 @@ class FakeServices final : public Services {
     processes.push_back(process);
     return std::unique_ptr<script::ScriptProcess>(std::make_unique<Watched>(process));
   }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool Ask(QWidget*, const QString& question) override {
+  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons) override {
+    messages << text;
+    messageButtons.push_back(buttons);
+  }
+  bool Ask(QWidget*, const QString& question, const MessageButtons& buttons) override {
     questions << question;
+    messageButtons.push_back(buttons);
     return askAnswer;
   }
   void EndProgram() override {
@@ -95,6 +99,7 @@ class FakeServices final : public Services {
   std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
   QStringList questions;
+  std::vector<MessageButtons> messageButtons;  // of the messages and questions, in turn
   std::vector<std::shared_ptr<FakeProcess>> processes;
   int endProgramCalls = 0;
 };
