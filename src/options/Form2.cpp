@@ -143,12 +143,16 @@ Form2::Form2()
 #ifndef _WIN32
   CreateWineFrame(*layout);
 #endif
-
   layout->addStretch(1);
 
   // Säubern, OK and Abbrechen at the bottom right, as designed.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kGap * 2);
+  // Today's way for those who want it: a console window of the build's own, only watched.
+  CheckConsole = MakeCheck(this, "CheckConsole", "Run the build in a console window of its own");
+  CheckConsole->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  buttons->addSpacing(kGap - 1);
+  buttons->addWidget(CheckConsole);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -263,6 +267,10 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
 
 std::string Form2::WineProgramSetting() const {
   return TextWine ? TextWine->text().toStdString() : std::string();
+}
+
+bool Form2::OwnConsoleSetting() const {
+  return CheckConsole && CheckConsole->checkState() == Qt::Checked;
 }
 
 std::string Form2::WinePrefixSetting() const {

@@ -48,6 +48,8 @@ class Form2 final : public QWidget {
   // The Wine block (POSIX): which Wine program and prefix builds use; "" for the defaults.
   std::string WineProgramSetting() const;
   std::string WinePrefixSetting() const;
+  // Setting "console": run the build in a console window of its own.
+  bool OwnConsoleSetting() const;
   // A modal choice of a file or folder: owner, title, start; "" when cancelled.
   using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
   // Replaces the file chooser of the Wine program and the folder chooser of the prefix.
@@ -72,6 +74,9 @@ class Form2 final : public QWidget {
   QPushButton* Command1;  // OK
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern
+
+  // Not a designer control: "Run the build in a console window of its own".
+  QCheckBox* CheckConsole = nullptr;  // setting "console"
 
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;
