@@ -4,23 +4,29 @@
 #                        (further arguments go to Quarzel: ./quarzel.sh start some.map)
 #   ./quarzel.sh check   build the program, run the logic and window tests (installs nothing)
 #   ./quarzel.sh test    install what is missing, build every configuration, run every test
-#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests)
+#   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests,
+#                        each ratio beside its goal; the Windows program too, under Wine)
 #   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
-  cmake ninja-build g++ pkg-config
+# What building and running Quarzel need (a build runs under Wine); start installs only these.
+run_packages=(
+  cmake ninja-build g++ pkg-config libvterm-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  wine wine64
+)
+# What the tests, the Windows build and the package need besides.
+test_packages=(
   googletest libgtest-dev libgmock-dev
-  wine wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
 )
 
-install_missing() {
+install_missing() { # package...
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -32,6 +38,20 @@ install_missing() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The game's tools and the game are 32-bit programs; Debian's wine runs them only with wine32,
+# which needs the i386 architecture. Said, not done: adding an architecture is the user's call.
+say_if_wine_lacks_32bit() {
+  command -v dpkg-query >/dev/null || return 0
+  dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' && return 0
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo="sudo "
+  cat >&2 <<MESSAGE
+Note: this Wine has no 32-bit part (wine32:i386 is not installed), and the game's map tools
+and the game are 32-bit programs: Quarzel starts, but a build cannot run them. Install it with
+  ${sudo}dpkg --add-architecture i386 && ${sudo}apt-get update && ${sudo}apt-get install wine32:i386
+MESSAGE
+}
 
 configure_build() { # dir, cmake args...
   local dir=$1; shift
@@ -47,14 +67,19 @@ build_program() { # dir, cmake args...
 }
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
-# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key).
+# machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
+# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
+# QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt
+  local dir=$1 qt vterm
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
-  configure_build "$dir" "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=OFF \
+  vterm=$(windows/vterm-mingw.sh prefix)
+  cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
+  # shellcheck disable=SC2086 # the names split at blanks
+  cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
 
 run_tests() { # dir, ctest args...
@@ -102,7 +127,7 @@ package_check() { # dir of the built program
 
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
-  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
 )
 
@@ -128,21 +153,32 @@ require_check_tools() {
 
 case "${1:-}" in
   start)
-    install_missing
-    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    install_missing "${run_packages[@]}"
+    say_if_wine_lacks_32bit
+    # A new tree without the tests (GoogleTest is not installed for start); one configured
+    # before keeps its settings.
+    tests=()
+    [ -f build/CMakeCache.txt ] || tests=(-DQUARZEL_TESTS=OFF)
+    build_program build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}"
     exec build/bin/quarzel "${@:2}"
     ;;
   check)
     require_check_tools
-    # A tree configured before keeps its settings; a new one gets the main configuration.
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # A tree configured before keeps its settings (the tests switched on, where start left them
+    # out); a new one gets the main configuration.
+    if [ ! -f build/CMakeCache.txt ]; then
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    elif grep -q '^QUARZEL_TESTS:BOOL=OFF$' build/CMakeCache.txt; then
+      cmake -S . -B build -DQUARZEL_TESTS=ON
+    fi
     cmake --build build --parallel "$jobs" --target quarzel_check
     ctest --test-dir build -L '^(logic|windows)$' --output-on-failure --parallel "$jobs" --timeout 600
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     # 1. The program and all native tiers: logic, windows (offscreen), end to end under Wine.
-    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_REQUIRE_ALL_TIERS=ON
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_REQUIRE_ALL_TIERS=ON \
+      -DQUARZEL_TESTS=ON
     run_tests build
     # 2. The same under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARZEL_SANITIZE=ON -DQUARZEL_BENCH=OFF \
@@ -161,7 +197,7 @@ case "${1:-}" in
     package_check build
     ;;
   bench)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     # The build benchmark asks Wine for short forms: a prefix of its own, made once.
     export WINEPREFIX="$PWD/build/bench-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -171,10 +207,15 @@ case "${1:-}" in
     build/bin/lang_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    # The Windows program under Wine against a bare window of the same MinGW Qt.
+    unset WINEPREFIX
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window" configure_windows build-win
+    bench/wine_startup_bench.sh build-win
     ;;
   windows)
-    install_missing
-    configure_windows build-win
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    # What the zip holds, none of the tests.
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist
     ;;
   *)

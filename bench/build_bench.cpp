@@ -58,8 +58,8 @@ quarzel::script::BuildInputs Inputs(const fs::path& root, const char* tools, con
   in.lightOptions = " -extra -final";
   in.expansion = quarzel::script::Expansion::AlliedAssault;
   in.gameType = quarzel::script::GameType::FreeForAll;
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Ticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   std::ofstream(root / maps / "test.map") << "map";
   return in;
 }

@@ -58,29 +58,55 @@ one_start() { # program
   done
   elapsed=$(( $(now_ms) - start ))
   hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo "$elapsed $hwm"
+  echo "$elapsed $hwm $(close_and_time "$pid")"
 }
 
-best() { # program -> "best-time best-hwm" over the runs
-  local t m bt= bm=
+# gone <pid>: the process has ended (a zombie not yet reaped counts as ended).
+gone() { [ ! -e "/proc/$1/stat" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# close_and_time <pid>: closes the main window as a close box does; microseconds from the
+# window gone to the process gone.
+close_and_time() { # pid
+  local id window_gone= deadline
+  id=$(xdotool search --onlyvisible --pid "$1" --name '^Quarzel$' 2>/dev/null | head -n 1)
+  python3 "$here/close_window.py" "$id"
+  deadline=$(( $(now_ms) + 20000000 ))
+  until gone "$1"; do
+    if [ -z "$window_gone" ] && ! xdotool search --onlyvisible --pid "$1" --name '^Quarzel$' >/dev/null 2>&1; then
+      window_gone=$(now_ms)
+    fi
+    if [ "$(now_ms)" -gt "$deadline" ]; then
+      echo "$1 was still running 20 s after its window was closed" >&2; kill "$1"; break
+    fi
+  done
+  local ended
+  ended=$(now_ms)
+  wait "$1" 2>/dev/null || true
+  echo $(( ended - ${window_gone:-$ended} ))
+}
+
+best() { # program -> "best-time best-hwm worst-exit" over the runs
+  local t m x bt= bm= wx=0
   one_start "$1" >/dev/null  # warm the file cache, untimed
   for _ in $(seq "$runs"); do
     one_start "$1" > "$work/one.txt"
-    read -r t m < "$work/one.txt"
+    read -r t m x < "$work/one.txt"
     if [ -z "$bt" ] || [ "$t" -lt "$bt" ]; then bt=$t; fi
     if [ -z "$bm" ] || [ "$m" -lt "$bm" ]; then bm=$m; fi
+    if [ "$x" -gt "$wx" ]; then wx=$x; fi
   done
-  echo "$bt $bm"
+  echo "$bt $bm $wx"
 }
 
 best "$quarzel" > "$work/quarzel.txt"
-best "$bare" > "$work/empty.txt"
-read -r qt qm < "$work/quarzel.txt"
-read -r et em < "$work/empty.txt"
-awk -v qt="$qt" -v et="$et" -v qm="$qm" -v em="$em" -v runs="$runs" 'BEGIN {
+best "$bare" > "$work/bare.txt"
+read -r qt qm qx < "$work/quarzel.txt"
+read -r et em ex < "$work/bare.txt"
+awk -v qt="$qt" -v et="$et" -v qm="$qm" -v em="$em" -v qx="$qx" -v ex="$ex" -v runs="$runs" 'BEGIN {
   printf "start-up until the window is shown, best of %d (Xvfb, xdotool)\n", runs
   printf "  quarzel      %8.1f ms   peak memory %7.1f MB\n", qt / 1000, qm / 1024
   printf "  bare window  %8.1f ms   peak memory %7.1f MB\n", et / 1000, em / 1024
-  printf "  ratio        %8.2f x (target at most 1.10 x)   memory %5.2f x (target at most 1.10 x)\n", qt / et, qm / em
+  printf "  ratio        %8.2f x (goal at most 1.10 x)   memory %5.2f x (goal at most 1.10 x)\n", qt / et, qm / em
+  printf "closed: from the window gone to the process gone, worst of %d\n", runs
+  printf "  quarzel      %8.1f ms (goal at most 300 ms)   bare window %8.1f ms\n", qx / 1000, ex / 1000
 }'

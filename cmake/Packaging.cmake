@@ -20,6 +20,26 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quarzel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The licence as Debian keeps it: share/doc/quarzel/copyright in the machine-readable form, the
+# whole of LICENSE as its licence text; the README beside it, which messages send users to.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE quarzel_licence)
+string(REGEX REPLACE "\n$" "" quarzel_licence "${quarzel_licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" quarzel_licence "${quarzel_licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" quarzel_licence "${quarzel_licence}")
+string(REGEX REPLACE "\n" "\n " quarzel_licence "${quarzel_licence}")
+file(WRITE ${CMAKE_BINARY_DIR}/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: Quarzel\n\n"
+  "Files: *\n"
+  "Copyright: the Quarzel developers\n"
+  "License: GPL-3+\n"
+  " Quarzel is free software: you can redistribute it and/or modify it under the terms of\n"
+  " the GNU General Public License as published by the Free Software Foundation, either\n"
+  " version 3 of the License, or (at your option) any later version. The text of version 3\n"
+  " follows.\n .\n ${quarzel_licence}\n")
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarzel)
+
 # bin/quarzel: a relative link, so the tree can be moved (and packaged) as a whole.
 file(RELATIVE_PATH quarzel_link_target /p/${CMAKE_INSTALL_BINDIR}
      /p/${QUARZEL_INSTALL_PROGRAM_DIR}/quarzel)

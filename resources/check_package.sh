@@ -104,7 +104,23 @@ for lang in English Deutsch; do
   [ -s "$usr/lib/quarzel/lang/$lang.lang" ] || fault "usr/lib/quarzel/lang/$lang.lang is missing"
 done
 
-# 4. The desktop entry and the icons it names.
+# 4. The licence: Debian's copyright file, in the machine-readable form, naming the GPL version 3
+# or later and holding its text.
+copyright=$usr/share/doc/quarzel/copyright
+if [ -f "$copyright" ]; then
+  [ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fault "usr/share/doc/quarzel/copyright is not in the machine-readable format (no Format line)"
+  grep -qx 'License: GPL-3+' "$copyright" ||
+    fault "usr/share/doc/quarzel/copyright names no 'License: GPL-3+'"
+  grep -q '^ *GNU GENERAL PUBLIC LICENSE$' "$copyright" && grep -q '^ *Version 3, 29 June 2007$' "$copyright" ||
+    fault "usr/share/doc/quarzel/copyright does not hold the text of the GNU GPL version 3"
+else
+  fault "usr/share/doc/quarzel/copyright is missing"
+fi
+[ -s "$usr/share/doc/quarzel/README.md" ] ||
+  fault "usr/share/doc/quarzel/README.md, where messages send users, is missing"
+
+# 5. The desktop entry and the icons it names.
 desktop=$usr/share/applications/quarzel.desktop
 if [ -f "$desktop" ]; then
   [ "$(head -n 1 "$desktop")" = "[Desktop Entry]" ] ||
@@ -139,7 +155,7 @@ else
   fault "usr/share/applications/quarzel.desktop is missing"
 fi
 
-# 5. The program, started from the unpacked root through its link.
+# 6. The program, started from the unpacked root through its link.
 if [ "$faults" -eq 0 ]; then
   "$here/check_installed_start.sh" "$usr/bin/quarzel" ||
     fault "the program unpacked into $root did not start as installed"

@@ -57,11 +57,16 @@ endforeach()
 # The release check: the zip made from this build (in the build tree), unzipped into a fresh Wine
 # prefix, started with the real Windows platform on an Xvfb, a map built through cmd with
 # stand-in tools, the settings read back from the registry (windows/release-check.sh).
-if(QUARZEL_WITH_QT AND CMAKE_CROSSCOMPILING)
+if(QUARZEL_TESTS AND QUARZEL_WITH_QT AND CMAKE_CROSSCOMPILING)
   add_executable(quarzel_window_hands ${PROJECT_SOURCE_DIR}/windows/check/window.c)
   target_compile_options(quarzel_window_hands PRIVATE -municode -Wall -Wextra -Werror)
   target_link_options(quarzel_window_hands PRIVATE -municode)
   target_link_libraries(quarzel_window_hands PRIVATE gdi32)
+  # Both tests make the zip through the build's one release folder: one at a time.
+  add_test(NAME ReleaseZipIsTheSameTwiceWithLicenceAndResources
+    COMMAND ${PROJECT_SOURCE_DIR}/windows/check/same-zip.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/same-zip)
+  set_tests_properties(ReleaseZipIsTheSameTwiceWithLicenceAndResources PROPERTIES TIMEOUT 600
+    LABELS installed RESOURCE_LOCK quarzel_release_folder)
   find_program(QUARZEL_XVFB Xvfb)
   find_program(QUARZEL_XDOTOOL xdotool)
   if(NOT QUARZEL_XVFB OR NOT QUARZEL_XDOTOOL)
@@ -69,6 +74,7 @@ if(QUARZEL_WITH_QT AND CMAKE_CROSSCOMPILING)
   else()
     add_test(NAME ReleaseZipStartsBuildsAndKeepsItsSettings
       COMMAND sh -c "'${PROJECT_SOURCE_DIR}/windows/make-zip.sh' '${CMAKE_BINARY_DIR}' '${CMAKE_BINARY_DIR}/dist' >/dev/null && '${PROJECT_SOURCE_DIR}/windows/release-check.sh' '${CMAKE_BINARY_DIR}/dist/Quarzel-${PROJECT_VERSION}-windows-x64.zip' '${CMAKE_BINARY_DIR}/release-check' '$<TARGET_FILE:quarzel_standin_recorder>' '$<TARGET_FILE:quarzel_window_hands>'")
-    set_tests_properties(ReleaseZipStartsBuildsAndKeepsItsSettings PROPERTIES TIMEOUT 600 LABELS installed)
+    set_tests_properties(ReleaseZipStartsBuildsAndKeepsItsSettings PROPERTIES TIMEOUT 600 LABELS installed
+      RESOURCE_LOCK quarzel_release_folder)
   endif()
 endif()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # make-zip.sh <Windows build folder> <dist folder>: dist/Quarzel-<version>-windows-x64.zip, one
 # folder holding quarzel.exe, the Qt DLLs and plugins it needs, the MinGW runtime DLLs, lang/,
-# README.txt and the licence texts; the DLLs and the program are stripped.
+# README.txt, Quarzel's LICENSE.txt and the other licence texts; the DLLs and the program are
+# stripped. Two zips of one commit are the same bytes: every time in them (the PE headers', the
+# entries') is the commit's time (or SOURCE_DATE_EPOCH), names sorted, modes fixed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -14,6 +16,11 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "$build is no configured build folder (no CMAKE_PROJECT_VERSION in its CMakeCache.txt)"
 qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")
 qt=$(cd "$qt/../../.." && pwd)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$here/.." log -1 --format=%ct 2>/dev/null ||
+                      stat -c %Y "$here/../CMakeLists.txt")
+fi
+export SOURCE_DATE_EPOCH  # strip writes it into each PE header instead of the time of day
 name=Quarzel-$version-windows-x64
 stage=$build/release/$name
 rm -rf "$build/release"
@@ -31,21 +38,35 @@ cp /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/MinGW-w64-copyright.txt"
+# libvterm (MIT), linked into the program, from the build windows/vterm-mingw.sh made.
+vterm=$(sed -n 's/^QUARZEL_VTERM_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -n "$vterm" ] && [ -f "$vterm/DEBIAN-COPYRIGHT.txt" ]; then
+  cp "$vterm/DEBIAN-COPYRIGHT.txt" "$licences/libvterm-copyright.txt"
+fi
 qt_source=$(sed -n 's/^source package: qt6-base //p' "$qt/KEY.txt" 2>/dev/null || true)
 sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/README.txt" |
   sed 's/$/\r/' >"$stage/README.txt"
-for file in "$licences"/*.txt; do sed -i 's/\r*$/\r/' "$file"; done
+cp "$here/../LICENSE" "$stage/LICENSE.txt"
+for file in "$licences"/*.txt "$stage/LICENSE.txt"; do sed -i 's/\r*$/\r/' "$file"; done
 
-find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# A PE file needs no symbol table at all: its exports are a table of their own.
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-all {} +
 x86_64-w64-mingw32-strip --strip-all "$stage/quarzel.exe"
+# The Qt DLLs come built, with the time of their build in their export tables.
+find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec python3 "$here/pe-time.py" "$SOURCE_DATE_EPOCH" {} +
 
 # What a start needs; a folder without plugins/ starts no window and says nothing.
 for file in quarzel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
     plugins/styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
-    lang/English.lang lang/Deutsch.lang README.txt licences/LGPL-3.txt; do
+    lang/English.lang lang/Deutsch.lang README.txt LICENSE.txt licences/LGPL-3.txt; do
   [ -f "$stage/$file" ] || fail "$file is missing from the release folder $stage"
 done
 
+# Nothing of this machine or this moment in the archive: fixed modes, one time, sorted names, no
+# extra fields (uid, gid, Unix times); zip writes local time, so in UTC.
+find "$stage" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "$dist/$name.zip"
-(cd "$build/release" && zip -q -r -9 -X "$dist/$name.zip" "$name")
+(cd "$build/release" && find "$name" -print | LC_ALL=C sort |
+  TZ=UTC zip -q -9 -X -@ "$dist/$name.zip")
 echo "$dist/$name.zip"

@@ -41,12 +41,12 @@ BuildRun::BuildRun(Services& services, QObject* parent)
 BuildRun::~BuildRun() = default;
 
 bool BuildRun::Start(const script::BuildInputs& inputs, const Question& mayStartAnother) {
-  // What the script itself refuses, then what would make it fail once started.
-  for (const Status& check : {script::CheckScriptInputs(inputs), script::CheckBeforeScript(inputs)})
-    if (!check.ok()) {
-      emit refused(check.error());
-      return false;
-    }
+  // What the script itself refuses and what would make it fail once started, an empty
+  // directory first.
+  if (const Status check = script::CheckBuild(inputs); !check.ok()) {
+    emit refused(check.error());
+    return false;
+  }
   // Which Wine and prefix run the script, and what they cannot run.
   const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
   if (!runner.ok()) {

@@ -29,12 +29,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "widgets/HoverText.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
-#include "widgets/WrappingButtons.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
@@ -42,8 +40,6 @@
 #include "localisation/LanguageDiscovery.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
-#include "widgets/Controls.h"
-#include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
@@ -51,7 +47,11 @@
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "settings/Registry.h"
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
+#include "widgets/HoverText.h"
+#include "widgets/WrappingButtons.h"
 
 namespace quarzel {
 
@@ -74,7 +74,8 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 
 // The prompts of the three folder choices; German in the designer, English when the language
 // file lacks them.
-const Message kToolsPrompt{"toolsprompt", "Please choose the 'MOHAA-Tools' directory", {}};
+const Message kToolsPrompt{
+    "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
 const Message kGamePrompt{
     "gameprompt",
     "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
@@ -115,8 +116,8 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_form2(std::make_unique<options::Form2>()),
-      m_form3(std::make_unique<localisation::Form3>()),
+      m_form2(std::make_unique<options::Form2>(m_session)),
+      m_form3(std::make_unique<localisation::Form3>(m_session)),
       m_run(new BuildRun(services, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
@@ -165,6 +166,8 @@ Form1::Form1(Services& services)
   connect(opengame, &QAction::triggered, this, &Form1::opengame_Click);
   connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
+  ShowSession();
+  KeepInSession();
   // The build says how it goes in the status line and the pane; what stops it in a message box.
   connect(m_run, &BuildRun::statusMessage, this, &Form1::ShowStatus);
   connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
@@ -203,7 +206,9 @@ Form1::Form1(Services& services)
 
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
-  m_form3->setHooks({[this] { setlang(); }, [this] { setEnabled(true); }});
+  connect(m_form3.get(), &localisation::Form3::applyLanguage, this, &Form1::setlang);
+  connect(m_form3.get(), &localisation::Form3::enableMainWindow, this,
+          [this] { setEnabled(true); });
   // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
   widgets::ShowOnHover(*Text5, [this] {
     QStringList lines;
@@ -412,47 +417,107 @@ void Form1::SetTabOrder() {
 }
 
 script::BuildInputs Form1::CurrentBuildInputs() const {
+  const settings::Session& session = m_session;
   script::BuildInputs inputs;
-  inputs.toolsDir = Utf8(Text7->text());
-  inputs.gameDir = Utf8(Text5->text());
-  inputs.mapSourceDir = Utf8(Text4->text());
-  const QList<QListWidgetItem*> selected = List1->selectedItems();
-  inputs.mapItem = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
-  inputs.bspOptions = Utf8(Text1->text());
-  inputs.visOptions = Utf8(Text2->text());
-  inputs.lightOptions = Utf8(Text3->text());
-  inputs.wineProgram = m_form2->WineProgramSetting();
-  inputs.winePrefix = m_form2->WinePrefixSetting();
+  inputs.toolsDir = session.toolsDir;
+  inputs.gameDir = session.gameDir;
+  inputs.mapSourceDir = session.mapSourceDir;
+  inputs.mapItem = session.selectedMap;
+  inputs.bspOptions = session.bspOptions;
+  inputs.visOptions = session.visOptions;
+  inputs.lightOptions = session.lightOptions;
+  inputs.wineProgram = session.wineProgram;
+  inputs.winePrefix = session.winePrefix;
+  inputs.gameType = session.gameType;
+  inputs.expansion = session.expansion;
+  inputs.pauseAfterBsp = session.pauseAfterBsp;
+  inputs.pauseAfterVis = session.pauseAfterVis;
+  inputs.pauseAfterLight = session.pauseAfterLight;
+  inputs.pauseAfterCompile = session.pauseAfterCompile;
+  inputs.copyBsp = session.copyBsp;
+  inputs.launchGame = session.launchGame;
   inputs.ownConsole = m_form2->OwnConsoleSetting();
-
-  if (Option2->isChecked()) {
-    inputs.gameType = script::GameType::SinglePlayer;
-  } else if (Option3->isChecked()) {
-    inputs.gameType = script::GameType::FreeForAll;
-  } else if (Option4->isChecked()) {
-    inputs.gameType = script::GameType::Objective;
-  }
-  if (Option1[0]->isChecked()) {
-    inputs.expansion = script::Expansion::AlliedAssault;
-  } else if (Option1[1]->isChecked()) {
-    inputs.expansion = script::Expansion::Spearhead;
-  } else if (Option1[2]->isChecked()) {
-    inputs.expansion = script::Expansion::Breakthrough;
-  }
-
-  inputs.pauseAfterBsp = widgets::CheckNumber(*Check1);
-  inputs.pauseAfterVis = widgets::CheckNumber(*Check2);
-  inputs.pauseAfterLight = widgets::CheckNumber(*Check3);
-  inputs.pauseAfterCompile = widgets::CheckNumber(*Check4);
-  inputs.copyBsp = widgets::CheckNumber(*Check5);
-  inputs.launchGame = widgets::CheckNumber(*Check6);
   return inputs;
 }
 
+namespace {
+
+// A group's selection as the session holds it: an optional enum of the buttons' order.
+template <typename Choice>
+std::optional<int> PositionOf(const std::optional<Choice>& choice) {
+  return choice ? std::optional<int>(static_cast<int>(*choice)) : std::nullopt;
+}
+
+template <typename Choice>
+std::optional<Choice> ChoiceOf(std::optional<int> position) {
+  return position ? std::optional<Choice>(static_cast<Choice>(*position)) : std::nullopt;
+}
+
+}  // namespace
+
+void Form1::ShowSession() {
+  m_showing = true;
+  widgets::ShowText(*Text7, m_session.toolsDir);
+  widgets::ShowText(*Text5, m_session.gameDir);
+  widgets::ShowText(*Text4, m_session.mapSourceDir);
+  widgets::ShowText(*Text1, m_session.bspOptions);
+  widgets::ShowText(*Text2, m_session.visOptions);
+  widgets::ShowText(*Text3, m_session.lightOptions);
+  widgets::ShowValue(*Check1, m_session.pauseAfterBsp);
+  widgets::ShowValue(*Check2, m_session.pauseAfterVis);
+  widgets::ShowValue(*Check3, m_session.pauseAfterLight);
+  widgets::ShowValue(*Check4, m_session.pauseAfterCompile);
+  widgets::ShowValue(*Check5, m_session.copyBsp);
+  widgets::ShowValue(*Check6, m_session.launchGame);
+  widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
+  widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
+  m_showing = false;
+}
+
+void Form1::KeepInSession() {
+  const std::pair<QLineEdit*, std::string settings::Session::*> fields[] = {
+      {Text7, &settings::Session::toolsDir},     {Text5, &settings::Session::gameDir},
+      {Text4, &settings::Session::mapSourceDir}, {Text1, &settings::Session::bspOptions},
+      {Text2, &settings::Session::visOptions},   {Text3, &settings::Session::lightOptions},
+  };
+  for (const auto& [field, place] : fields)
+    connect(field, &QLineEdit::textChanged, this, [this, field, place] {
+      if (!m_showing) m_session.*place = Utf8(field->text());
+    });
+  const std::pair<QCheckBox*, CheckValue settings::Session::*> boxes[] = {
+      {Check1, &settings::Session::pauseAfterBsp},
+      {Check2, &settings::Session::pauseAfterVis},
+      {Check3, &settings::Session::pauseAfterLight},
+      {Check4, &settings::Session::pauseAfterCompile},
+      {Check5, &settings::Session::copyBsp},
+      {Check6, &settings::Session::launchGame},
+  };
+  for (const auto& [box, place] : boxes)
+    connect(box, &QCheckBox::stateChanged, this, [this, box, place] {
+      if (!m_showing) m_session.*place = widgets::ValueOf(*box);
+    });
+  for (QRadioButton* button : GameTypeButtons())
+    connect(button, &QRadioButton::toggled, this, [this] {
+      if (!m_showing)
+        m_session.gameType = ChoiceOf<GameType>(widgets::SelectedOf(GameTypeButtons()));
+    });
+  for (QRadioButton* button : Option1)
+    connect(button, &QRadioButton::toggled, this, [this] {
+      if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
+    });
+  connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+}
+
+void Form1::NoteSelectedMap() {
+  const QList<QListWidgetItem*> selected = List1->selectedItems();
+  m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
+}
+
 void Form1::SetOptionStrings(const options::OptionStrings& strings) {
-  Text1->setText(QString::fromStdString(strings.bsp));
-  Text2->setText(QString::fromStdString(strings.vis));
-  Text3->setText(QString::fromStdString(strings.light));
+  m_session.bspOptions = strings.bsp;
+  m_session.visOptions = strings.vis;
+  m_session.lightOptions = strings.light;
+  ShowSession();
 }
 
 void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(*m_form2, *this); }
@@ -534,15 +599,17 @@ void Form1::Form_Initialize() {
   // A settings file that cannot be read would otherwise give the defaults without a word, and
   // the next save would write over what the user had. Said once the language is known.
   const Status store = settings::CheckSettingsStore();
-  // The switches, own texts, directories, flags, game type and expansion, in table order.
-  settings::LoadSettings({this, m_form2.get(), m_form3.get()});
-  UpdateToolCaptions();
+  m_session = settings::LoadSession();
+  const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
-  SetOptionStrings(options::ComposeOptionStrings(m_form2->Switches(), m_form2->OwnCommandTexts()));
+  SetOptionStrings(options::ComposeOptionStrings(m_session));
+  m_form2->ShowSession();
+  UpdateToolCaptions();
   langy();
   setlang();
   Command6_Click();
-  SelectMapItem(QString::fromStdString(settings::ReadLastMap()));
+  SelectMapItem(QString::fromStdString(lastMap));
+  NoteSelectedMap();
   if (!store.ok()) ShowMessage(store.error());
 }
 
@@ -608,12 +675,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  // Only a selection is remembered: an empty list (a folder not there today) keeps the last.
-  std::optional<std::string> lastMap;
-  if (const QList<QListWidgetItem*> selected = List1->selectedItems(); !selected.isEmpty())
-    lastMap = Utf8(selected.front()->text());
-  if (const Status saved = settings::SaveSettings({this, m_form2.get(), m_form3.get()}, lastMap);
-      !saved.ok())
+  if (const Status saved = settings::SaveSession(m_session); !saved.ok())
     ShowMessage(saved.error());
   m_services.EndProgram();
 }
@@ -621,7 +683,7 @@ void Form1::Form_Unload() {
 void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, Say(message)); }
 
 QString Form1::Say(const Message& message) const {
-  const std::optional<std::string> language = m_form3->SelectedLanguage();
+  const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   if (!language) return QString::fromStdString(message.Text());
   const std::filesystem::path file =
       localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
@@ -634,23 +696,20 @@ QString Form1::Say(const Message& message) const {
 }
 
 void Form1::langy() {
-  const std::optional<std::string> stored = settings::StoredLanguageChoice();
-  localisation::langy(*m_form3, this, m_services.ProgramFolder(),
-                      QString::fromStdString(stored.value_or("0")),
+  const bool firstStart = !m_session.language;
+  localisation::langy(m_session, this, m_services.ProgramFolder(),
                       [this](const Message& message) { ShowMessage(message); });
   // A first start speaks the system's language; a stored position keeps its meaning.
-  if (!stored && m_form3->SelectedPosition() == 0) {
-    std::vector<std::string> names;
-    for (int i = 0; i < m_form3->List1->count(); ++i)
-      names.push_back(Utf8(m_form3->List1->item(i)->text()));
-    m_form3->SetSelectedPosition(
-        localisation::FirstStartLanguage(names, Utf8(m_services.SystemLocaleName())));
-  }
+  if (firstStart && settings::SelectedLanguagePosition(m_session) == 0)
+    settings::ChooseLanguage(m_session,
+                             localisation::FirstStartLanguage(m_session.languageNames,
+                                                              Utf8(m_services.SystemLocaleName())));
+  m_form3->ShowSession();
 }
 
 void Form1::setlang() {
   m_messagesFile.clear();  // applying a language reads its file anew, once for all texts
-  const std::optional<std::string> language = m_form3->SelectedLanguage();
+  const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   std::optional<std::string> text;
   localisation::setlang({this, m_form2.get(), m_form3.get()}, language,
                         m_services.ProgramFolder(),
@@ -748,12 +807,13 @@ void Form1::opengame_Click() {
                       {folder}});
 }
 
-void Form1::closee_Click() { m_services.EndProgram(); }
+// The same way out as the close box, so the session's changes are saved.
+void Form1::closee_Click() { close(); }
 
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
-  connect(box, &QDialog::finished, this, [this] { setEnabled(true); });
+  connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);
 }

@@ -16,6 +16,7 @@
 #include "options/OptionStrings.h"
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
+#include "settings/Session.h"
 
 class QAction;
 class QCheckBox;
@@ -43,8 +44,8 @@ namespace options {
 class Form2;
 }
 
-// The main window "Quarzel". Its controls are the live settings: the handlers and the other
-// windows read and write them directly by their designer names.
+// The main window "Quarzel". It owns the session, shows its part of it in its controls and
+// writes every change of them back; the dialogs show theirs.
 class Form1 final : public QMainWindow {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(Form1)
@@ -71,10 +72,12 @@ class Form1 final : public QMainWindow {
   // The About box while it is open, otherwise null.
   frmAbout* AboutBox() const { return m_about; }
   Services& PlatformServices() { return m_services; }
+  // Everything Quarzel keeps, as this run holds it now.
+  settings::Session& CurrentSession() { return m_session; }
 
-  // The values one build reads, taken verbatim from the controls.
+  // The values one build reads, taken from the session.
   script::BuildInputs CurrentBuildInputs() const;
-  // Writes the composed option strings into Text1, Text2, Text3.
+  // The composed option strings into the session and Text1, Text2, Text3.
   void SetOptionStrings(const options::OptionStrings& strings);
 
   // Ändern in the stage frames: open the compile options dialog.
@@ -99,7 +102,7 @@ class Form1 final : public QMainWindow {
   void Command7_Click();
   void Command5_Click();
   void Command4_Click();
-  // File > Close: ends the program at once, without saving.
+  // File > Close: closes the window as its close box does (saves, then ends the program).
   void closee_Click();
   // File > Open map folder / Open game maps folder: the map source directory, or the maps
   // folder the copy line copies into, in the system's file manager.
@@ -190,6 +193,12 @@ class Form1 final : public QMainWindow {
 
  private:
   void langy();
+  // Shows the session's values in the controls; every change of a control goes back to it.
+  void ShowSession();
+  void KeepInSession();
+  // The map list's selection into the session.
+  void NoteSelectedMap();
+  std::array<QRadioButton*, 3> GameTypeButtons() const { return {Option2, Option3, Option4}; }
   QString ChooseFolder(const Message& prompt, QLineEdit& field);
   // Label2..4 from the tools directory; runs whenever Text7 changes.
   void UpdateToolCaptions();
@@ -212,6 +221,8 @@ class Form1 final : public QMainWindow {
   void ShowOutputPane(bool shown);
 
   Services& m_services;
+  settings::Session m_session;
+  bool m_showing = false;  // the session is being shown: nothing to write back
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;
   QPointer<frmAbout> m_about;

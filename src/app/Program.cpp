@@ -1,7 +1,10 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QToolTip>
 
+#include "app/EndSignals.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -19,6 +22,16 @@ void PrepareApplication() {
   // left on screen (the options dialog opened from VIS) must not keep it alive, and a message
   // box closed during start-up must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Tooltips are windows of their own: on Windows they take neither the window's font nor its
+  // colours (Wine gave a serif face, light grey). The designer font, black on the pale yellow
+  // of Windows' own tooltips, in every state.
+  QToolTip::setFont(widgets::DesignerFont());
+  QPalette tips = QToolTip::palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    tips.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    tips.setColor(group, QPalette::ToolTipText, Qt::black);
+  }
+  QToolTip::setPalette(tips);
 }
 
 QString MapArgument(const QStringList& arguments) {
@@ -30,12 +43,15 @@ QString MapArgument(const QStringList& arguments) {
 
 int RunProgram(Services& services, const QStringList& arguments) {
   Form1 form(services);
+  // Taken before the start-up, so that a signal during it is not the end without a save.
+  EndSignals endSignals([&form] { form.close(); });
   form.Form_Initialize();
   if (const QString map = MapArgument(arguments); !map.isEmpty()) form.OpenMap(map);
   // Shown only now, with every setting, caption and the map list in place.
   widgets::CentreOnScreen(form);
   form.show();
   services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
+  endSignals.Listen();
   return QApplication::exec();
 }
 

@@ -11,6 +11,13 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 
+// Where the licence text is, as each form of Quarzel ships it.
+#ifdef _WIN32
+#define QUARZEL_LICENCE_FILE "LICENSE.txt beside quarzel.exe"
+#else
+#define QUARZEL_LICENCE_FILE "/usr/share/doc/quarzel/copyright; LICENSE in the source"
+#endif
+
 namespace quarzel {
 
 frmAbout::frmAbout()
@@ -43,8 +50,8 @@ frmAbout::frmAbout()
       this, "lblDescription",
       "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
       "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
-      "Quarzel is free software by the Quarzel developers. Please report problems on the "
-      "Quarzel issue tracker.");
+      "Quarzel is free software under the GNU GPL version 3 or later (" QUARZEL_LICENCE_FILE "). "
+      "To report a problem, see " QUARZEL_REPORT_FILE ".");
   lblDescription->setFont(widgets::NearestFont(
       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
        QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")},
@@ -56,6 +63,7 @@ frmAbout::frmAbout()
   cmdOK->setMinimumWidth(widgets::Twips(1215));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+  connect(this, &QDialog::finished, this, &frmAbout::enableMainWindow);
 
   // The icon at the left, beside it the texts one below the other, OK at the bottom right.
   auto* texts = new QVBoxLayout;

@@ -9,7 +9,7 @@ namespace quarzel {
 
 // The About box: icon, name, version, author and a short description, and one button "OK"
 // that is both default and cancel button. Parentless (the main window makes it transient for
-// itself when it shows it) and deleted when it closes.
+// itself when it shows it) and deleted when it closes. It tells its owner through a signal.
 class frmAbout final : public QDialog {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(frmAbout)
@@ -30,6 +30,10 @@ class frmAbout final : public QDialog {
   QLabel* Label1;  // author
   QLabel* lblDescription;
   QPushButton* cmdOK;
+
+ signals:
+  // The box has closed, whichever way: give the main window its input back.
+  void enableMainWindow();
 
  protected:
   // Esc presses OK, as the cancel button does.

@@ -15,6 +15,5 @@ constexpr CheckValue CheckValueFromNumber(int number) {
 
 // Only a ticked box counts as set; grey (2) does not.
 constexpr bool IsSet(CheckValue value) { return value == CheckValue::Ticked; }
-constexpr bool IsSet(int checkState) { return checkState == 1; }
 
 }  // namespace quarzel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,13 +11,15 @@ namespace quarzel {
 
 // A text for the user, said in the chosen language: the key of the language file's "Messages"
 // section, the English text that stands when the file lacks the key, and the values of its
-// placeholders %1 … %9 (the names, paths and numbers, never translated).
+// placeholders %1 … %9 (the names, paths and numbers, never translated). A control is named by
+// its caption: %{key:English} stands for the caption of the main window's caption key `key` in
+// the language in use, "English" being the program's own English caption.
 struct Message {
   std::string key;
   std::string english;
   std::vector<std::string> args;
 
-  // The English text with its placeholders filled: what tests and logs read.
+  // The English text with its captions and placeholders filled: what tests and logs read.
   std::string Text() const;
 };
 
@@ -28,6 +31,12 @@ inline std::string TextOf(const std::optional<Message>& message) {
 // `pattern` with %1 … %9 replaced by args[0] … args[8] and "%%" by "%". A placeholder without
 // its value stays as written, so a translation that names one too many loses nothing.
 std::string FillPlaceholders(std::string_view pattern, const std::vector<std::string>& args);
+
+// `pattern` with every caption reference %{key:English} replaced by captionOf(key), or by its
+// English part when that gives nothing (or captionOf is empty). A reference without its closing
+// brace stays as written.
+std::string FillCaptions(std::string_view pattern,
+                         const std::function<std::optional<std::string>(std::string_view)>& captionOf);
 
 // The outcome of an operation the user is told about: a value, or a message that says what went
 // wrong and what to do.

@@ -5,18 +5,14 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QVariant>
 #include <QWidget>
 
 #include "localisation/CaptionTable.h"
-#include "localisation/Form3.h"
 #include "localisation/IniFile.h"
 #include "localisation/LanguageDiscovery.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
-#include "settings/TextForms.h"
 
 namespace quarzel::localisation {
 
@@ -115,31 +111,23 @@ void setlang(const LanguageForms& forms, const std::optional<std::string>& langu
   if (forms.form3 != nullptr) forms.form3->show();
 }
 
-void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const Message&)>& showMessage) {
-  chooser.List1->clear();
+void langy(settings::Session& session, QWidget* form1, const std::filesystem::path& programFolder,
+           const std::function<void(const Message&)>& showMessage) {
+  const std::string storedChoice = session.language.value_or("0");
   if (form1 != nullptr) form1->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
-  const LanguageList list = DiscoverLanguages(programFolder, storedChoice.toStdString());
+  LanguageList list = DiscoverLanguages(programFolder, storedChoice);
   if (form1 != nullptr) form1->unsetCursor();
   QCoreApplication::processEvents();
-  for (const std::string& name : list.names) chooser.List1->addItem(QString::fromStdString(name));
-  // A stored choice that selects nothing stays stored until the user picks a language, so a
-  // language file missing for one run does not lose it.
-  if (storedChoice.trimmed() != QStringLiteral("-1") && (list.error || list.selected < 0)) {
-    chooser.List1->setProperty(settings::kKeptChoiceProperty, storedChoice);
-    QObject::connect(chooser.List1, &QListWidget::itemSelectionChanged, chooser.List1, [&chooser] {
-      if (!chooser.List1->selectedItems().isEmpty())
-        chooser.List1->setProperty(settings::kKeptChoiceProperty, QVariant());
-    });
-  }
+  session.languageNames = std::move(list.names);
   for (const Message& notice : list.notices)
     if (showMessage) showMessage(notice);
-  if (list.error) {
-    if (showMessage) showMessage(*list.error);
-    return;
-  }
-  chooser.SetSelectedPosition(list.selected);
+  if (list.error && showMessage) showMessage(*list.error);
+  // A stored choice that selects nothing stays stored until the user picks a language, so a
+  // language file missing for one run does not lose it; only "-1" itself means none.
+  const bool none = QString::fromStdString(storedChoice).trimmed() == QStringLiteral("-1");
+  if (list.error ? none : list.selected >= 0 || none)
+    settings::ChooseLanguage(session, list.error ? -1 : list.selected);
 }
 
 }  // namespace quarzel::localisation

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "common/Message.h"
+#include "settings/Session.h"
 
 class QWidget;
 
 namespace quarzel::localisation {
-
-class Form3;
 
 // The three windows whose captions the language sets, found by their controls' object names.
 struct LanguageForms {
@@ -50,12 +49,12 @@ void setlang(const LanguageForms& forms, const std::optional<std::string>& langu
              const std::function<void(const Message&)>& showMessage,
              std::optional<std::string>* textRead = nullptr);
 
-// The window part of langy: fills the chooser from DiscoverLanguages (the main window shows the
-// hourglass while the folder is listed) and selects the stored position, or shows
+// The window part of langy: the session's languages from DiscoverLanguages (the main window
+// shows the hourglass while the folder is listed) and its choice the stored position, or
 // Error1Message() through showMessage. Its notices (a file without a language name, a stored
-// position past the end) go to showMessage too. A stored
-// choice that selects nothing is kept on the list (kKeptChoiceProperty) until the user picks.
-void langy(Form3& chooser, QWidget* form1, const std::filesystem::path& programFolder,
-           const QString& storedChoice, const std::function<void(const Message&)>& showMessage);
+// position past the end) go to showMessage too. A stored choice that selects nothing stays in
+// the session until the user picks.
+void langy(settings::Session& session, QWidget* form1, const std::filesystem::path& programFolder,
+           const std::function<void(const Message&)>& showMessage);
 
 }  // namespace quarzel::localisation

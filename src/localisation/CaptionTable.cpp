@@ -2,9 +2,11 @@
 
 namespace quarzel::localisation {
 
+namespace {
+
 // Several rows share a key: "chg" names all six change buttons, "lbl2" the three labels of the
 // options dialog, and "caption" is the title of Form2 and of Form3.
-const std::array<CaptionRow, 40> kCaptionTable = {{
+constexpr CaptionRow kRows[] = {
     {"Form1", "file", "Form1", "file", "File"},
     {"Form1", "langee", "Form1", "lan", "Language"},
     {"Form1", "chlang", "Form1", "chlang", "change language"},
@@ -45,6 +47,10 @@ const std::array<CaptionRow, 40> kCaptionTable = {{
     {"Form2", "Command4", "Form2", "cmd4", "Clear"},
     {"Form2", "Command2", "Form2", "cmd2", "Cancel"},
     {"Form3", "", "Form3", "caption", "choose language"},
-}};
+};
+
+}  // namespace
+
+const std::span<const CaptionRow> kCaptionTable = kRows;
 
 }  // namespace quarzel::localisation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <string_view>
 
 namespace quarzel::localisation {
@@ -15,7 +15,7 @@ struct CaptionRow {
   std::string_view defaultText;  // English text used when the file lacks the key
 };
 
-// The 40 captions in the order setlang applies them.
-extern const std::array<CaptionRow, 40> kCaptionTable;
+// The captions in the order setlang applies them.
+extern const std::span<const CaptionRow> kCaptionTable;
 
 }  // namespace quarzel::localisation

@@ -18,10 +18,10 @@ constexpr int kTitleBarRoom = 96;
 
 }  // namespace
 
-Form3::Form3(Hooks hooks)
+Form3::Form3(settings::Session& session)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_hooks(std::move(hooks)) {
+      m_session(session) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("choose language"));
   widgets::UseDesignerLook(*this);
@@ -46,14 +46,26 @@ Form3::Form3(Hooks hooks)
   // Closing (or Esc) only hides, nothing applied: the list and its selection must survive for
   // the next opening.
   widgets::LeaveOnCloseOrEscape(*this, [this] {
-    if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
+    emit enableMainWindow();
     hide();
+  });
+  // The user's choice is the session's at once: the messages speak it before ok.
+  connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!m_showing) settings::ChooseLanguage(m_session, SelectedPosition());
   });
   FitToCaptions();
   Form_Load();
+  ShowSession();
 }
 
-void Form3::setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+void Form3::ShowSession() {
+  m_showing = true;
+  List1->clear();
+  for (const std::string& name : m_session.languageNames)
+    List1->addItem(QString::fromStdString(name));
+  SetSelectedPosition(settings::SelectedLanguagePosition(m_session));
+  m_showing = false;
+}
 
 void Form3::FitToCaptions() {
   setMinimumSize(0, 0);
@@ -86,11 +98,15 @@ std::optional<std::string> Form3::SelectedLanguage() const {
   return List1->item(position)->text().toStdString();
 }
 
-void Form3::Form_Load() { SetSelectedPosition(-1); }
+void Form3::Form_Load() {
+  m_showing = true;
+  SetSelectedPosition(-1);
+  m_showing = false;
+}
 
 void Form3::Command1_Click() {
-  if (m_hooks.runSetlang) m_hooks.runSetlang();
-  if (m_hooks.enableMainWindow) m_hooks.enableMainWindow();
+  emit applyLanguage();
+  emit enableMainWindow();
   hide();
 }
 

@@ -2,30 +2,28 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "settings/Session.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace quarzel::localisation {
 
-// The language chooser: a list of the languages and "ok". Created once by its owner, without a
-// parent, and only ever hidden, so the list and its selection live as long as the program.
+// The language chooser: a list of the languages and "ok". Shows the session's languages and
+// choice, and writes the user's choice back to it. Made without a parent and only ever hidden.
+// It reaches its owner through two signals.
 class Form3 final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(Form3)
 
  public:
-  // What the owner (the main window) does for the chooser.
-  struct Hooks {
-    std::function<void()> runSetlang;        // apply the selected language
-    std::function<void()> enableMainWindow;  // give the main window its input back
-  };
+  explicit Form3(settings::Session& session);
 
-  explicit Form3(Hooks hooks = {});
-  void setHooks(Hooks hooks);
+  // Shows the session's languages and choice (again, after start-up found them).
+  void ShowSession();
 
   // Selected position in List1, -1 when nothing is selected.
   int SelectedPosition() const;
@@ -39,11 +37,18 @@ class Form3 final : public QWidget {
   QListWidget* List1 = nullptr;
   QPushButton* Command1 = nullptr;
 
+ signals:
+  // ok: apply the chosen language.
+  void applyLanguage();
+  // ok, the close box or Esc: give the main window its input back.
+  void enableMainWindow();
+
  private:
   void Form_Load();
   void Command1_Click();
 
-  Hooks m_hooks;
+  settings::Session& m_session;
+  bool m_showing = false;  // the session is being shown: nothing to write back
 };
 
 }  // namespace quarzel::localisation

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxIniValueLength = 254;
 //   section header) is ignored;
 // - only the first section of a name counts, and in it only the first line of a key;
 // - lines end in CR LF, LF or a lone CR; a NUL byte ends the text of its line;
-// - the text is decoded by DecodeLanguageText (UTF-8 byte-order mark skipped).
+// - the text is decoded by DecodeLanguageText (UTF-16 after its mark, a UTF-8 mark skipped).
 std::string ReadIniValue(std::string_view section, std::string_view key,
                          std::string_view defaultValue, const std::filesystem::path& path);
 

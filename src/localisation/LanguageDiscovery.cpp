@@ -20,6 +20,28 @@ std::string_view NameOfEntry(std::string_view entry, std::string_view folder) {
   return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
 }
 
+// A name for a message: invalid bytes as U+FFFD, so the message stays valid text.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = DecodeUtf8(name, at);
+    if (length == 0) {
+      shown += "\xEF\xBF\xBD";
+      ++at;
+    } else {
+      shown.append(name.substr(at, length));
+      at += length;
+    }
+  }
+  return shown;
+}
+
+// A whole decimal number, with or without a sign, however large.
+bool IsWholeNumber(std::string_view text) {
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
@@ -48,23 +70,35 @@ LanguageList DiscoverLanguages(const std::filesystem::path& programFolder,
                                   {std::string(NameOfEntry(entry, folder)), folder}});
         continue;
       }
+      if (!IsValidUtf8(*name)) {
+        // Shown and chosen as text, the name would no longer lead back to its file.
+        result.notices.push_back({"languageFileNameNotText",
+                                  "The name of the file \"%1\" in the language folder \"%2\" "
+                                  "is not valid UTF-8 text, so it cannot be shown or chosen and "
+                                  "is left out of the language list. Rename the file.",
+                                  {ShownName(NameOfEntry(entry, folder)), folder}});
+        continue;
+      }
       result.names.push_back(std::move(*name));
     }
     const auto position = settings::ParseLanguageIndex(storedChoice);
     const int last = static_cast<int>(result.names.size()) - 1;
-    if (!position || (last < 0 && *position != -1)) {
+    // A whole number past the int range is a position past the list's end, not a fault.
+    const bool beyondRange = !position && IsWholeNumber(storedChoice);
+    if ((!position && !beyondRange) || (last < 0 && (beyondRange || *position != -1))) {
       result.error = Error1Message();
       return result;
     }
-    if (*position < -1 || *position > last) {
+    if (beyondRange || *position < -1 || *position > last) {
       // The folder is fine: the language chosen last has gone (a file removed or renamed).
       result.notices.push_back(
           {"languageChoiceNotListed",
            "The language chosen last (position %1 of the language list) is not in the list any "
            "more, which holds %2 languages now: its file was removed or renamed. The windows "
-           "keep their captions until you choose a language with \"change language\"; until "
+           "keep their captions until you choose a language with \"%{chlang:change language}\"; until "
            "then the choice stays stored for the next start.",
-           {std::to_string(*position), std::to_string(result.names.size())}});
+           {beyondRange ? std::string(storedChoice) : std::to_string(*position),
+            std::to_string(result.names.size())}});
       return result;
     }
     result.selected = *position;
@@ -87,8 +121,8 @@ Message Error1Message() {
   return {"langy",
           "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder 'lang' "
           "is in the same directory as Quarzel.exe and that there are min. 2 files in it. pls "
-          "send errcode to %1",
-          {QUARZEL_CONTACT_ADDRESS}};
+          "send errcode to the Quarzel developers: the file %1 that came with Quarzel says how.",
+          {QUARZEL_REPORT_FILE}};
 }
 
 }  // namespace quarzel::localisation

@@ -5,8 +5,9 @@
 
 namespace quarzel::localisation {
 
-// The text of a language file as UTF-8: a leading UTF-8 byte-order mark is dropped; the rest is
-// taken as UTF-8 when all of it is valid UTF-8, otherwise as the ANSI code page (DecodeAnsi).
+// The text of a language file as UTF-8: after a UTF-16 byte-order mark (either order) the rest
+// is UTF-16; a leading UTF-8 byte-order mark is dropped; the rest is taken as UTF-8 when all of
+// it is valid UTF-8, otherwise as the ANSI code page (DecodeAnsi).
 std::string DecodeLanguageText(std::string_view bytes);
 
 // Windows-1252 to UTF-8. Every byte maps to one code point; the five bytes the code page leaves

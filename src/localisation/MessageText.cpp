@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "localisation/CaptionTable.h"
 #include "localisation/IniFile.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/LanguageText.h"
@@ -33,13 +34,34 @@ std::string LineBreaksOf(std::string_view fileText) {
   return text;
 }
 
+std::string CaptionNamed(std::string_view caption) {
+  std::string named;
+  for (const char c : caption) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (named.empty() || named.back() == ' ')) continue;
+    named += blank ? ' ' : c;
+  }
+  while (!named.empty() && (named.back() == ' ' || named.back() == ':')) named.pop_back();
+  return named;
+}
+
 std::string SayMessage(const Message& message, std::string_view languageText) {
-  if (message.key.empty()) return message.Text();
-  const std::string found =
-      LookupIniValue(languageText, kMessagesSection, message.key, kAbsent, kMaxMessageLength);
-  // An empty translation would leave the user with an empty box.
-  if (found == kAbsent || found.empty()) return message.Text();
-  return FillPlaceholders(LineBreaksOf(found), message.args);
+  std::string pattern = message.english;
+  if (!message.key.empty()) {
+    const std::string found =
+        LookupIniValue(languageText, kMessagesSection, message.key, kAbsent, kMaxMessageLength);
+    // An empty translation would leave the user with an empty box.
+    if (found != kAbsent && !found.empty()) pattern = LineBreaksOf(found);
+  }
+  // The captions as this language's file gives them to the window, so a message names what the
+  // user sees there.
+  const auto captionOf = [languageText](std::string_view key) -> std::optional<std::string> {
+    for (const CaptionRow& row : kCaptionTable)
+      if (row.form == "Form1" && row.key == key)
+        return CaptionNamed(LookupIniValue(languageText, row.section, row.key, row.defaultText));
+    return std::nullopt;
+  };
+  return FillPlaceholders(FillCaptions(pattern, captionOf), message.args);
 }
 
 std::optional<std::string> ReadMessageTexts(const std::filesystem::path& languageFile) {

@@ -16,9 +16,13 @@ inline constexpr std::string_view kMessagesSection = "Messages";
 // break (an INI value has to fit on one line).
 std::string LineBreaksOf(std::string_view fileText);
 
+// A caption as a message names it: blanks run together, without the colon at its end.
+std::string CaptionNamed(std::string_view caption);
+
 // The message said in the language whose file text (UTF-8) is given: the value of its key in
-// [Messages] with its placeholders filled, or the English text when the file has no such key
-// or leaves it empty. The values of the placeholders are never translated.
+// [Messages], or the English text when the file has no such key or leaves it empty, with its
+// caption references filled by the captions this file gives the main window (CaptionNamed) and
+// its placeholders filled. The values of the placeholders are never translated.
 std::string SayMessage(const Message& message, std::string_view languageText);
 
 // The text of the language file at `languageFile`, decoded as setlang decodes it, for

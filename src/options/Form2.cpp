@@ -22,7 +22,6 @@
 namespace quarzel::options {
 
 using widgets::CentreOnScreen;
-using widgets::CheckNumber;
 using widgets::LeaveOnCloseOrEscape;
 using widgets::MakeButton;
 using widgets::MakeCheck;
@@ -97,18 +96,17 @@ void MakeOwnText(QGroupBox* frame, QGridLayout* grid, QLabel*& label, const char
   grid->setAlignment(label, Qt::AlignLeft | Qt::AlignBottom);
 }
 
-template <std::size_t N>
-std::array<int, N> Values(const std::array<QCheckBox*, N>& boxes) {
-  std::array<int, N> values{};
-  for (std::size_t i = 0; i < N; ++i) values[i] = CheckNumber(*boxes[i]);
-  return values;
-}
-
 }  // namespace
 
-Form2::Form2()
+OptionStrings ComposeOptionStrings(const settings::Session& session) {
+  return ComposeOptionStrings({session.bspSwitches, session.visSwitches, session.lightSwitches},
+                              {session.bspOwnText, session.visOwnText, session.lightOwnText});
+}
+
+Form2::Form2(settings::Session& session)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_session(session) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Compilier Einstellungen"));
   UseDesignerLook(*this);
@@ -171,11 +169,64 @@ Form2::Form2()
   // The dialog keeps its state for the whole run: the close box and Esc leave as Abbrechen.
   LeaveOnCloseOrEscape(*this, [this] { Command2_Click(); });
 
+  ShowSession();
+  KeepInSession();
   FitToCaptions();
   CentreOnScreen(*this);
 }
 
 Form2::~Form2() = default;
+
+namespace {
+
+// The session's places of the controls of one kind, in the order of the dialog's arrays.
+template <std::size_t N>
+void ShowSwitches(const std::array<QCheckBox*, N>& boxes, const std::array<CheckValue, N>& values) {
+  for (std::size_t i = 0; i < N; ++i) widgets::ShowValue(*boxes[i], values[i]);
+}
+
+template <std::size_t N>
+void KeepSwitches(const std::array<QCheckBox*, N>& boxes, std::array<CheckValue, N>& values,
+                  const bool& showing) {
+  for (std::size_t i = 0; i < N; ++i)
+    QObject::connect(boxes[i], &QCheckBox::stateChanged, boxes[i], [&values, &showing, i, boxes] {
+      if (!showing) values[i] = widgets::ValueOf(*boxes[i]);
+    });
+}
+
+void KeepText(QLineEdit* field, std::string& text, const bool& showing) {
+  if (field == nullptr) return;
+  // The field's text as it stands, not the signal's: a filter may have changed it since.
+  QObject::connect(field, &QLineEdit::textChanged, field, [field, &text, &showing] {
+    if (!showing) text = field->text().toStdString();
+  });
+}
+
+}  // namespace
+
+void Form2::ShowSession() {
+  m_showing = true;
+  ShowSwitches(Check3, m_session.bspSwitches);
+  ShowSwitches(Check2, m_session.visSwitches);
+  ShowSwitches(Check1, m_session.lightSwitches);
+  widgets::ShowText(*Text1, m_session.bspOwnText);
+  widgets::ShowText(*Text2, m_session.visOwnText);
+  widgets::ShowText(*Text3, m_session.lightOwnText);
+  if (TextWine) widgets::ShowText(*TextWine, m_session.wineProgram);
+  if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
+  m_showing = false;
+}
+
+void Form2::KeepInSession() {
+  KeepSwitches(Check3, m_session.bspSwitches, m_showing);
+  KeepSwitches(Check2, m_session.visSwitches, m_showing);
+  KeepSwitches(Check1, m_session.lightSwitches, m_showing);
+  KeepText(Text1, m_session.bspOwnText, m_showing);
+  KeepText(Text2, m_session.visOwnText, m_showing);
+  KeepText(Text3, m_session.lightOwnText, m_showing);
+  KeepText(TextWine, m_session.wineProgram, m_showing);
+  KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
+}
 
 void Form2::FitToCaptions() {
   setMinimumSize(0, 0);
@@ -183,14 +234,8 @@ void Form2::FitToCaptions() {
   SizeWindow(*this, TwipsSize(5745, 6360), false);
 }
 
-SwitchStates Form2::Switches() const { return {Values(Check3), Values(Check2), Values(Check1)}; }
-
-OwnTexts Form2::OwnCommandTexts() const {
-  return {Text1->text().toStdString(), Text2->text().toStdString(), Text3->text().toStdString()};
-}
-
 void Form2::Command1_Click() {
-  emit composeIntoMainWindow(ComposeOptionStrings(Switches(), OwnCommandTexts()));
+  emit composeIntoMainWindow(ComposeOptionStrings(m_session));
   emit enableMainWindow();
   hide();
 }
@@ -265,16 +310,8 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
   connect(CommandWinePrefix, &QPushButton::clicked, this, &Form2::CommandWinePrefix_Click);
 }
 
-std::string Form2::WineProgramSetting() const {
-  return TextWine ? TextWine->text().toStdString() : std::string();
-}
-
 bool Form2::OwnConsoleSetting() const {
   return CheckConsole && CheckConsole->checkState() == Qt::Checked;
-}
-
-std::string Form2::WinePrefixSetting() const {
-  return TextWinePrefix ? TextWinePrefix->text().toStdString() : std::string();
 }
 
 void Form2::SetWineChoosers(Chooser program, Chooser prefix) {

@@ -9,6 +9,7 @@
 #include "common/Message.h"
 
 #include "options/OptionStrings.h"
+#include "settings/Session.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -19,9 +20,12 @@ class QPushButton;
 
 namespace quarzel::options {
 
-// The compile options dialog "Compilier Einstellungen": the 14 stage switches and the three
-// own command texts. Created once, only shown and hidden; its controls are the live settings.
-// It knows nothing of the main window: it reaches it through two signals.
+// The option strings of the session's switches and own texts, as the dialog's OK composes them.
+OptionStrings ComposeOptionStrings(const settings::Session& session);
+
+// The compile options dialog "Compilier Einstellungen": the stage switches, the own command
+// texts and the Wine block of the session, which it shows and keeps up to date with every
+// change. It knows nothing of the main window: it reaches it through two signals.
 class Form2 final : public QWidget {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(Form2)
@@ -29,26 +33,22 @@ class Form2 final : public QWidget {
  public:
   // Parentless on purpose: a disabled parent would disable the dialog too. The main window
   // makes it transient for itself when it shows it.
-  Form2();
+  explicit Form2(settings::Session& session);
   ~Form2() override;
 
-  // The switch values and own texts as they stand now.
-  SwitchStates Switches() const;
-  OwnTexts OwnCommandTexts() const;
+  // Shows the session's values (again, after the session was loaded).
+  void ShowSession();
 
   // OK: compose into the main window, enable it, hide.
   void Command1_Click();
   // Abbrechen: enable the main window, hide; nothing is reset or recomposed.
   void Command2_Click();
-  // Säubern: untick all 14 switches; the dialog stays, the own texts stay.
+  // Säubern: untick every switch; the dialog stays, the own texts stay.
   void Command4_Click();
   // Takes its designed size, or more where the captions of the language need it.
   void FitToCaptions();
 
-  // The Wine block (POSIX): which Wine program and prefix builds use; "" for the defaults.
-  std::string WineProgramSetting() const;
-  std::string WinePrefixSetting() const;
-  // Setting "console": run the build in a console window of its own.
+  // Run the build in a console window of its own.
   bool OwnConsoleSetting() const;
   // A modal choice of a file or folder: owner, title, start; "" when cancelled.
   using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
@@ -81,10 +81,10 @@ class Form2 final : public QWidget {
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;
   QLabel* LabelWine = nullptr;
-  QLineEdit* TextWine = nullptr;  // setting "wine"
+  QLineEdit* TextWine = nullptr;
   QPushButton* CommandWine = nullptr;
   QLabel* LabelWinePrefix = nullptr;
-  QLineEdit* TextWinePrefix = nullptr;  // setting "wineprefix"
+  QLineEdit* TextWinePrefix = nullptr;
   QPushButton* CommandWinePrefix = nullptr;
 
  signals:
@@ -97,7 +97,11 @@ class Form2 final : public QWidget {
   void CreateWineFrame(QBoxLayout& layout);
   void CommandWine_Click();
   void CommandWinePrefix_Click();
+  // Every change of a control written to the session.
+  void KeepInSession();
 
+  settings::Session& m_session;
+  bool m_showing = false;  // the session is being shown: nothing to write back
   Chooser m_chooseWineProgram;
   Chooser m_chooseWinePrefix;
   std::function<QString(const quarzel::Message&)> m_say;

@@ -9,7 +9,7 @@ namespace quarzel::options {
 namespace {
 
 template <std::size_t N>
-std::string ComposeStage(const std::array<int, N>& states,
+std::string ComposeStage(const std::array<CheckValue, N>& states,
                          const std::array<std::string_view, N>& captions,
                          const std::string& ownText) {
   std::string result;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/CheckValue.h"
+
 namespace quarzel::options {
 
 // Switch captions of the compile options dialog, in index order. They are the switch texts
@@ -14,11 +16,11 @@ inline constexpr std::array<std::string_view, 2> kVisSwitchCaptions{" -fast", " 
 inline constexpr std::array<std::string_view, 6> kLightSwitchCaptions{
     " -verbose", " -extra", " -final", " -fast", " -notrace", " -vertex"};
 
-// The 14 switch check boxes as check values: 0 unticked, 1 ticked, 2 grey.
+// The switch check boxes of the three stages.
 struct SwitchStates {
-  std::array<int, 6> bsp{};    // Check3(0..5)
-  std::array<int, 2> vis{};    // Check2(0..1)
-  std::array<int, 6> light{};  // Check1(0..5)
+  std::array<CheckValue, 6> bsp{};    // Check3(0..5)
+  std::array<CheckValue, 2> vis{};    // Check2(0..1)
+  std::array<CheckValue, 6> light{};  // Check1(0..5)
 };
 
 // The free texts under "Eigene Kommandobefehle:", one per stage, as typed.

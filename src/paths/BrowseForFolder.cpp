@@ -11,11 +11,12 @@
 namespace quarzel::paths {
 
 QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
-                        [[maybe_unused]] const FolderChooserTexts& texts) {
+                        const FolderChooserTexts& texts) {
 #ifdef _WIN32
   HWND window = owner != nullptr ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
   return QString::fromStdString(
-      ShellBrowseForFolder(prompt.toStdString(), startFolder.toStdString(), window));
+      ShellBrowseForFolder(prompt.toStdString(), startFolder.toStdString(),
+                           texts.selection.toStdString(), window));
 #else
   FolderChooserDialog dialog(prompt, startFolder, owner, texts);
   if (owner != nullptr) dialog.setWindowModality(Qt::WindowModal);

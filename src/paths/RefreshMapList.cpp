@@ -16,6 +16,10 @@ namespace quarzel::paths {
 
 void RefreshMapList(QListWidget& List1, QWidget& form, const QString& directory,
                     const std::function<void()>& afterListing) {
+  // The map the user had chosen stays chosen when the folder still holds it: the next build
+  // must build that one, not whichever happens to come first.
+  const QList<QListWidgetItem*> selected = List1.selectedItems();
+  const QString kept = selected.isEmpty() ? QString() : selected.front()->text();
   List1.clear();
   const std::string suffix = MapSuffix();
   std::vector<DirectoryEntry> entries;
@@ -39,7 +43,13 @@ void RefreshMapList(QListWidget& List1, QWidget& form, const QString& directory,
     if (const auto item = MapListItem(prefix, entries[i]))
       items.append(QString::fromUtf8(item->data(), static_cast<qsizetype>(item->size())));
   List1.addItems(items);
-  if (List1.count() > 0) List1.setCurrentRow(0);
+  if (List1.count() == 0) return;
+  int row = kept.isEmpty() ? -1 : static_cast<int>(items.indexOf(kept));
+  if (row < 0 && !kept.isEmpty())  // renamed in another letter case only
+    for (qsizetype i = 0; i < items.size() && row < 0; ++i)
+      if (items[i].compare(kept, Qt::CaseInsensitive) == 0) row = static_cast<int>(i);
+  List1.setCurrentRow(std::max(row, 0));
+  List1.scrollToItem(List1.currentItem());
 }
 
 }  // namespace quarzel::paths

@@ -9,10 +9,11 @@ class QWidget;
 
 namespace quarzel::paths {
 
-// Refills List1 with the map source files of `directory` and selects the first: clears the
-// list, shows the hourglass on `form` while the directory is listed, runs afterListing (the
-// main window sets Label1 there) before the pointer comes back, then adds the items in
-// listing order. A missing or unreadable directory leaves the list empty and unselected.
+// Refills List1 with the map source files of `directory`: clears the list, shows the hourglass
+// on `form` while the directory is listed, runs afterListing (the main window sets Label1 there)
+// before the pointer comes back, then adds the items in listing order. The map selected before
+// stays selected when it is still listed (also in another letter case), else the first is. A
+// missing or unreadable directory leaves the list empty and unselected.
 void RefreshMapList(QListWidget& List1, QWidget& form, const QString& directory,
                     const std::function<void()>& afterListing = {});
 

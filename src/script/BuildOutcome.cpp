@@ -130,13 +130,13 @@ BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
     if (end.kind == ScriptEnd::Kind::Exited && end.code != 0)
       return {BuildOutcome::Kind::NoBsp,
               {"statusNoBspExitCode",
-               "build.bat ended with exit code %2 and BSP wrote no %1 \xE2\x80\x94 tick 'pause "
-               "after BSP' to read its output",
+               "build.bat ended with exit code %2 and BSP wrote no %1 \xE2\x80\x94 tick "
+               "'%{pausbsp:pause after BSP}' to read its output",
                {record.bspName, ExitCodeText(end.code)}}};
     return {BuildOutcome::Kind::NoBsp,
             {"statusNoBsp",
-             "BSP wrote no %1: the compile failed \xE2\x80\x94 tick 'pause after BSP' to read its "
-             "output",
+             "BSP wrote no %1: the compile failed \xE2\x80\x94 tick '%{pausbsp:pause after BSP}' "
+             "to read its output",
              {record.bspName}}};
   }
 
@@ -149,8 +149,8 @@ BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
     if (!copy || copy->size != bsp->size || !Differs(*copy, record.copyBefore))
       return {BuildOutcome::Kind::CopyMissing,
               {"statusNotCopied",
-               "%1 built in %2, but %3 was not copied to %4 \xE2\x80\x94 tick 'pause after "
-               "compile' to read why",
+               "%1 built in %2, but %3 was not copied to %4 \xE2\x80\x94 tick "
+               "'%{pauscom:pause after compile}' to read why",
                {record.mapItem, took, record.bspName, record.mapsFolderShown}}};
     if (record.launch)
       return {BuildOutcome::Kind::Built,

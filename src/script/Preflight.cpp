@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "common/TextCase.h"
+#include "script/Build.h"
 #include "script/ScriptLines.h"
 
 #include <system_error>
@@ -13,26 +14,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names the user sees for the fields (English captions; the language file's message
-// text names them in its own words).
-constexpr const char* kToolsField = "'MOHAA-Tools'";
-constexpr const char* kGameField = "'MOHAA Game Directory'";
+// The fields, named by the captions the window shows them with in the language in use.
+constexpr const char* kToolsField = "'%{MOHAATOOL:MOHAA-Tools}'";
+constexpr const char* kGameField = "'%{MOHASource:MOHAA Game Directory}'";
 
 struct Lookup {
   std::optional<fs::path> found;
   std::error_code error;  // set when the folder could not be read
 };
 
-// `programs`: only what is not a folder counts (a folder named Q3map.exe runs nothing).
-Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
+Lookup FindEntry(const fs::path& dir, std::string_view name) {
   Lookup lookup;
   std::error_code ec;
-  const auto fits = [programs](const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(path, ignored) && !(programs && fs::is_directory(path, ignored));
-  };
   const fs::path exact = dir / PathFromUtf8(name);
-  if (fits(exact)) {
+  if (fs::exists(exact, ec)) {
     lookup.found = exact;
     return lookup;
   }
@@ -47,11 +42,23 @@ Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
       lookup.error = ec;
       return lookup;
     }
-    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fits(it->path())) {
+    std::error_code ignored;
+    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fs::exists(it->path(), ignored)) {
       lookup.found = it->path();
       return lookup;
     }
   }
+  return lookup;
+}
+
+// The entry Wine and Windows take for the name: the exact name when it exists, else the first
+// entry of the folder that matches without regard to case. `programs`: when that entry is a
+// folder nothing is found, since a folder named Q3map.exe runs nothing, even with a file
+// q3map.exe beside it.
+Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
+  Lookup lookup = FindEntry(dir, name);
+  std::error_code ec;
+  if (programs && lookup.found && fs::is_directory(*lookup.found, ec)) lookup.found.reset();
   return lookup;
 }
 
@@ -82,12 +89,12 @@ Status CheckTool(const BuildInputs& inputs, const char* tool, const char* stages
     return Message{"preflightToolsUnreadable",
                    "The " + std::string(kToolsField) +
                        " directory \"%1\" could not be read (%2). Check that you may open it, "
-                       "or choose another one with its 'change' button.",
+                       "or choose another one with its '%{chg:change}' button.",
                    {inputs.toolsDir, lookup.error.message()}};
   return Message{"preflightToolMissing",
                  std::string("%1 is not in the ") + kToolsField +
                      " directory \"%2\", but %3 need it. Choose the folder that holds "
-                     "Q3map.exe and MOHlight.exe with its 'change' button.",
+                     "Q3map.exe and MOHlight.exe with its '%{chg:change}' button.",
                  {tool, inputs.toolsDir, stages}};
 }
 
@@ -101,14 +108,14 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
   if (inputs.toolsDir.empty())
     return Message{"preflightToolsEmpty",
                    std::string("Choose the ") + kToolsField +
-                       " directory first (its 'change' button): it holds Q3map.exe and "
+                       " directory first (its '%{chg:change}' button): it holds Q3map.exe and "
                        "MOHlight.exe, which compile the map.",
                    {}};
   if (!IsFolder(inputs.toolsDir))
     return Message{"preflightToolsMissing",
                    "The " + std::string(kToolsField) +
                        " directory \"%1\" does not exist. Choose the folder that holds "
-                       "Q3map.exe and MOHlight.exe with its 'change' button.",
+                       "Q3map.exe and MOHlight.exe with its '%{chg:change}' button.",
                    {inputs.toolsDir}};
   if (Status bsp = CheckTool(inputs, "Q3map.exe", "BSP and VIS"); !bsp.ok()) return bsp;
   if (Status light = CheckTool(inputs, "MOHlight.exe", "LIGHT"); !light.ok()) return light;
@@ -116,21 +123,21 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
   if (inputs.gameDir.empty())
     return Message{"preflightGameEmpty",
                    std::string("Choose the ") + kGameField +
-                       " first (its 'change' button): every compile stage is given it with "
+                       " first (its '%{chg:change}' button): every compile stage is given it with "
                        "-gamedir.",
                    {}};
   if (!IsFolder(inputs.gameDir))
     return Message{"preflightGameMissing",
                    "The " + std::string(kGameField) +
                        " \"%1\" does not exist. Choose the game's main folder with its "
-                       "'change' button.",
+                       "'%{chg:change}' button.",
                    {inputs.gameDir}};
 
   if (IsSet(inputs.launchGame)) {
     const std::string_view exe = Part(GameExecutable(inputs.expansion));
     if (exe.empty())
       return Message{"preflightNoExpansion",
-                     "'Launch MOH after compile' is ticked, but no expansion is chosen: choose "
+                     "'%{startm:Launch MOH after compile}' is ticked, but no expansion is chosen: choose "
                      "Allied Assault, Spearhead or Breakthrough, or untick it.",
                      {}};
     const Lookup lookup = Find(PathFromUtf8(inputs.gameDir), exe, true);
@@ -139,10 +146,19 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
                      std::string("%1 is not in the ") + kGameField +
                          " \"%2\", so the game cannot be started after the build. Choose the "
                          "folder that holds it, choose the expansion you have, or untick "
-                         "'Launch MOH after compile'.",
+                         "'%{startm:Launch MOH after compile}'.",
                      {std::string(exe), inputs.gameDir}};
   }
   return {};
+}
+
+Status CheckBuild(const BuildInputs& inputs) {
+  // An empty directory first: with nothing set yet the list has no maps, and "no map is
+  // selected" would send the user to the wrong place.
+  if (inputs.toolsDir.empty() || inputs.gameDir.empty())
+    if (Status directories = CheckBeforeScript(inputs); !directories.ok()) return directories;
+  if (Status script = CheckScriptInputs(inputs); !script.ok()) return script;
+  return CheckBeforeScript(inputs);
 }
 
 fs::path MapsFolder(const BuildInputs& inputs) {
@@ -176,7 +192,7 @@ Status PrepareMapsFolder(const BuildInputs& inputs) {
     if (fs::exists(part, ec) && !fs::is_directory(part, ec))
       return Message{"preflightMapsFolderIsFile",
                      "\"%1\" is a file where the maps folder belongs (an earlier build's Copy "
-                     "may have made it). Move it away, or untick 'Copy BSP to map directory', "
+                     "may have made it). Move it away, or untick '%{copy:Copy BSP to map directory (set by gametype)}', "
                      "then build again.",
                      {PathToUtf8(part)}};
   }
@@ -186,7 +202,7 @@ Status PrepareMapsFolder(const BuildInputs& inputs) {
     return Message{"preflightMapsFolderNotMade",
                    "The maps folder \"%1\" could not be created (%2), so the copy of the map "
                    "would go nowhere. Check that you may write to the game directory, or untick "
-                   "'Copy BSP to map directory'.",
+                   "'%{copy:Copy BSP to map directory (set by gametype)}'.",
                    {PathToUtf8(folder), ec ? ec.message() : "it is still missing"}};
   return {};
 }

@@ -21,6 +21,11 @@ std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path
 // of CheckBuildInputs come first and are not repeated here.
 Status CheckBeforeScript(const BuildInputs& inputs);
 
+// Everything a build click refuses before anything is written, in the order a new user sets
+// things up: an empty tools or game directory (CheckBeforeScript's first words), then
+// CheckScriptInputs (the map source directory before the map), then CheckBeforeScript.
+Status CheckBuild(const BuildInputs& inputs);
+
 // The folder the copy line copies into, below the game directory ("main", "maps", "dm"), each
 // part in the case it already has on disk; parts that do not exist yet keep the script's case.
 std::filesystem::path MapsFolder(const BuildInputs& inputs);

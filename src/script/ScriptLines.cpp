@@ -154,7 +154,7 @@ std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs) {
 
 std::vector<ScriptStep> ScriptSteps(const BuildInputs& inputs, const ShortDirs& dirs) {
   std::vector<ScriptStep> steps;
-  const auto pauseIf = [&steps](int check) {
+  const auto pauseIf = [&steps](CheckValue check) {
     if (IsSet(check)) steps.push_back({Step::Pause, "Pause"});
   };
   steps.push_back({Step::Bsp, StageCommandLine(CompileStage::Bsp, inputs, dirs)});
@@ -179,15 +179,16 @@ std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs&
 }
 
 Status CheckBuildInputs(const BuildInputs& inputs) {
-  if (!HasAtLeastFourCharacters(inputs.mapItem))
-    return Message{"nomap",
-                   "No map is selected. Choose a map in the map list first (refresh the list if "
-                   "it is empty), then build again.",
-                   {}};
+  // The directory first: without it the map list is empty anyway.
   if (inputs.mapSourceDir.empty())
     return Message{"nomapsource",
                    "No map source directory is set. Choose the map source directory first, then "
                    "build again.",
+                   {}};
+  if (!HasAtLeastFourCharacters(inputs.mapItem))
+    return Message{"nomap",
+                   "No map is selected. Choose a map in the map list first (refresh the list if "
+                   "it is empty), then build again.",
                    {}};
   struct Named {
     const std::string& value;
@@ -210,7 +211,7 @@ Status CheckBuildInputs(const BuildInputs& inputs) {
        {}},
       {inputs.toolsDir,
        "badtools",
-       "The MOHAA-Tools directory \"%1\" holds %2, which a Windows file name cannot hold, so "
+       "The '%{MOHAATOOL:MOHAA-Tools}' directory \"%1\" holds %2, which a Windows file name cannot hold, so "
        "the build script could not pass it on safely. Rename the folder or choose another, "
        "then build again.",
        {}},

@@ -67,7 +67,7 @@ Status CheckWindowsNames(const BuildInputs& inputs) {
   const DirectoryField fields[] = {
       {inputs.mapSourceDir, nullptr, "mapSourceDirEndsInBlankOrDot",
        "The map source directory \"%1\"", nullptr, nullptr},
-      {inputs.toolsDir, nullptr, "toolsDirEndsInBlankOrDot", "The MOHAA-Tools directory \"%1\"",
+      {inputs.toolsDir, nullptr, "toolsDirEndsInBlankOrDot", "The '%{MOHAATOOL:MOHAA-Tools}' directory \"%1\"",
        nullptr, nullptr},
       {inputs.gameDir, nullptr, "gameDirEndsInBlankOrDot", "The game directory \"%1\"", nullptr,
        nullptr},
@@ -116,7 +116,7 @@ Status CheckScriptPaths(const BuildInputs& inputs, const ShortDirs& dirs,
                         bool (*exists)(std::string_view directory)) {
   const DirectoryField fields[] = {
       {inputs.toolsDir, &dirs.tools, nullptr, nullptr, "toolsDirWithoutDosForm",
-       "The MOHAA-Tools directory \"%1\" has no form the Windows tools can use: no Wine drive "
+       "The '%{MOHAATOOL:MOHAA-Tools}' directory \"%1\" has no form the Windows tools can use: no Wine drive "
        "leads to it. Choose a folder that a Wine drive reaches (Z: is the whole file system "
        "unless the Wine prefix removed it), then build again."},
       {inputs.gameDir, &dirs.game, nullptr, nullptr, "gameDirWithoutDosForm",

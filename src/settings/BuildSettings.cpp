@@ -1,75 +1,112 @@
 #include "settings/BuildSettings.h"
 
-#include <array>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <vector>
+
+#include "settings/TextForms.h"
 
 namespace quarzel::settings {
 
 namespace {
 
+// The places of the table: a member of the session, an element of one of its arrays, or one
+// button of an option group held as an optional enum.
+template <auto Member>
+auto& Field(Session& session) {
+  return session.*Member;
+}
+
+template <auto Member, std::size_t Index>
+CheckValue& Element(Session& session) {
+  return (session.*Member)[Index];
+}
+
+template <auto Member>
+GroupSelection GroupOf(const Session& session) {
+  const auto& chosen = session.*Member;
+  return chosen ? GroupSelection(static_cast<int>(*chosen)) : std::nullopt;
+}
+
+template <auto Member>
+void SelectIn(Session& session, GroupSelection selected) {
+  using Choice = typename std::remove_cvref_t<decltype(session.*Member)>::value_type;
+  session.*Member = selected ? std::optional<Choice>(static_cast<Choice>(*selected)) : std::nullopt;
+}
+
+template <auto Member, int Position>
+constexpr OptionPlace Button() {
+  return {&GroupOf<Member>, &SelectIn<Member>, Position};
+}
+
 // A row as written down; its number is its position, its name and text form follow from it.
 struct RowSource {
-  SettingForm form;
-  std::string_view control;
+  SettingPlace place;
   SettingKind kind;
   std::string_view defaultText;
   std::string_view name = {};  // a fixed value name instead of the numbered one
 };
 
-using enum SettingForm;
 using enum SettingKind;
+using S = Session;
 
-constexpr std::array<RowSource, 35> kRows{{
-    {Form2, "Check3(0)", Switch, "0"},
-    {Form2, "Check3(1)", Switch, "0"},
-    {Form2, "Check3(2)", Switch, "0"},
-    {Form2, "Check3(3)", Switch, "0"},
-    {Form2, "Check3(4)", Switch, "0"},
-    {Form2, "Check3(5)", Switch, "0"},
-    {Form2, "Check2(0)", Switch, "0"},
-    {Form2, "Check2(1)", Switch, "0"},
-    {Form2, "Check1(0)", Switch, "0"},
-    {Form2, "Check1(1)", Switch, "0"},
-    {Form2, "Check1(2)", Switch, "0"},
-    {Form2, "Check1(3)", Switch, "0"},
-    {Form2, "Check1(4)", Switch, "0"},
-    {Form2, "Check1(5)", Switch, "0"},
-    {Form2, "Text1", OwnCommandLine, ""},
-    {Form2, "Text2", OwnCommandLine, ""},
-    {Form2, "Text3", OwnCommandLine, ""},
-    {Form1, "Text7", Directory, ""},
-    {Form1, "Text5", Directory, ""},
-    {Form1, "Text4", Directory, ""},
-    {Form1, "Check1", Flag, "0"},
-    {Form1, "Check2", Flag, "0"},
-    {Form1, "Check3", Flag, "0"},
-    {Form1, "Check4", Flag, "0"},
-    {Form1, "Check5", Flag, "0"},
-    {Form1, "Check6", Flag, "0"},
-    {Form1, "Option2", GameType, "False"},
-    {Form1, "Option3", GameType, "True"},
-    {Form1, "Option4", GameType, "False"},
-    // The form marks Allied Assault, but a fresh store selects Breakthrough.
-    {Form1, "Option1(0)", Expansion, "0"},
-    {Form1, "Option1(1)", Expansion, "0"},
-    {Form1, "Option1(2)", Expansion, "1"},
-    {Form3, "List1", Language, "0"},
+const RowSource kRows[] = {
+    {&Element<&S::bspSwitches, 0>, Switch, "0"},
+    {&Element<&S::bspSwitches, 1>, Switch, "0"},
+    {&Element<&S::bspSwitches, 2>, Switch, "0"},
+    {&Element<&S::bspSwitches, 3>, Switch, "0"},
+    {&Element<&S::bspSwitches, 4>, Switch, "0"},
+    {&Element<&S::bspSwitches, 5>, Switch, "0"},
+    {&Element<&S::visSwitches, 0>, Switch, "0"},
+    {&Element<&S::visSwitches, 1>, Switch, "0"},
+    {&Element<&S::lightSwitches, 0>, Switch, "0"},
+    {&Element<&S::lightSwitches, 1>, Switch, "0"},
+    {&Element<&S::lightSwitches, 2>, Switch, "0"},
+    {&Element<&S::lightSwitches, 3>, Switch, "0"},
+    {&Element<&S::lightSwitches, 4>, Switch, "0"},
+    {&Element<&S::lightSwitches, 5>, Switch, "0"},
+    {TextPlace{&Field<&S::bspOwnText>}, OwnCommandLine, ""},
+    {TextPlace{&Field<&S::visOwnText>}, OwnCommandLine, ""},
+    {TextPlace{&Field<&S::lightOwnText>}, OwnCommandLine, ""},
+    {TextPlace{&Field<&S::toolsDir>}, Directory, ""},
+    {TextPlace{&Field<&S::gameDir>}, Directory, ""},
+    {TextPlace{&Field<&S::mapSourceDir>}, Directory, ""},
+    {CheckPlace{&Field<&S::pauseAfterBsp>}, Flag, "0"},
+    {CheckPlace{&Field<&S::pauseAfterVis>}, Flag, "0"},
+    {CheckPlace{&Field<&S::pauseAfterLight>}, Flag, "0"},
+    {CheckPlace{&Field<&S::pauseAfterCompile>}, Flag, "0"},
+    {CheckPlace{&Field<&S::copyBsp>}, Flag, "0"},
+    {CheckPlace{&Field<&S::launchGame>}, Flag, "0"},
+    {Button<&S::gameType, 0>(), GameType, "False"},
+    {Button<&S::gameType, 1>(), GameType, "True"},
+    {Button<&S::gameType, 2>(), GameType, "False"},
+    // The designer marks Allied Assault, but a fresh store selects Breakthrough.
+    {Button<&S::expansion, 0>(), Expansion, "0"},
+    {Button<&S::expansion, 1>(), Expansion, "0"},
+    {Button<&S::expansion, 2>(), Expansion, "1"},
+    {LanguagePlace{&Field<&S::language>}, Language, "0"},
     // The Wine program and prefix of builds on POSIX; empty: wine on PATH, prefix chosen.
-    {Form2, "TextWine", Wine, "", "wine"},
-    {Form2, "TextWinePrefix", Wine, "", "wineprefix"},
-}};
+    {TextPlace{&Field<&S::wineProgram>}, Wine, "", "wine"},
+    {TextPlace{&Field<&S::winePrefix>}, Wine, "", "wineprefix"},
+};
 
 std::vector<SettingRow> MakeRows() {
   std::vector<SettingRow> rows;
-  rows.reserve(kRows.size());
+  rows.reserve(std::size(kRows));
   for (int number = 0; const RowSource& source : kRows) {
-    rows.push_back({source.form, source.control, source.kind, number,
+    rows.push_back({source.place, source.kind, number,
                     source.name.empty() ? ValueName(source.kind, number) : std::string(source.name),
                     TextFormOf(source.kind), source.defaultText});
     ++number;
   }
   return rows;
 }
+
+template <typename... Visitor>
+struct Overloaded : Visitor... {
+  using Visitor::operator()...;
+};
 
 // A number as the old runtime's Str() rendered it: a sign position, blank when not negative.
 std::string WithSignPosition(int number) {
@@ -111,6 +148,38 @@ TextForm TextFormOf(SettingKind kind) {
 std::span<const SettingRow> BuildSettings() {
   static const std::vector<SettingRow> rows = MakeRows();
   return rows;
+}
+
+void AssignStoredText(Session& session, const SettingRow& row,
+                      const std::optional<std::string>& stored) {
+  const std::string_view text = stored ? std::string_view(*stored) : row.defaultText;
+  std::visit(Overloaded{
+                 [&](CheckPlace place) {
+                   place(session) = CheckValueFromNumber(CheckStateOr(text, row.defaultText));
+                 },
+                 [&](TextPlace place) { place(session) = std::string(text); },
+                 [&](const OptionPlace& place) {
+                   place.select(session, AssignOption(place.selected(session), place.button,
+                                                      OptionFlagOr(text, row.defaultText)));
+                 },
+                 [&](LanguagePlace place) { place(session) = stored; },
+             },
+             row.place);
+}
+
+std::string StoredText(const Session& session, const SettingRow& row) {
+  // The places give write access; reading through them leaves the session as it is.
+  Session& places = const_cast<Session&>(session);
+  return std::visit(
+      Overloaded{
+          [&](CheckPlace place) { return CheckStateText(Number(place(places))); },
+          [&](TextPlace place) { return place(places); },
+          [&](const OptionPlace& place) {
+            return OptionFlagText(place.selected(session) == place.button);
+          },
+          [&](LanguagePlace place) { return place(places).value_or(std::string(row.defaultText)); },
+      },
+      row.place);
 }
 
 std::string FullValueName(std::string_view valueName) {

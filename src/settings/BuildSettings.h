@@ -1,24 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "settings/OptionGroup.h"
+#include "settings/Session.h"
 
 namespace quarzel::settings {
 
-// The window a persisted control lives in.
-enum class SettingForm { Form1, Form2, Form3 };
-
 // What a row of the table holds; decides its value name and its text form.
 enum class SettingKind {
-  Switch,          // compile switch of the options dialog (Check3, Check2, Check1 arrays)
+  Switch,          // compile switch of the options dialog
   OwnCommandLine,  // free text of a stage in the options dialog
-  Directory,       // tools, game and map source directory of the main window
-  Flag,            // pause, copy and launch check boxes of the main window
-  GameType,        // Option2, Option3, Option4
-  Expansion,       // Option1(0..2)
-  Language,        // selected row of the language chooser
-  Wine,            // the Wine program and prefix of the options dialog (POSIX builds)
+  Directory,       // tools, game and map source directory
+  Flag,            // pause, copy and launch
+  GameType,        // one button of the game type group
+  Expansion,       // one button of the expansion group
+  Language,        // the chosen language
+  Wine,            // the Wine program and prefix (POSIX builds)
 };
 
 // How a value is written as text.
@@ -29,18 +31,37 @@ enum class TextForm {
   LanguageIndex,  // decimal row, "-1" for none
 };
 
-// One persisted value: where it is shown, how it is named in the store, how it is written.
+// Where in the session a row's value lives, one kind of place per text form.
+using CheckPlace = CheckValue& (*)(Session&);
+using TextPlace = std::string& (*)(Session&);
+using LanguagePlace = std::optional<std::string>& (*)(Session&);
+// One button of an option group: the group's selection, and the button's position in it.
+struct OptionPlace {
+  GroupSelection (*selected)(const Session&);
+  void (*select)(Session&, GroupSelection);
+  int button;
+};
+using SettingPlace = std::variant<CheckPlace, TextPlace, OptionPlace, LanguagePlace>;
+
+// One persisted value: where it lives in the session, how it is named in the store, how it is
+// written.
 struct SettingRow {
-  SettingForm form;
-  std::string_view control;  // object name of the control within its form
+  SettingPlace place;
   SettingKind kind;
-  int number;             // position in the store's numbering (the language row: 32)
+  int number;             // position in the store's numbering
   std::string valueName;  // name under the product key
   TextForm textForm;
   std::string_view defaultText;  // applies when the value is missing or does not parse
 };
 
-// Values stored beside the 33 of the table, each read and written by the part that uses it.
+// The row's value taken into the session from its stored text (none: not stored, the default
+// applies; a stored language choice stays none).
+void AssignStoredText(Session& session, const SettingRow& row,
+                      const std::optional<std::string>& stored);
+// The row's value in the session as the store writes it.
+std::string StoredText(const Session& session, const SettingRow& row);
+
+// The value beside the table, read and written by the store with the session's selected map.
 inline constexpr std::string_view kLastMapValueName = "lastmap";  // last selected map item
 
 // The store's product key; a value's full name is this prefix followed by its value name.
@@ -54,9 +75,9 @@ std::string ValueName(SettingKind kind, int number);
 // The text form every row of this kind uses.
 TextForm TextFormOf(SettingKind kind);
 
-// All 35 persisted values in store order: the 14 switches, the 3 own command lines, the 3
-// directories, the 6 flags, the 3 game types, the 3 expansions, "lang", then "wine" and
-// "wineprefix" (named, not numbered). Start-up and shut-down both walk this table.
+// Every persisted value in store order: the switches, the own command lines, the directories,
+// the flags, the game types, the expansions, "lang", then "wine" and "wineprefix" (named, not
+// numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

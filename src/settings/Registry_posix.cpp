@@ -37,8 +37,9 @@ constexpr int kLockWaitSeconds = 5;
 constexpr const char* kSavingInfix = ".saving-";
 
 QString IniFilePath() {
+  // A relative path is to be ignored: the settings would move with the start folder.
   QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
   return base + QStringLiteral("/Quarzel/Quarzel.ini");
 }
 
@@ -54,6 +55,18 @@ fs::path SettingsFile() {
     const fs::path target = fs::read_symlink(path, error);
     if (error) return {};
     path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return {};
+}
+
+// The nearest folder above `folder` (or itself) that is something other than a folder: what
+// stands in the way of making it (XDG_CONFIG_HOME pointing at a file). Empty when none does.
+fs::path BlockerOf(const fs::path& folder) {
+  for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
+    struct stat info {};
+    if (::stat(at.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? fs::path() : at;
+    if (errno != ENOENT && errno != ENOTDIR) return {};
+    if (at == at.parent_path()) break;
   }
   return {};
 }
@@ -232,7 +245,11 @@ Status StoreValues(const std::vector<StoredValue>& values) {
   const fs::path folder = file.parent_path();
   std::error_code made;
   fs::create_directories(folder, made);
-  if (made) return NotSaved(shown, made.value(), folder);
+  if (made) {
+    const fs::path blocker = BlockerOf(folder);
+    return blocker.empty() ? NotSaved(shown, made.value(), folder)
+                           : NotSaved(shown, ENOTDIR, blocker);
+  }
 
   FolderLock lock;
   if (const int error = lock.Take(folder, std::chrono::seconds(kLockWaitSeconds)))
@@ -280,9 +297,6 @@ Status StoreValues(const std::vector<StoredValue>& values) {
   const int copyError = copied ? 0 : errno;
   if (::close(fd) != 0 && copied) return NotSaved(shown, errno, folder);
   if (!copied) return NotSaved(shown, copyError, folder);
-  // Own permissions as QSettings would give them, not mkstemp's 0600 forever.
-  ::chmod(scratch.c_str(), (info.st_mode & 07777) ? (info.st_mode & 07777) : 0644);
-
   const QString scratchName = QFile::decodeName(scratch.c_str());
   {
     QSettings store(scratchName, QSettings::IniFormat);
@@ -307,6 +321,9 @@ Status StoreValues(const std::vector<StoredValue>& values) {
   std::error_code ignored;
   fs::remove(check, ignored);
 
+  // The old file's own permissions (a new one as QSettings would give them), not mkstemp's
+  // 0600; set after the writes, so a read-only old file cannot pass as a full disk.
+  ::chmod(scratch.c_str(), (info.st_mode & 07777) ? (info.st_mode & 07777) : 0644);
   if (const int error = SyncFile(scratch)) return NotSaved(shown, error, folder);
   if (::rename(scratch.c_str(), file.c_str()) != 0) return NotSaved(shown, errno, file);
   cleanup.done = true;
@@ -346,6 +363,13 @@ Status CheckStore() {
   if (::stat(file.c_str(), &info) != 0) {
     const int error = errno;
     if (error == ENOENT) return {};  // a first start, or a link to a file not made yet
+    if (const fs::path blocker = BlockerOf(folder); !blocker.empty())
+      return Message{"settingsFolderBlocked",
+                     "Quarzel could not read its settings file \"%1\": \"%2\" is a file where a "
+                     "folder belongs. Quarzel starts with the default settings and cannot save "
+                     "them. Remove or rename \"%2\" (or set XDG_CONFIG_HOME to a folder), then "
+                     "start Quarzel again.",
+                     {shown, Shown(blocker)}};
     return Message{"settingsNotReachable",
                    "Quarzel could not read its settings file \"%1\": %2. Quarzel starts with the "
                    "default settings and cannot save them. Give yourself permission to read and "

@@ -26,8 +26,4 @@ std::string CheckStateText(int state);
 std::string OptionFlagText(bool value);
 std::string LanguageIndexText(int row);
 
-// Property of the language chooser's list holding a stored choice that selected nothing at
-// start (its file gone for now); the save writes it back while the user has chosen nothing.
-inline constexpr const char* kKeptChoiceProperty = "quarzelKeptChoice";
-
 }  // namespace quarzel::settings

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <cstddef>
+
 #include "widgets/DesignerLayout.h"
 
 namespace quarzel::widgets {
@@ -96,12 +98,42 @@ Qt::CheckState StateOf(CheckValue value) {
   return Qt::Unchecked;
 }
 
-int CheckNumber(const QCheckBox& box) { return Number(ValueOf(box.checkState())); }
+CheckValue ValueOf(const QCheckBox& box) { return ValueOf(box.checkState()); }
 
-void SetCheckNumber(QCheckBox& box, int number) {
-  const CheckValue value = CheckValueFromNumber(number);
+void ShowValue(QCheckBox& box, CheckValue value) {
   if (value == CheckValue::Grey) box.setTristate(true);
   box.setCheckState(StateOf(value));
+}
+
+int CheckNumber(const QCheckBox& box) { return Number(ValueOf(box)); }
+
+void SetCheckNumber(QCheckBox& box, int number) { ShowValue(box, CheckValueFromNumber(number)); }
+
+void ShowText(QLineEdit& field, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (shown.size() > field.maxLength()) field.setMaxLength(static_cast<int>(shown.size()));
+  field.setText(shown);
+}
+
+std::optional<int> SelectedOf(std::span<QRadioButton* const> group) {
+  for (std::size_t i = 0; i < group.size(); ++i)
+    if (group[i]->isChecked()) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+void ShowSelected(std::span<QRadioButton* const> group, std::optional<int> selected) {
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    QRadioButton& button = *group[i];
+    if (selected == static_cast<int>(i)) {
+      button.setChecked(true);
+    } else if (button.isChecked()) {
+      // An auto-exclusive button refuses to clear itself; the group may end with none.
+      const bool exclusive = button.autoExclusive();
+      button.setAutoExclusive(false);
+      button.setChecked(false);
+      button.setAutoExclusive(exclusive);
+    }
+  }
 }
 
 DisplayField::DisplayField(QWidget* parent) : QLineEdit(parent) {

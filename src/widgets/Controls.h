@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "common/CheckValue.h"
 
@@ -35,9 +38,20 @@ void LeaveOnCloseOrEscape(QWidget& window, std::function<void()> leave);
 // A check box's value and the Qt state it is shown as (Qt numbers grey 1 and ticked 2).
 CheckValue ValueOf(Qt::CheckState state);
 Qt::CheckState StateOf(CheckValue value);
-// The stored number of a box, and a box set from a stored number (a grey one turns tristate).
+// A box's value, and a box set to a value (a grey one turns tristate).
+CheckValue ValueOf(const QCheckBox& box);
+void ShowValue(QCheckBox& box, CheckValue value);
+// The stored number of a box, and a box set from a stored number.
 int CheckNumber(const QCheckBox& box);
 void SetCheckNumber(QCheckBox& box, int number);
+
+// A field set to a text, kept whole however long (a field cuts what passes its maximum length).
+void ShowText(QLineEdit& field, const std::string& text);
+
+// The position of the selected button of a group, none when no button is; and a group set so
+// (with none, no button stays selected, though the buttons are exclusive).
+std::optional<int> SelectedOf(std::span<QRadioButton* const> group);
+void ShowSelected(std::span<QRadioButton* const> group, std::optional<int> selected);
 
 // A field that shows a value the program puts there (a directory, an option string): read-only
 // in normal contrast, without focus, typing or selection; a text too long for the field is shown

@@ -488,7 +488,15 @@ class Form1Test : public QObject {
       QCOMPARE(box->lblVersion->text(), version);
       QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
       QVERIFY(!box->Label1->text().isEmpty());
-      QVERIFY(!box->lblDescription->text().isEmpty());
+      // The licence, and where its text is (the zip and the package check that it is there).
+#ifdef _WIN32
+      const QString licence = QStringLiteral("(LICENSE.txt beside quarzel.exe)");
+#else
+      const QString licence = QStringLiteral("(/usr/share/doc/quarzel/copyright; LICENSE in");
+#endif
+      QVERIFY2(box->lblDescription->text().contains(
+                   QStringLiteral("free software under the GNU GPL version 3 or later ") + licence),
+               qPrintable(box->lblDescription->text()));
       QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
       QCOMPARE(box->minimumSize(), box->maximumSize());
       QCOMPARE(box->size(), QSize(353, 227).expandedTo(box->minimumSizeHint()));
@@ -517,10 +525,10 @@ class Form1Test : public QObject {
     m_form->List1->addItems({QStringLiteral("a.map"), QStringLiteral("B Ä.MAP")});
 
     quarzel::script::BuildInputs inputs = m_form->CurrentBuildInputs();
-    QCOMPARE(inputs.pauseAfterBsp, 1);
-    QCOMPARE(inputs.pauseAfterVis, 0);
-    QCOMPARE(inputs.pauseAfterLight, 2);
-    QCOMPARE(inputs.launchGame, 1);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterBsp), 1);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterVis), 0);
+    QCOMPARE(quarzel::Number(inputs.pauseAfterLight), 2);
+    QCOMPARE(quarzel::Number(inputs.launchGame), 1);
     QVERIFY(inputs.expansion == quarzel::script::Expansion::Spearhead);
     QVERIFY(inputs.gameType == quarzel::script::GameType::SinglePlayer);
     QCOMPARE(inputs.toolsDir, std::string("C:\\MOHTOOLS"));

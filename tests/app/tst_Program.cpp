@@ -11,11 +11,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include <cmath>
+
+#include <csignal>
 #include <memory>
 
 #include "FakeServices.h"
 #include "StartedForm.h"
+#include "Render.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
 #include "app/Program.h"
@@ -24,6 +29,8 @@
 #include "options/Form2.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 
 using quarzel::Form1;
 using quarzel::testing::FakeServices;
@@ -49,7 +56,7 @@ Form1* ShownMainWindow() {
   return nullptr;
 }
 
-enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose };
+enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose, Signal };
 
 }  // namespace
 
@@ -64,15 +71,24 @@ class ProgramTest : public QObject {
   void waysOut_data() {
     QTest::addColumn<Way>("way");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("close box") << Way::CloseBox << true;
+    QTest::addColumn<int>("signal");
+    QTest::newRow("close box") << Way::CloseBox << true << 0;
     // Opened from VIS, the dialog stays on screen beside an enabled main window.
-    QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true;
-    QTest::newRow("File > Close") << Way::FileClose << false;
+    QTest::newRow("close box, options dialog open") << Way::CloseBoxWithOptionsOpen << true << 0;
+    // Saves as the close box does.
+    QTest::newRow("File > Close") << Way::FileClose << true << 0;
+#ifndef _WIN32
+    // A desktop logging out, Ctrl+C in the terminal, the terminal closed: as the close box.
+    QTest::newRow("SIGTERM") << Way::Signal << true << SIGTERM;
+    QTest::newRow("SIGINT") << Way::Signal << true << SIGINT;
+    QTest::newRow("SIGHUP") << Way::Signal << true << SIGHUP;
+#endif
   }
 
   void waysOut() {
     QFETCH(Way, way);
     QFETCH(bool, saved);
+    QFETCH(int, signal);
     StoreFixture store;
     const std::unique_ptr<quarzel::Services> real = quarzel::MakeSystemServices();
     FakeServices services;
@@ -115,6 +131,10 @@ class ProgramTest : public QObject {
           break;
         case Way::FileClose:
           form->closee->trigger();
+          break;
+        case Way::Signal:
+          // Without its handler the signal ends this test program.
+          std::raise(signal);
           break;
       }
     });
@@ -192,6 +212,57 @@ class ProgramTest : public QObject {
     QCOMPARE(folder, messages == 0 && !argument.isEmpty() ? argumentFolder : other.path());
     if (folder == argumentFolder) QCOMPARE(item, selected);
     QCOMPARE(services.messages.size(), messages);
+  }
+
+  // A tooltip reads like the window it belongs to: in its font (not the platform's default,
+  // a serif face under Wine) and dark on light, for an enabled field and a disabled one.
+  void tooltipsTakeTheWindowFontAndReadableColours_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("enabled field") << true;
+    QTest::newRow("disabled field") << false;
+  }
+
+  void tooltipsTakeTheWindowFontAndReadableColours() {
+    QFETCH(bool, enabled);
+    QWidget window;
+    quarzel::widgets::UseDesignerLook(window);
+    auto* field = new quarzel::widgets::DisplayField(&window);
+    field->setText(QStringLiteral("C:\\Games\\EA Games\\MOHAA"));
+    field->setEnabled(enabled);
+    window.resize(300, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QToolTip::showText(field->mapToGlobal(field->rect().center()), field->text(), field);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+    QCOMPARE(QFontInfo(tip->font()).family(), QFontInfo(window.font()).family());
+    QCOMPARE(QFontInfo(tip->font()).pointSize(), QFontInfo(window.font()).pointSize());
+    const QPalette::ColorGroup group = tip->isEnabled() ? QPalette::Inactive : QPalette::Disabled;
+    const QColor text = tip->palette().color(group, tip->foregroundRole());
+    const QColor base = tip->palette().color(group, tip->backgroundRole());
+    const double contrast = (Luminance(base) + 0.05) / (Luminance(text) + 0.05);
+    QVERIFY2(contrast >= 7, qPrintable(QStringLiteral("%1 on %2: contrast %3")
+                                           .arg(text.name(), base.name())
+                                           .arg(contrast)));
+    QVERIFY(quarzel::test::SaveRender(
+        *tip, enabled ? QStringLiteral("tooltip.png") : QStringLiteral("tooltip-disabled.png")));
+    QToolTip::hideText();
+  }
+
+ private:
+  static QWidget* ShownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+    return nullptr;
+  }
+
+  // Relative luminance, as the contrast rules of the web's accessibility guidelines define it.
+  static double Luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
   }
 };
 

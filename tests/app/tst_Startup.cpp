@@ -21,7 +21,7 @@
 #include "paths/MaxDirLen.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
 
 using quarzel::Form1;
 using quarzel::testing::FakeServices;
@@ -232,9 +232,16 @@ class StartupTest : public QObject {
     QCOMPARE(second.form->Text3->text(), QStringLiteral(" -extra"));
   }
 
-  void fileCloseWritesNothing() {
+  void bothWaysOutSaveTheSession_data() {
+    QTest::addColumn<bool>("fileClose");
+    QTest::newRow("close box") << false;
+    // It used to end the program without a word and lose every change of the session.
+    QTest::newRow("File > Close") << true;
+  }
+
+  void bothWaysOutSaveTheSession() {
+    QFETCH(bool, fileClose);
     Store("stupid17", "C:\\Alte Tools");
-    const QByteArray before = m_store->Bytes();
     {
       Run first(ShippedProgramFolder());
       Form1& form = *first.form;
@@ -242,13 +249,16 @@ class StartupTest : public QObject {
       first.services.browseAnswer = QStringLiteral("C:\\Neue Tools");
       QTest::mouseClick(form.Command7, Qt::LeftButton);
       QCOMPARE(form.Text7->text(), QStringLiteral("C:\\Neue Tools"));
-      form.closee->trigger();
+      if (fileClose)
+        form.closee->trigger();
+      else
+        first.CloseWindow();
       QCOMPARE(first.services.endProgramCalls, 1);
+      QVERIFY(!form.isVisible());
     }
-    QCOMPARE(m_store->Bytes(), before);
     m_store = m_store->NextStart();
     Run second(ShippedProgramFolder());
-    QCOMPARE(second.form->Text7->text(), QStringLiteral("C:\\Alte Tools"));
+    QCOMPARE(second.form->Text7->text(), QStringLiteral("C:\\Neue Tools"));
   }
 
   void mapListIsFilledAtStart_data() {
@@ -454,7 +464,7 @@ class StartupTest : public QObject {
     for (int round = 0; round < 2; ++round) {
       QTest::mouseClick(form.Command6, Qt::LeftButton);
       QCOMPARE(Items(*form.List1), expected);
-      QCOMPARE(form.List1->currentRow(), 0);
+      QCOMPARE(form.List1->currentRow(), 1);  // the map the next build builds stays chosen
     }
     maps.Add(QStringLiteral("a.map"));
     QTest::mouseClick(form.Command6, Qt::LeftButton);
@@ -497,26 +507,28 @@ class StartupTest : public QObject {
 
   void messagesAndTheFolderChooserSpeakTheChosenLanguage_data() {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("noMap");  // the start of the message for a build without a map
+    // The start of the first build's refusal: the directory to choose first, named by the
+    // captions of that language.
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("cancel");
     QTest::newRow("Deutsch") << "0"
-                             << "Es ist keine Karte ausgewählt."
+                             << "Bitte zuerst das Verzeichnis 'MOHAA-Tools' wählen (sein Knopf 'Ändern')"
                              << "Bitte 'MOHAA-Tools' Verzeichnis wählen"
                              << "Ordner suchen"
                              << "Auswahl: "
                              << "Abbrechen";
     QTest::newRow("English") << "1"
-                             << "No map is selected."
-                             << "Please choose the 'MOHAA-Tools' directory"
+                             << "Choose the 'MOHAA tools' directory first (its 'Change' button)"
+                             << "Please choose the 'MOHAA tools' directory"
                              << "Browse for Folder"
                              << "Selection: "
                              << "Cancel";
     // No language chosen: the English texts in the program.
     QTest::newRow("none") << "-1"
-                          << "No map is selected."
+                          << "Choose the 'MOHAA-Tools' directory first (its 'change' button)"
                           << "Please choose the 'MOHAA-Tools' directory"
                           << "Browse for Folder"
                           << "Selection: "
@@ -525,7 +537,7 @@ class StartupTest : public QObject {
 
   void messagesAndTheFolderChooserSpeakTheChosenLanguage() {
     QFETCH(QString, language);
-    QFETCH(QString, noMap);
+    QFETCH(QString, refusal);
     QFETCH(QString, prompt);
     QFETCH(QString, title);
     QFETCH(QString, selection);
@@ -538,7 +550,7 @@ class StartupTest : public QObject {
     form.show();
     QTest::mouseClick(form.Command8, Qt::LeftButton);
     QCOMPARE(run.services.messages.size(), 1);
-    QVERIFY2(run.services.messages.front().startsWith(noMap),
+    QVERIFY2(run.services.messages.front().startsWith(refusal),
              qPrintable(run.services.messages.front()));
 
     QTest::mouseClick(form.Command7, Qt::LeftButton);

@@ -31,6 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"ZeroIsNoPlaceholder", "%0", {"a"}, "%0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Captions, TheEnglishTextNamesTheProgramsOwnCaption) {
+  const Message ticked{"k", "'%{startm:Launch MOH after compile}' is ticked in %1", {"%{x:y}"}};
+  EXPECT_EQ(ticked.Text(), "'Launch MOH after compile' is ticked in %{x:y}");
+  const auto german = [](std::string_view key) -> std::optional<std::string> {
+    if (key == "startm") return "Starte MOH";
+    return std::nullopt;
+  };
+  EXPECT_EQ(FillCaptions("'%{startm:Launch}' and '%{chg:change}'", german),
+            "'Starte MOH' and 'change'");
+  EXPECT_EQ(FillCaptions("no %{end", german), "no %{end");
+}
+
 TEST(ResultTest, CarriesValueOrMessage) {
   const Result<int> good = 7;
   ASSERT_TRUE(good.ok());

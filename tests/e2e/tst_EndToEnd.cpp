@@ -194,8 +194,8 @@ TEST_P(Deploy, EveryStageCopyAndLaunchGetExactlyTheirArguments) {
   BuildInputs in = Inputs("test.map");
   in.expansion = row.expansion;
   in.gameType = row.gameType;
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Ticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   // The forms this build was written with: a second question to winepath could be answered
   // otherwise (a missing answer leaves the long form, quoted), and the tools must get exactly
   // what the script holds.
@@ -265,7 +265,7 @@ TEST_P(Names, ArriveWholeAndRunNoOtherCommand) {
   WriteBytes(m_maps / PathFromUtf8(item), "map");
   WriteBytes(m_maps / PathFromUtf8(compiled), "compiled");
   BuildInputs in = Inputs(item);
-  in.copyBsp = in.launchGame = 1;
+  in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   const Result<fs::path> written = WriteBuildScript(in);
   ASSERT_TRUE(written.ok()) << TextOf(written);
 
@@ -294,7 +294,7 @@ TEST_F(EndToEnd, CopyReachesAGameDirectoryWithAPlus) {
   WriteBytes(m_maps / "test.bsp", "compiled test");
   BuildInputs in = Inputs("test.map");
   in.gameDir = PathToUtf8(game);
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
   const Result<fs::path> written = WriteBuildScript(in);
   ASSERT_TRUE(written.ok()) << TextOf(written);
 
@@ -315,7 +315,7 @@ TEST_F(EndToEnd, NameWithRedirectionIsRefusedAndNothingRuns) {
 
 TEST_F(EndToEnd, PauseWaitsForAKey) {
   BuildInputs in = Inputs("test.map");
-  in.pauseAfterBsp = 1;
+  in.pauseAfterBsp = quarzel::CheckValue::Ticked;
   ASSERT_TRUE(WriteBuildScript(in).ok());
   CmdRun run(ScriptDos(), m_root, m_root / "cmd-output.txt", true);
   ASSERT_TRUE(WaitUntil([&] { return ReadRecord(m_record).size() >= 1; }))

@@ -125,7 +125,7 @@ TEST_F(WineRun, ABuildRunsInThePrefixThatHoldsTheGame) {
   in.mapItem = "test.map";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.copyBsp = in.launchGame = 1;
+  in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   const Result<ScriptRunner> runner = PrepareRunner(in);
   ASSERT_TRUE(runner.ok()) << runner.error().Text();
   EXPECT_EQ(runner.value().prefix, m_prefix);

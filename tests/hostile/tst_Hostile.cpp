@@ -45,7 +45,7 @@
 #include "script/Platform.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
 
 namespace fs = std::filesystem;
 using quarzel::test::LongDos;
@@ -189,6 +189,14 @@ pid_t StartSaver(const std::string& tag, int count) {
   return pid;
 }
 
+// A child that ended but was not waited for yet.
+bool Zombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -284,7 +292,7 @@ class HostileTest : public QObject {
     run.form->Command8->click();
 
     QCOMPARE(run.services.messages.size(), 1);
-    QVERIFY2(run.services.messages.front().contains("'MOHAA-Tools' directory") &&
+    QVERIFY2(run.services.messages.front().contains("'MOHAA tools' directory") &&
                  run.services.messages.front().contains("does not exist"),
              qPrintable(run.services.messages.front()));
     QVERIFY(run.services.startedScripts.empty());
@@ -337,6 +345,8 @@ class HostileTest : public QObject {
   void mapSourceBelowARegularFile() {
     const Fixture root({"file.txt"});
     Run run(ShippedProgramFolder(), kEnglishDesktop);
+    run.form->Text7->setText(root.Path("tools"));  // set, so the map is what is missing
+    run.form->Text5->setText(root.Path("game"));
     ChooseMapSource(run, root.Path("file.txt/maps"));
     QCOMPARE(run.form->List1->count(), 0);
     run.form->Command8->click();
@@ -467,6 +477,8 @@ class HostileTest : public QObject {
     QTest::newRow("50 MB file chosen") << "Huge" << true << "Kartenliste aktualisieren";
     QTest::newRow("50 MB file beside the chosen one") << "English" << false << "Refresh map list";
     QTest::newRow("file of NUL bytes chosen") << "Nul" << false << "Refresh Maps";
+    // Notepad's "Unicode": UTF-16 with its byte-order mark, read as it is.
+    QTest::newRow("UTF-16 file chosen") << "Notepad" << false << "Refresh map list";
   }
   void oddLanguageFiles() {
     QFETCH(QString, selected);
@@ -482,8 +494,15 @@ class HostileTest : public QObject {
       for (int i = 0; i < 50; ++i) huge << line << "\r\n";
     }
     WriteBytes(lang / "Nul.lang", std::string(64 * 1024, '\0'));
-    // The listing order is stable (names compared upper-cased): English, Huge, Nul.
-    const int position = QStringList{"English", "Huge", "Nul"}.indexOf(selected);
+    {
+      const QString english =
+          QString::fromStdString(ReadBytes(ShippedProgramFolder() / "lang" / "English.lang"));
+      std::string utf16 = "\xFF\xFE";
+      for (const QChar c : english) utf16 += {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+      WriteBytes(lang / "Notepad.lang", utf16);
+    }
+    // The listing order is stable (names compared upper-cased).
+    const int position = QStringList{"English", "Huge", "Notepad", "Nul"}.indexOf(selected);
     Store("lang", std::to_string(position));
 
     Run run(program.FsPath(), kEnglishDesktop);
@@ -747,12 +766,11 @@ class HostileTest : public QObject {
       rubbish.append(static_cast<char>((i * 7919u + i / 4096u) % 256u));
     m_store->WriteFile(rubbish);
     const QString path = m_store->IniPath();
-    for (int start = 0; start < 2; ++start) {  // left through File > Close: nothing saved
+    for (int start = 0; start < 2; ++start) {  // left without a close (killed): nothing saved
       Run run(ShippedProgramFolder(), kEnglishDesktop);
       QCOMPARE(run.services.messages.size(), 1);
       QVERIFY2(run.services.messages.front().contains(path + ".unreadable"),
                qPrintable(run.services.messages.front()));
-      run.form->closee_Click();
     }
     QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())),
              (QStringList{"Quarzel.ini", "Quarzel.ini.unreadable"}));
@@ -869,6 +887,51 @@ class HostileTest : public QObject {
     QCOMPARE(Entries(fs::path(m_store->Folder().toStdString())), QStringList{"Quarzel.ini"});
   }
 
+  // The real program, ended by a signal: it saves as its close box does, then ends.
+  void endSignalsSaveLikeTheCloseBox_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (a desktop logging out)") << SIGTERM;
+    QTest::newRow("SIGINT (Ctrl+C)") << SIGINT;
+    QTest::newRow("SIGHUP (its terminal closed)") << SIGHUP;
+  }
+  void endSignalsSaveLikeTheCloseBox() {
+    QFETCH(int, signal);
+    // No Wine of the user's is asked: the warm-up finds none.
+    const Fixture scratch({"prefix/"});
+    Store("wine", scratch.Path("no-wine").toStdString());
+    Store("wineprefix", scratch.Path("prefix").toStdString());
+    QVERIFY(!m_store->Bytes().contains("lang="));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(QUARZEL_TEST_PROGRAM, QUARZEL_TEST_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The signal is sent once the program (not the fork before it) catches it.
+    const auto catches = [pid, signal] {
+      std::error_code error;
+      if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) !=
+          fs::path(QUARZEL_TEST_PROGRAM))
+        return false;
+      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+      for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+          return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+      return false;
+    };
+    const bool caught = WaitUntil(catches, 60);
+    if (caught) ::kill(pid, signal);
+    const auto ended = [pid] { return ::kill(pid, 0) != 0 || Zombie(pid); };
+    const bool endedInTime = caught && WaitUntil(ended, 60);
+    if (!endedInTime) ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QVERIFY(caught);
+    QVERIFY(endedInTime);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    QVERIFY(m_store->Bytes().contains("lang="));
+  }
+
   // The folder is not to blame for these, and the stored choice survives them.
   void languageListNotices_data() {
     QTest::addColumn<QStringList>("files");
@@ -879,6 +942,14 @@ class HostileTest : public QObject {
         << QStringList{"English.lang"} << "3" << QStringList{"English"} << "position 3";
     QTest::newRow("a file named lang") << QStringList{"English.lang", "lang", "Zulu.lang"} << "1"
                                        << QStringList{"English", "Zulu"} << "\"lang\"";
+    // Not the old "errorcode: 1" for a number past the int range.
+    QTest::newRow("stored position past the int range")
+        << QStringList{"English.lang"} << "2147483648" << QStringList{"English"}
+        << "position 2147483648";
+    // "<no text>" stands for bytes that are no UTF-8.
+    QTest::newRow("a file whose name is no text")
+        << QStringList{"English.lang", "<no text>.lang"} << "0" << QStringList{"English"}
+        << "not valid UTF-8";
   }
   void languageListNotices() {
     QFETCH(QStringList, files);
@@ -886,9 +957,10 @@ class HostileTest : public QObject {
     QFETCH(QStringList, listed);
     QFETCH(QString, says);
     const Fixture program({"lang/"});
-    for (const QString& file : files)
+    for (QString file : files)
       fs::copy_file(ShippedProgramFolder() / "lang" / "English.lang",
-                    program.FsPath() / "lang" / file.toStdString());
+                    program.FsPath() / "lang" /
+                        file.replace("<no text>", QChar(0xFF)).toLatin1().toStdString());
     Store("lang", stored.toStdString());
     Run run(program.FsPath(), kEnglishDesktop);
     QStringList shown;

@@ -117,7 +117,7 @@ QMenu* AddMenu(QMainWindow* window, const char* name, const char* title, const c
 StandInForms::StandInForms()
     : form1(std::make_unique<QMainWindow>()),
       form2(std::make_unique<QWidget>()),
-      form3(std::make_unique<Form3>()) {
+      form3(std::make_unique<Form3>(session)) {
   form1->setObjectName(QStringLiteral("Form1"));
   form1->setWindowTitle(QStringLiteral("Quarzel"));
   AddMenu(form1.get(), "file", "File", "closee", "Close");

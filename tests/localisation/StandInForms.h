@@ -9,6 +9,7 @@
 
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
+#include "settings/Session.h"
 
 namespace quarzel::localisation::test {
 
@@ -18,6 +19,7 @@ struct StandInForms {
   StandInForms();
   ~StandInForms();
 
+  settings::Session session;  // what the chooser shows
   std::unique_ptr<QMainWindow> form1;
   std::unique_ptr<QWidget> form2;
   std::unique_ptr<Form3> form3;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 #include "Render.h"
 #include "StandInForms.h"
@@ -35,17 +36,14 @@ void WriteShippedLanguages(const TempDir& program) {
 struct Wired {
   explicit Wired(const std::filesystem::path& programFolder) {
     Form3& chooser = *standIns.form3;
-    chooser.setHooks({
-        [this, programFolder] {
-          calls << "setlang";
-          setlang(
-              standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
+    QObject::connect(&chooser, &Form3::applyLanguage, [this, programFolder] {
+      calls << "setlang";
+      setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
               [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
-        },
-        [this] {
-          calls << "enable";
-          standIns.form1->setEnabled(true);
-        },
+    });
+    QObject::connect(&chooser, &Form3::enableMainWindow, [this] {
+      calls << "enable";
+      standIns.form1->setEnabled(true);
     });
   }
   // chlang_Click: disable the main window, show the chooser.
@@ -59,6 +57,14 @@ struct Wired {
   QStringList calls;
   QStringList messages;
 };
+
+// Start-up's langy over the stand-ins' session with this stored choice, shown in the chooser.
+void Langy(StandInForms& standIns, const std::filesystem::path& programFolder,
+           const QString& stored, const std::function<void(const quarzel::Message&)>& show = {}) {
+  standIns.session.language = stored.toStdString();
+  langy(standIns.session, standIns.form1.get(), programFolder, show);
+  standIns.form3->ShowSession();
+}
 
 // The widget Tab moves to from w.
 QWidget* NextTabStop(QWidget* w) {
@@ -84,7 +90,8 @@ class TestForm3 : public QObject {
 };
 
 void TestForm3::layout() {
-  Form3 chooser;
+  quarzel::settings::Session session;
+  Form3 chooser(session);
   QCOMPARE(chooser.objectName(), QStringLiteral("Form3"));
   QCOMPARE(chooser.windowTitle(), QStringLiteral("choose language"));
   QVERIFY(chooser.parent() == nullptr);
@@ -130,7 +137,7 @@ void TestForm3::okAppliesThenEnablesThenHides() {
   TempDir program;
   WriteShippedLanguages(program);
   Wired w(program.path());
-  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  Langy(w.standIns, program.path(), "1");
   w.OpenChooser();
   QVERIFY(QTest::qWaitForWindowExposed(w.standIns.form3.get()));
 
@@ -148,7 +155,7 @@ void TestForm3::escLeavesAsTheCloseBoxDoes() {
   TempDir program;
   WriteShippedLanguages(program);
   Wired w(program.path());
-  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  Langy(w.standIns, program.path(), "1");
   w.OpenChooser();
   QVERIFY(QTest::qWaitForWindowExposed(w.standIns.form3.get()));
   w.standIns.form3->SetSelectedPosition(0);
@@ -162,7 +169,7 @@ void TestForm3::closeBoxOnlyHides() {
   TempDir program;
   WriteShippedLanguages(program);
   Wired w(program.path());
-  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "1", {});
+  Langy(w.standIns, program.path(), "1");
   setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
   QCOMPARE(w.FileMenu(), QStringLiteral("File"));
 
@@ -185,7 +192,7 @@ void TestForm3::okWithNothingSelectedGivesTheDefaults() {
   TempDir program;
   WriteShippedLanguages(program);
   Wired w(program.path());
-  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "0", {});
+  Langy(w.standIns, program.path(), "0");
   setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
   QCOMPARE(w.FileMenu(), QStringLiteral("Datei"));
 
@@ -202,7 +209,7 @@ void TestForm3::okStillEnablesAndHidesWhenApplyingFails() {
   TempDir program;
   WriteShippedLanguages(program);
   Wired w(program.path());
-  langy(*w.standIns.form3, w.standIns.form1.get(), program.path(), "0", {});
+  Langy(w.standIns, program.path(), "0");
   delete w.standIns.form1->findChild<QPushButton*>("Command8");
 
   w.OpenChooser();
@@ -239,7 +246,7 @@ void TestForm3::langyFillsTheList() {
   StandInForms standIns;
   standIns.form3->List1->addItem("left over");
   QStringList messages;
-  langy(*standIns.form3, standIns.form1.get(), program.path(), stored,
+  Langy(standIns, program.path(), stored,
         [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
 
   QStringList shown;

@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"utf8-bom.lang", "Form1", "cls",
                                 "Schlie\u00dfen"},  // BOM before '['
                     FixtureCase{"utf8-bom.lang", "Form1", "chg", "\u00c4ndern"},
-                    FixtureCase{"utf8-bom.lang", "Form2", "cmd4", "S\u00e4ubern"}));
+                    FixtureCase{"utf8-bom.lang", "Form2", "cmd4", "S\u00e4ubern"},
+                    // Notepad's "Unicode" and "Unicode big endian": UTF-16 after its mark.
+                    FixtureCase{"utf16le-bom.lang", "Form1", "cls", "Schlie\u00dfen"},
+                    FixtureCase{"utf16le-bom.lang", "Form1", "f4a", "\U0001F600 Karte"},
+                    FixtureCase{"utf16le-bom.lang", "Form2", "cmd4", "S\u00e4ubern"},
+                    FixtureCase{"utf16be-bom.lang", "Form1", "chg", "\u00c4ndern"},
+                    FixtureCase{"utf16be-bom.lang", "Form1", "f4a", "\U0001F600 Karte"}));
 
 // --- files written by the test ---------------------------------------------------------------
 
@@ -136,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "file", "<default>"},
         BytesCase{"GarbageValue", "[Form1]\nfile=\x81\x8D\xFF\x00junk\n"s, "Form1", "file",
                   "\u0081\u008d\u00ff"},
-        BytesCase{"Utf16IsNotUnderstood", "\xFF\xFE[\0F\0"s, "Form1", "file", "<default>"}),
+        BytesCase{"Utf16CutShort", "\xFF\xFE[\0F\0"s, "Form1", "file", "<default>"},
+        BytesCase{"Utf16OddLastByteDropped", "\xFF\xFE[\0F\0]\0\n\0f\0=\0x\0y"s, "F", "f",
+                  "x"},
+        BytesCase{"Utf16LoneSurrogate", "\xFE\xFF\0[\0F\0]\0\n\0f\0=\xD8\x3D\0a"s, "F", "f",
+                  "\uFFFDa"}),
     [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadIniValue, LargeFilesAreReadToTheEnd) {

@@ -80,7 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryCase{"EmptyText", true, kTwo, {}, "", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"Blank", true, kTwo, {}, " 1", {"Deutsch", "English"}, -1, true},
         DiscoveryCase{"Fraction", true, kTwo, {}, "1.0", {"Deutsch", "English"}, -1, true},
-        DiscoveryCase{"Overflow", true, kTwo, {}, "99999999999", {"Deutsch", "English"}, -1, true},
+        // Whole numbers past the int range are positions past the list's end as well.
+        DiscoveryCase{"JustPastIntRange",
+                      true,
+                      kTwo,
+                      {},
+                      "2147483648",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
+        DiscoveryCase{"FarBelowIntRange",
+                      true,
+                      kTwo,
+                      {},
+                      "-99999999999",
+                      {"Deutsch", "English"},
+                      -1,
+                      false,
+                      "languageChoiceNotListed"},
+        DiscoveryCase{"PastIntRangeNoFiles", true, {}, {}, "2147483648", {}, -1, true},
         DiscoveryCase{"PlusSign", true, kTwo, {}, "+1", {"Deutsch", "English"}, 1, false},
         DiscoveryCase{"NoFolder", false, {}, {}, "0", {}, -1, true},
         DiscoveryCase{"NoFiles", true, {"readme.txt"}, {}, "0", {}, -1, true},
@@ -125,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryCase{"FiveCharactersLeaveEmpty", true, {"\u00e9lang"}, {}, "0", {""}, 0, false}),
     [](const testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// A name that is no text could be neither shown nor found again: left out, and said, with the
+// bytes that are no text shown as replacement characters.
+TEST(Discovery, NameThatIsNoTextIsLeftOutWithANotice) {
+  quarzel::test::TempDir program;
+  for (const char* file : {"Deutsch.lang", "\xff\xfeX.lang", "English.lang"})
+    program.Write(std::string("lang/") + file, "[Form1]\n");
+  const LanguageList list = DiscoverLanguages(program.path(), "1");
+  EXPECT_EQ(list.names, (Names{"Deutsch", "English"}));
+  EXPECT_EQ(list.selected, 1);
+  ASSERT_EQ(list.notices.size(), 1u);
+  EXPECT_EQ(list.notices[0].key, "languageFileNameNotText");
+  EXPECT_EQ(list.notices[0].args.at(0), "\uFFFD\uFFFDX.lang");
+}
+#endif
+
 TEST(Discovery, FolderWithCapitalsIsFound) {
   quarzel::test::TempDir root;
   root.Write("Program Files/Quarzel/lang/English.lang", "[Form1]\n");
@@ -154,11 +189,13 @@ TEST(Discovery, FirstStartTakesTheLanguageOfTheLocale) {
     EXPECT_EQ(FirstStartLanguage(row.names, row.locale), row.position) << row.locale;
 }
 
-TEST(Discovery, Error1NamesTheContactAddress) {
+// It sends the user to a file they have (no address that takes no mail).
+TEST(Discovery, Error1SaysWhereToReadHowToReport) {
   EXPECT_EQ(Error1Message().Text(),
             "errorcode: 1 You have an error in the function 'langy' pls check if ur Folder "
             "'lang' is in the same directory as Quarzel.exe and that there are min. 2 files in "
-            "it. pls send errcode to " QUARZEL_CONTACT_ADDRESS);
+            "it. pls send errcode to the Quarzel developers: the file " QUARZEL_REPORT_FILE
+            " that came with Quarzel says how.");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "localisation/CaptionTable.h"
 #include "localisation/IniFile.h"
 
 namespace quarzel::localisation {
@@ -54,6 +55,22 @@ INSTANTIATE_TEST_SUITE_P(
         SayCase{"NoKeyIsNeverLookedUp", "[Messages]\n=Leer\n", Message{"", "Plain %1", {"text"}},
                 "Plain text"},
         SayCase{"LongerThanACaption", "[Messages]\nnomap=" + kLong + "\n", kNoMap, kLong},
+        // A control is named by the caption this language gives it, as the window shows it.
+        SayCase{"CaptionOfThisLanguage",
+                "[Form1]\nstartm=Starte MOH nach der   Compilierung\n[Messages]\nk='%{startm}' an\n",
+                Message{"k", "'%{startm:Launch MOH after compile}' on", {}},
+                "'Starte MOH nach der Compilierung' an"},
+        SayCase{"CaptionWithoutItsColon", "[Form1]\nMOHAATOOL=MOHAA tools:\n",
+                Message{"k", "the '%{MOHAATOOL:MOHAA-Tools}' directory", {}},
+                "the 'MOHAA tools' directory"},
+        // The file lacks the caption: the window shows the program's own, and so does the text.
+        SayCase{"CaptionTheFileLacks", "[Messages]\nk=Kreuz bei '%{startm}'\n",
+                Message{"k", "x", {}}, "Kreuz bei 'Launch MOH after compile'"},
+        SayCase{"UnknownKeyKeepsItsEnglish", "", Message{"k", "'%{nosuch:Other}'", {}},
+                "'Other'"},
+        // A path is never read for captions.
+        SayCase{"ArgsNotReadForCaptions", "[Form1]\nchg=Change\n",
+                Message{"k", "%1 '%{chg:change}'", {"%{chg}"}}, "%{chg} 'Change'"},
         SayCase{"OnePlaceholderTooMany", "[Messages]\nnomap=%1 %2\n", Message{"nomap", "", {"a"}},
                 "a %2"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -83,7 +100,8 @@ std::map<std::string, std::set<std::string>> MessagesOf(const char* name) {
     const std::size_t eq = line.find('=');
     if (!inMessages || eq == std::string::npos) continue;
     std::set<std::string> placeholders;
-    const std::regex placeholder("%[1-9]");
+    // The placeholders, and the controls named by their captions.
+    const std::regex placeholder("%[1-9]|%\\{[A-Za-z0-9_]+");
     const std::string value = line.substr(eq + 1);
     for (auto it = std::sregex_iterator(value.begin(), value.end(), placeholder);
          it != std::sregex_iterator(); ++it)
@@ -98,6 +116,18 @@ TEST(ShippedMessages, BothLanguagesSayEveryMessageWithItsPlaceholders) {
   const auto german = MessagesOf("Deutsch.lang");
   EXPECT_FALSE(english.empty());
   EXPECT_EQ(english, german);
+}
+
+TEST(ShippedMessages, NameOnlyControlsOfTheMainWindow) {
+  std::set<std::string> keys;
+  for (const CaptionRow& row : kCaptionTable)
+    if (row.form == "Form1") keys.insert("%{" + std::string(row.key));
+  for (const char* file : {"English.lang", "Deutsch.lang"})
+    for (const auto& [key, references] : MessagesOf(file))
+      for (const std::string& reference : references)
+        if (reference.starts_with("%{")) {
+          EXPECT_TRUE(keys.contains(reference)) << file << " " << key;
+        }
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ class Form2Test : public QObject {
 
  private slots:
   void init() {
-    m_form = new Form2;
+    m_session = {};
+    m_form = new Form2(m_session);
     m_main = MainWindowDouble{};
     m_main.Attach(*m_form);
     m_form->show();
@@ -301,8 +302,7 @@ class Form2Test : public QObject {
     QCOMPARE(edit->text(), QStringLiteral("/opt/chosen"));
     QCOMPARE(starts, (QStringList{firstStart, QStringLiteral("/opt/chosen")}));
     QCOMPARE(owners, (QList<QWidget*>{m_form, m_form}));
-    QCOMPARE(m_form->WineProgramSetting() + m_form->WinePrefixSetting(),
-             std::string("/opt/chosen"));
+    QCOMPARE(m_session.wineProgram + m_session.winePrefix, std::string("/opt/chosen"));
   }
 
   void wineCaptionsFollowTheLanguage() {
@@ -325,6 +325,7 @@ class Form2Test : public QObject {
   }
 
  private:
+  quarzel::settings::Session m_session;
   Form2* m_form = nullptr;
   MainWindowDouble m_main;
 };

@@ -2,15 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
 namespace quarzel::options {
 namespace {
 
+// The switches as numbers, so a case can hold a value no check box has.
+struct NumberedSwitches {
+  std::array<int, 6> bsp{};
+  std::array<int, 2> vis{};
+  std::array<int, 6> light{};
+};
+
+template <std::size_t N>
+std::array<CheckValue, N> Values(const std::array<int, N>& numbers) {
+  std::array<CheckValue, N> values{};
+  for (std::size_t i = 0; i < N; ++i) values[i] = static_cast<CheckValue>(numbers[i]);
+  return values;
+}
+
 struct ComposeCase {
   std::string name;
-  SwitchStates switches;
+  NumberedSwitches switches;
   OwnTexts own;
   OptionStrings expected;
 };
@@ -21,7 +37,9 @@ class ComposeOptionStringsTest : public testing::TestWithParam<ComposeCase> {};
 
 TEST_P(ComposeOptionStringsTest, GivesTheThreeStrings) {
   const ComposeCase& c = GetParam();
-  const OptionStrings got = ComposeOptionStrings(c.switches, c.own);
+  const SwitchStates switches{Values(c.switches.bsp), Values(c.switches.vis),
+                              Values(c.switches.light)};
+  const OptionStrings got = ComposeOptionStrings(switches, c.own);
   EXPECT_EQ(got.bsp, c.expected.bsp);
   EXPECT_EQ(got.vis, c.expected.vis);
   EXPECT_EQ(got.light, c.expected.light);

@@ -53,6 +53,10 @@ cases=(
   "IconOfAnotherName|sed -i 's/^Icon=.*/Icon=quarzel-map/' \"\$tree/usr/share/applications/quarzel.desktop\"|icon usr/share/icons/hicolor/16x16/apps/quarzel-map.png is missing"
   "IconOfTheWrongSize|cp \"$source_dir/resources/icons/quarzel-16.png\" \"\$tree/usr/share/icons/hicolor/48x48/apps/quarzel.png\"|48x48/apps/quarzel.png is not a 48 x 48 PNG"
   "ScalableIconMissing|rm \"\$tree/usr/share/icons/hicolor/scalable/apps/quarzel.svg\"|scalable icon quarzel.svg is missing"
+  "CopyrightMissing|rm \"\$tree/usr/share/doc/quarzel/copyright\"|copyright is missing"
+  "CopyrightOfAnotherLicence|sed -i 's/^License: GPL-3+\$/License: MIT/' \"\$tree/usr/share/doc/quarzel/copyright\"|names no 'License: GPL-3\\+'"
+  "CopyrightWithoutTheText|sed -i '/Version 3, 29 June 2007/d' \"\$tree/usr/share/doc/quarzel/copyright\"|does not hold the text of the GNU GPL version 3"
+  "ReadmeMissing|rm \"\$tree/usr/share/doc/quarzel/README.md\"|README.md, where messages send users, is missing"
   "Sound|:|"
 )
 

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <filesystem>
+
 #include "TempDir.h"
 
 namespace {
@@ -61,6 +63,45 @@ class RefreshMapListTest : public QObject {
       QCOMPARE(List1.currentRow(), -1);
       QVERIFY(List1.selectedItems().isEmpty());
     }
+  }
+
+  void keepsTheSelectedMapWhileItIsListed_data() {
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("renamedTo");  // "" = left as it is, "-" = removed
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("still there") << "c.map" << "" << "c.map";
+    QTest::newRow("renamed in another case") << "c.map" << "C.MAP" << "C.MAP";
+    QTest::newRow("gone: the first") << "c.map" << "-" << "0.map";
+    QTest::newRow("nothing selected: the first") << "" << "" << "a.map";
+  }
+
+  void keepsTheSelectedMapWhileItIsListed() {
+    QFETCH(QString, selected);
+    QFETCH(QString, renamedTo);
+    QFETCH(QString, expected);
+    TempDir dir;
+    for (const char* name : {"a.map", "b.map", "c.map"}) dir.File(name);
+    QWidget form;
+    QListWidget List1(&form);
+    RefreshMapList(List1, form, Text(dir));
+    if (selected.isEmpty()) {
+      List1.clearSelection();
+    } else {
+      List1.setCurrentItem(List1.findItems(selected, Qt::MatchExactly).value(0));
+    }
+    if (!renamedTo.isEmpty()) {
+      std::filesystem::remove(dir.path() / selected.toStdString());
+      if (renamedTo != QStringLiteral("-")) dir.File(renamedTo.toStdString());
+      dir.File("0.map");  // a new first map, which must not take the selection
+    }
+    RefreshMapList(List1, form, Text(dir));
+    const QList<QListWidgetItem*> now = List1.selectedItems();
+    QCOMPARE(now.size(), 1);
+#ifdef _WIN32
+    // The file system's order: only the kept map is sure.
+    if (renamedTo == QStringLiteral("-") || selected.isEmpty()) return;
+#endif
+    QCOMPARE(now.front()->text(), expected);
   }
 
   void twiceGivesTheSameList() {

@@ -103,7 +103,7 @@ const auto Tools = [](const char* dir) {
 };
 const auto Launch = [](std::optional<Expansion> expansion, int state = 1) {
   return [expansion, state](BuildInputs& in, const TempDir&) {
-    in.launchGame = state;
+    in.launchGame = quarzel::CheckValueFromNumber(state);
     in.expansion = expansion;
   };
 };
@@ -196,6 +196,41 @@ INSTANTIATE_TEST_SUITE_P(
                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A first build names the directory to choose before it asks for a map.
+TEST(CheckBuild, SaysFirstWhichDirectoryToChoose) {
+  struct Row {
+    const char* name;
+    bool tools, game, mapSource, map;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"NothingSet", false, false, false, false, "preflightToolsEmpty"},
+      {"OnlyTheMapSource", false, false, true, false, "preflightToolsEmpty"},
+      {"ToolsOnly", true, false, false, false, "preflightGameEmpty"},
+      {"NoMapSource", true, true, false, false, "nomapsource"},
+      {"NoMapSourceButAMap", true, true, false, true, "nomapsource"},
+      {"NoMap", true, true, true, false, "nomap"},
+      {"Ready", true, true, true, true, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir root;
+    for (const char* file : kEverything) root.File(file);
+    BuildInputs in = InputsBelow(root);
+    if (!row.tools) in.toolsDir.clear();
+    if (!row.game) in.gameDir.clear();
+    if (!row.mapSource) in.mapSourceDir.clear();
+    if (!row.map) in.mapItem.clear();
+    const Status status = CheckBuild(in);
+    if (std::string(row.key).empty()) {
+      EXPECT_TRUE(status.ok()) << status.error().Text();
+      continue;
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().key, row.key) << status.error().Text();
+  }
+}
+
 TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   TempDir root;
   root.File("dir/Main");
@@ -207,6 +242,30 @@ TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   EXPECT_EQ(FindWithoutCase(root / "dir", "othe"), std::nullopt);
   EXPECT_EQ(FindWithoutCase(root / "missing", "main"), std::nullopt);
 }
+
+#ifndef _WIN32
+// Wine takes the exact name first: a folder Q3map.exe hides a file q3map.exe beside it, as it
+// does the game's MOHAA.exe, and the tools would run the folder.
+TEST(Refusals, AFolderOfTheExactNameHidesTheProgramBesideIt) {
+  TempDir root;
+  root.Folder("tools/Q3map.exe");
+  root.File("tools/q3map.exe");
+  root.File("tools/MOHlight.exe");
+  root.Folder("game/MOHAA.exe");
+  root.File("game/mohaa.exe");
+  root.File("maps/test.map");
+  BuildInputs in = InputsBelow(root);
+  Status status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightToolMissing");
+  EXPECT_EQ(status.error().args.at(0), "Q3map.exe");
+  std::filesystem::remove(root / "tools/Q3map.exe");
+  in.launchGame = quarzel::CheckValue::Ticked;
+  status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightGameExeMissing");
+}
+#endif
 
 struct FolderRow {
   const char* name;
@@ -229,7 +288,7 @@ TEST_P(MapsFolders, AreMadeForTheCopy) {
   BuildInputs in = InputsBelow(root);
   in.expansion = row.expansion;
   in.gameType = row.gameType;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
 
   EXPECT_EQ(MapsFolderShown(in), row.shown);
   EXPECT_TRUE(SamePath(MapsFolder(in), root / "game" / PathFromUtf8(row.made))) << MapsFolder(in);
@@ -285,7 +344,7 @@ TEST(PrepareMapsFolder, MakesNothingWithoutCopy) {
   TempDir root;
   root.Folder("game");
   BuildInputs in = InputsBelow(root);
-  in.copyBsp = 2;  // grey is not ticked
+  in.copyBsp = quarzel::CheckValue::Grey;  // grey is not ticked
   EXPECT_TRUE(PrepareMapsFolder(in).ok());
   EXPECT_TRUE(fs::is_empty(root / "game"));
 }
@@ -297,7 +356,7 @@ TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
     TempDir root;
     root.Write(file, "compiled earlier");
     BuildInputs in = InputsBelow(root);
-    in.copyBsp = 1;
+    in.copyBsp = quarzel::CheckValue::Ticked;
     const Status status = PrepareMapsFolder(in);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
@@ -315,14 +374,14 @@ TEST(PrepareMapsFolder, SaysWhyTheFolderCannotBeMade) {
   in.gameDir = "/proc/self";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.copyBsp = 1;
+  in.copyBsp = quarzel::CheckValue::Ticked;
   const Status status = PrepareMapsFolder(in);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().key, "preflightMapsFolderNotMade");
   quarzel::test::ExpectShipped(status.error());
   EXPECT_NE(status.error().Text().find("/proc/self/main/maps/dm"), std::string::npos)
       << status.error().Text();
-  EXPECT_NE(status.error().Text().find("'Copy BSP to map directory'"), std::string::npos);
+  EXPECT_NE(status.error().Text().find("'Copy BSP to map directory (set by gametype)'"), std::string::npos);
 }
 #endif
 

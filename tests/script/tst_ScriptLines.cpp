@@ -288,12 +288,12 @@ class ScriptOrder : public testing::TestWithParam<OrderRow> {};
 TEST_P(ScriptOrder, FollowsTheFlags) {
   const OrderRow& row = GetParam();
   BuildInputs in = Inputs();
-  in.pauseAfterBsp = row.check1;
-  in.pauseAfterVis = row.check2;
-  in.pauseAfterLight = row.check3;
-  in.pauseAfterCompile = row.check4;
-  in.copyBsp = row.check5;
-  in.launchGame = row.check6;
+  in.pauseAfterBsp = quarzel::CheckValueFromNumber(row.check1);
+  in.pauseAfterVis = quarzel::CheckValueFromNumber(row.check2);
+  in.pauseAfterLight = quarzel::CheckValueFromNumber(row.check3);
+  in.pauseAfterCompile = quarzel::CheckValueFromNumber(row.check4);
+  in.copyBsp = quarzel::CheckValueFromNumber(row.check5);
+  in.launchGame = quarzel::CheckValueFromNumber(row.check6);
   EXPECT_EQ(Kinds(in), row.kinds);
 }
 
@@ -366,7 +366,7 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
        {"map source directory", "|"}},
       {"ToolsDir",
        [](BuildInputs& in) { in.toolsDir = "/tools\n"; },
-       {"MOHAA-Tools directory", "line break"}},
+       {"'MOHAA-Tools' directory", "line break"}},
       {"GameDir", [](BuildInputs& in) { in.gameDir = "/g*"; }, {"game directory", "*"}},
   };
   for (const Row& row : rows) {

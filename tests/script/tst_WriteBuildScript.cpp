@@ -50,8 +50,8 @@ BuildInputs ExampleInputs(const TempDir& maps) {
   in.lightOptions = " -extra -final";
   in.expansion = Expansion::AlliedAssault;
   in.gameType = GameType::FreeForAll;
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 1;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 1;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Ticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Ticked;
   return in;
 }
 
@@ -119,8 +119,8 @@ TEST(WriteBuildScript, SecondBuildWithFewerFlagsLeavesNothingOfTheFirst) {
   FakeShortPaths fake = ExampleDirs(maps);
   BuildInputs in = ExampleInputs(maps);
   ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
   ASSERT_TRUE(WriteBuildScript(in, fake.Platform()).ok());
   EXPECT_EQ(
       ReadBytes(maps / "build.bat"),
@@ -137,8 +137,8 @@ TEST(WriteBuildScript, WritesTheEncodedBytes) {
     return EncodedText{"<" + std::string(line.substr(0, 5)) + ">", {}};
   };
   BuildInputs in = ExampleInputs(maps);
-  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-  in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+  in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+  in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
   ASSERT_TRUE(WriteBuildScript(in, platform).ok());
   EXPECT_EQ(ReadBytes(maps / "build.bat"), "<\"C:\\M>\r\n<\"C:\\M>\r\n<\"C:\\M>\r\n");
 }
@@ -213,13 +213,14 @@ TEST(WriteBuildScript, LimitsOfTheWindowsToolsAreNotRefused) {
       {"PathOf259Characters",
        [](BuildInputs& in) {
          in.mapItem = std::string(247, 'a') + ".map";
-         in.copyBsp = 0;  // the copy's target, in the game's folders, would be longer
+         in.copyBsp = quarzel::CheckValue::Unticked;  // the copy's target, in the game's folders,
+                                                      // would be longer
        }},
       {"LineOf8191Characters",
        [](BuildInputs& in) {
          in.bspOptions = " " + std::string(8191 - 58 - 1, 'x');  // the BSP line: 58 + options
-         in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = 0;
-         in.pauseAfterCompile = in.copyBsp = in.launchGame = 0;
+         in.pauseAfterBsp = in.pauseAfterVis = in.pauseAfterLight = quarzel::CheckValue::Unticked;
+         in.pauseAfterCompile = in.copyBsp = in.launchGame = quarzel::CheckValue::Unticked;
        }},
       {"DeviceNameInsideAName", [](BuildInputs& in) { in.mapItem = "CONSOLE.map"; }},
       {"Com0IsNoDevice", [](BuildInputs& in) { in.mapItem = "com0.map"; }},
@@ -307,9 +308,52 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     EXPECT_NE(TextOf(result).find(PathToUtf8(dir / "build.bat")), std::string::npos)
         << TextOf(result);
     EXPECT_NE(TextOf(result).find("could not be written: "), std::string::npos) << TextOf(result);
+    // build.bat is named, never the scratch file it was written into, and none is left.
+    EXPECT_EQ(TextOf(result).find(".new-"), std::string::npos) << TextOf(result);
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+      left.push_back(PathToUtf8(entry.path().filename()));
+    EXPECT_EQ(left, (dir == maps / "taken" ? std::vector<std::string>{"build.bat"}
+                                           : std::vector<std::string>{}));
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }
+
+#ifndef _WIN32
+// The script keeps the mode the user gave the old one; a new one gets 0666 less the umask, as
+// any file a program makes (not the scratch file's 0600).
+TEST(WriteBuildScript, KeepsTheOldScriptsModeOrTakesTheUmask) {
+  struct Row {
+    const char* name;
+    int oldMode;  // -1: no script before
+    mode_t mask;
+    int expected;
+  };
+  const Row rows[] = {
+      {"new, umask 022", -1, 022, 0644},           {"new, umask 002", -1, 002, 0664},
+      {"new, umask 077", -1, 077, 0600},           {"old one executable", 0755, 022, 0755},
+      {"old one group-writable", 0664, 077, 0664},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir maps;
+    if (row.oldMode >= 0) {
+      WriteBytes(maps / "build.bat", "old\r\n");
+      ::chmod((maps / "build.bat").c_str(), mode_t(row.oldMode));
+    }
+    const mode_t saved = ::umask(row.mask);
+    FakeShortPaths fake = ExampleDirs(maps);
+    const Result<std::filesystem::path> result =
+        WriteBuildScript(ExampleInputs(maps), fake.Platform());
+    ::umask(saved);
+    ASSERT_TRUE(result.ok()) << TextOf(result);
+    struct stat info {};
+    ASSERT_EQ(::stat((maps / "build.bat").c_str(), &info), 0);
+    EXPECT_EQ(int(info.st_mode & 07777), row.expected);
+  }
+}
+#endif
 
 TEST(ScriptLineWriters, OneLineEachWithCrLf) {
   TempDir dir;

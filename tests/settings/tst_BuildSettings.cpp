@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "common/CheckValue.h"
+
 namespace quarzel::settings {
 namespace {
 
@@ -33,59 +35,81 @@ INSTANTIATE_TEST_SUITE_P(Names, ValueNameTest,
                                          NameCase{SettingKind::Expansion, 31, "stupid31"},
                                          NameCase{SettingKind::Language, 32, "lang"}));
 
-// The first and last row of every block: a shifted block or a swapped pair shows here.
+// The first and last row of every block: a shifted block or a swapped pair shows here. Each
+// row is told apart by its place in the session: `mark` sets that place alone to a value no
+// other row's default gives, which the row must then write as `marked`.
 struct RowCase {
   int index;
-  SettingForm form;
-  std::string control;
+  void (*mark)(Session&);
+  std::string marked;
   std::string valueName;
   TextForm textForm;
   std::string defaultText;
 };
 
 std::ostream& operator<<(std::ostream& out, const RowCase& c) {
-  return out << "row " << c.index << " " << c.control;
+  return out << "row " << c.index << " " << c.valueName;
 }
 
 class TableRowTest : public testing::TestWithParam<RowCase> {};
 
-TEST_P(TableRowTest, HoldsItsControlNameAndDefault) {
+TEST_P(TableRowTest, HoldsItsPlaceNameAndDefault) {
   const RowCase& expected = GetParam();
   const SettingRow& row = BuildSettings()[expected.index];
-  EXPECT_EQ(row.form, expected.form);
-  EXPECT_EQ(row.control, expected.control);
+  Session session;
+  expected.mark(session);
+  EXPECT_EQ(StoredText(session, row), expected.marked);
+  // No other row reaches that place.
+  for (const SettingRow& other : BuildSettings()) {
+    if (&other == &row || other.kind == row.kind) continue;
+    EXPECT_EQ(StoredText(session, other), StoredText(Session{}, other)) << other.valueName;
+  }
   EXPECT_EQ(row.valueName, expected.valueName);
   EXPECT_EQ(row.textForm, expected.textForm);
   EXPECT_EQ(row.defaultText, expected.defaultText);
 }
 
-using enum SettingForm;
 using enum TextForm;
+using quarzel::CheckValue;
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, TableRowTest,
-    testing::Values(RowCase{0, Form2, "Check3(0)", "stupid 0", CheckState, "0"},
-                    RowCase{5, Form2, "Check3(5)", "stupid 5", CheckState, "0"},
-                    RowCase{6, Form2, "Check2(0)", "stupid 6", CheckState, "0"},
-                    RowCase{7, Form2, "Check2(1)", "stupid 7", CheckState, "0"},
-                    RowCase{8, Form2, "Check1(0)", "stupid 8", CheckState, "0"},
-                    RowCase{13, Form2, "Check1(5)", "stupid 13", CheckState, "0"},
-                    RowCase{14, Form2, "Text1", "stupid14", Text, ""},
-                    RowCase{16, Form2, "Text3", "stupid16", Text, ""},
-                    RowCase{17, Form1, "Text7", "stupid17", Text, ""},
-                    RowCase{18, Form1, "Text5", "stupid18", Text, ""},
-                    RowCase{19, Form1, "Text4", "stupid19", Text, ""},
-                    RowCase{20, Form1, "Check1", "stupid20", CheckState, "0"},
-                    RowCase{25, Form1, "Check6", "stupid25", CheckState, "0"},
-                    RowCase{26, Form1, "Option2", "stupid26", OptionFlag, "False"},
-                    RowCase{27, Form1, "Option3", "stupid27", OptionFlag, "True"},
-                    RowCase{28, Form1, "Option4", "stupid28", OptionFlag, "False"},
-                    RowCase{29, Form1, "Option1(0)", "stupid29", OptionFlag, "0"},
-                    RowCase{30, Form1, "Option1(1)", "stupid30", OptionFlag, "0"},
-                    RowCase{31, Form1, "Option1(2)", "stupid31", OptionFlag, "1"},
-                    RowCase{32, Form3, "List1", "lang", LanguageIndex, "0"},
-                    RowCase{33, Form2, "TextWine", "wine", Text, ""},
-                    RowCase{34, Form2, "TextWinePrefix", "wineprefix", Text, ""}));
+    testing::Values(
+        RowCase{0, [](Session& s) { s.bspSwitches[0] = CheckValue::Grey; }, "2", "stupid 0",
+                CheckState, "0"},
+        RowCase{5, [](Session& s) { s.bspSwitches[5] = CheckValue::Grey; }, "2", "stupid 5",
+                CheckState, "0"},
+        RowCase{6, [](Session& s) { s.visSwitches[0] = CheckValue::Grey; }, "2", "stupid 6",
+                CheckState, "0"},
+        RowCase{7, [](Session& s) { s.visSwitches[1] = CheckValue::Grey; }, "2", "stupid 7",
+                CheckState, "0"},
+        RowCase{8, [](Session& s) { s.lightSwitches[0] = CheckValue::Grey; }, "2", "stupid 8",
+                CheckState, "0"},
+        RowCase{13, [](Session& s) { s.lightSwitches[5] = CheckValue::Grey; }, "2", "stupid 13",
+                CheckState, "0"},
+        RowCase{14, [](Session& s) { s.bspOwnText = "x"; }, "x", "stupid14", Text, ""},
+        RowCase{16, [](Session& s) { s.lightOwnText = "x"; }, "x", "stupid16", Text, ""},
+        RowCase{17, [](Session& s) { s.toolsDir = "x"; }, "x", "stupid17", Text, ""},
+        RowCase{18, [](Session& s) { s.gameDir = "x"; }, "x", "stupid18", Text, ""},
+        RowCase{19, [](Session& s) { s.mapSourceDir = "x"; }, "x", "stupid19", Text, ""},
+        RowCase{20, [](Session& s) { s.pauseAfterBsp = CheckValue::Grey; }, "2", "stupid20",
+                CheckState, "0"},
+        RowCase{25, [](Session& s) { s.launchGame = CheckValue::Grey; }, "2", "stupid25",
+                CheckState, "0"},
+        RowCase{26, [](Session& s) { s.gameType = GameType::SinglePlayer; }, "True", "stupid26",
+                OptionFlag, "False"},
+        RowCase{27, [](Session& s) { s.gameType.reset(); }, "False", "stupid27", OptionFlag,
+                "True"},
+        RowCase{28, [](Session& s) { s.gameType = GameType::Objective; }, "True", "stupid28",
+                OptionFlag, "False"},
+        RowCase{29, [](Session& s) { s.expansion.reset(); }, "False", "stupid29", OptionFlag, "0"},
+        RowCase{30, [](Session& s) { s.expansion = Expansion::Spearhead; }, "True", "stupid30",
+                OptionFlag, "0"},
+        RowCase{31, [](Session& s) { s.expansion = Expansion::Breakthrough; }, "True", "stupid31",
+                OptionFlag, "1"},
+        RowCase{32, [](Session& s) { s.language = "7"; }, "7", "lang", LanguageIndex, "0"},
+        RowCase{33, [](Session& s) { s.wineProgram = "x"; }, "x", "wine", Text, ""},
+        RowCase{34, [](Session& s) { s.winePrefix = "x"; }, "x", "wineprefix", Text, ""}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
   ASSERT_EQ(BuildSettings().size(), 35u);

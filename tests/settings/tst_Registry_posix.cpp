@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "StoreFixture.h"
@@ -46,7 +47,11 @@ class tst_Registry_posix : public QObject {
   void malformedFile();
   void failedWriteKeepsOldFile_data();
   void failedWriteKeepsOldFile();
+  void folderBlockedByAFile_data();
   void folderBlockedByAFile();
+  void cleanUpRemovesOnlyOwnLeftovers();
+  void saveKeepsTheFilesMode_data();
+  void saveKeepsTheFilesMode();
   void storeCheck_data();
   void storeCheck();
   void linkToTheFileIsFollowed();
@@ -135,7 +140,7 @@ void tst_Registry_posix::valueThatIsNotText() {
 
 void tst_Registry_posix::location_data() {
   QTest::addColumn<bool>("xdgSet");
-  QTest::addColumn<QString>("xdg");  // relative to the test folder
+  QTest::addColumn<QString>("xdg");  // under the test folder; "./…" is given as it stands
   QTest::addColumn<QString>("iniFile");
   QTest::newRow("XDG_CONFIG_HOME set") << true << "cfg"
                                        << "cfg/Quarzel/Quarzel.ini";
@@ -143,6 +148,10 @@ void tst_Registry_posix::location_data() {
                                          << "home/.config/Quarzel/Quarzel.ini";
   QTest::newRow("XDG_CONFIG_HOME unset") << false << ""
                                          << "home/.config/Quarzel/Quarzel.ini";
+  // The base-directory rules: a relative path is ignored, else the settings would move with
+  // the folder Quarzel was started in.
+  QTest::newRow("XDG_CONFIG_HOME relative") << true << "./cfg"
+                                            << "home/.config/Quarzel/Quarzel.ini";
 }
 
 void tst_Registry_posix::location() {
@@ -151,18 +160,24 @@ void tst_Registry_posix::location() {
   QFETCH(QString, iniFile);
   QTemporaryDir dir;
   const QByteArray home = qgetenv("HOME");
+  const QString startFolder = QDir::currentPath();
+  QDir::setCurrent(dir.path());
   qputenv("HOME", (dir.path() + "/home").toUtf8());
   if (!xdgSet)
     qunsetenv("XDG_CONFIG_HOME");
+  else if (xdg.startsWith("./"))
+    qputenv("XDG_CONFIG_HOME", xdg.mid(2).toUtf8());
   else
     qputenv("XDG_CONFIG_HOME", xdg.isEmpty() ? QByteArray() : (dir.path() + "/" + xdg).toUtf8());
 
   const bool written = WriteStored("lang", "3");
   const std::string read = ReadStored("lang");
   qputenv("HOME", home);
+  QDir::setCurrent(startFolder);
   QVERIFY(written);
   QCOMPARE(Str(read), QString("3"));
   QVERIFY(QFile::exists(dir.path() + "/" + iniFile));
+  QVERIFY(xdg.startsWith("./") ? !QFile::exists(dir.path() + "/cfg") : true);
 }
 
 void tst_Registry_posix::malformedFile_data() {
@@ -203,13 +218,15 @@ void tst_Registry_posix::malformedFile() {
 
 void tst_Registry_posix::failedWriteKeepsOldFile_data() {
   QTest::addColumn<QString>("cause");
-  QTest::newRow("file size limit (full disk)") << "size limit";
-  QTest::newRow("read-only folder") << "read-only folder";
-  QTest::newRow("read-only file") << "read-only file";
+  QTest::addColumn<QString>("key");  // of the message the user reads
+  QTest::newRow("file size limit (full disk)") << "size limit" << "settingsNotSavedIncomplete";
+  QTest::newRow("read-only folder") << "read-only folder" << "settingsNotSavedNoPermission";
+  QTest::newRow("read-only file") << "read-only file" << "settingsNotSavedNoPermission";
 }
 
 void tst_Registry_posix::failedWriteKeepsOldFile() {
   QFETCH(QString, cause);
+  QFETCH(QString, key);
   if (cause != "size limit" && quarzel::test::RunsAsRoot()) {  // permissions do not stop root
     std::string output;
     QVERIFY2(quarzel::test::QtRowPassesAsNobody("failedWriteKeepsOldFile", QTest::currentDataTag(),
@@ -222,8 +239,11 @@ void tst_Registry_posix::failedWriteKeepsOldFile() {
   QVERIFY(WriteStored("stupid17", "C:\\Tools"));
   const QByteArray before = store.Bytes();
   const std::string longText(4000, 'x');
+  const auto write = [&] {
+    return quarzel::settings::WriteRegValues({{FullValueName("stupid17"), longText, "REG_SZ"}});
+  };
 
-  bool written = true;
+  quarzel::Status written;
   if (cause == "size limit") {
     // A write beyond the limit fails part-way, as on a full disk.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -232,18 +252,19 @@ void tst_Registry_posix::failedWriteKeepsOldFile() {
     rlimit limited = old;
     limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
     setrlimit(RLIMIT_FSIZE, &limited);
-    written = WriteStored("stupid17", longText);
+    written = write();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   } else {
     const QString path = cause == "read-only folder" ? store.Folder() : store.IniPath();
     const auto permissions = QFile::permissions(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    written = WriteStored("stupid17", longText);
+    written = write();
     QFile::setPermissions(path, permissions);
   }
 
-  QVERIFY(!written);
+  QVERIFY(!written.ok());
+  QCOMPARE(Str(written.error().key), key);
   QCOMPARE(store.Bytes(), before);
   QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quarzel.ini"});
   const auto next = store.NextStart();
@@ -251,14 +272,81 @@ void tst_Registry_posix::failedWriteKeepsOldFile() {
   QCOMPARE(Str(ReadStored("stupid 0")), QString("1"));
 }
 
+void tst_Registry_posix::folderBlockedByAFile_data() {
+  QTest::addColumn<QString>("blocker");  // the file, under the test's XDG_CONFIG_HOME
+  QTest::addColumn<QString>("configHome");
+  QTest::newRow("Quarzel folder is a file") << "Quarzel" << "";
+  QTest::newRow("XDG_CONFIG_HOME is a file") << "cfg" << "cfg";
+  QTest::newRow("a folder above XDG_CONFIG_HOME is a file") << "cfg" << "cfg/deeper";
+}
+
+// Both the start's check and the save name the file in the way, the one thing to remove.
 void tst_Registry_posix::folderBlockedByAFile() {
+  QFETCH(QString, blocker);
+  QFETCH(QString, configHome);
   StoreFixture store;
-  QDir().mkpath(QFileInfo(store.Folder()).path());
-  QFile blocker(store.Folder());
-  QVERIFY(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
-  QVERIFY(!WriteStored("stupid 0", "1"));
+  const QString base = QFileInfo(store.Folder()).path();
+  if (!configHome.isEmpty()) qputenv("XDG_CONFIG_HOME", (base + "/" + configHome).toUtf8());
+  QFile file(base + "/" + blocker);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  const quarzel::Status checked = quarzel::settings::CheckSettingsStore();
+  QVERIFY(!checked.ok());
+  QCOMPARE(Str(checked.error().key), QString("settingsFolderBlocked"));
+  QCOMPARE(Str(checked.error().args.at(1)), file.fileName());
+  const quarzel::Status saved =
+      quarzel::settings::WriteRegValues({{FullValueName("stupid 0"), "1", "REG_SZ"}});
+  QVERIFY(!saved.ok());
+  QCOMPARE(Str(saved.error().key), QString("settingsNotSavedInTheWay"));
+  QCOMPARE(Str(saved.error().args.at(2)), file.fileName());
   QCOMPARE(Str(ReadStored("stupid 0")), QString("default"));
+  store.Use();
+}
+
+// The copy of a damaged file that the README promises to keep, and any file of the user's
+// beside the settings, outlive the start's clean-up; only what a save left goes.
+void tst_Registry_posix::cleanUpRemovesOnlyOwnLeftovers() {
+  StoreFixture store;
+  store.WriteFile("[General]\nstupid17=C:\\\\Tools\n");
+  const QStringList kept = {"Quarzel.ini", "Quarzel.ini.bak", "Quarzel.ini.unreadable",
+                            "Quarzel.ini~", "Quarzel.inisaving-1", "other.ini.saving-AbC123"};
+  const QStringList leftovers = {"Quarzel.ini.saving-AbC123", "Quarzel.ini.saving-AbC123.check",
+                                 "Quarzel.ini.saving-AbC123.lock",
+                                 "Quarzel.ini.unreadable.saving-XyZ789"};
+  for (const QString& name : kept + leftovers) {
+    if (name == "Quarzel.ini") continue;
+    QFile file(store.Folder() + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  QVERIFY(quarzel::settings::CheckSettingsStore().ok());
+  QStringList expected = kept;
+  expected.sort();
+  QCOMPARE(QDir(store.Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void tst_Registry_posix::saveKeepsTheFilesMode_data() {
+  QTest::addColumn<int>("mode");  // of the file before the save; 0 = no file yet
+  QTest::addColumn<int>("expected");
+  QTest::newRow("new file") << 0 << 0644;
+  QTest::newRow("private") << 0600 << 0600;
+  QTest::newRow("group may read") << 0640 << 0640;
+  QTest::newRow("group may write") << 0664 << 0664;
+}
+
+void tst_Registry_posix::saveKeepsTheFilesMode() {
+  QFETCH(int, mode);
+  QFETCH(int, expected);
+  StoreFixture store;
+  if (mode != 0) {
+    store.WriteFile("[General]\nlang=1\n");
+    QCOMPARE(::chmod(QFile::encodeName(store.IniPath()).constData(), mode_t(mode)), 0);
+  }
+  QVERIFY(WriteStored("stupid17", "C:\\Tools"));
+  struct stat info {};
+  QCOMPARE(::stat(QFile::encodeName(store.IniPath()).constData(), &info), 0);
+  QCOMPARE(int(info.st_mode & 07777), expected);
 }
 
 void tst_Registry_posix::storeCheck_data() {

@@ -1,31 +1,30 @@
-#include "settings/SettingsBinding.h"
+#include "settings/SessionStore.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
+#include <QMap>
+#include <QStringList>
 #include <QTest>
-#include <QWidget>
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "StoreFixture.h"
 #include "settings/BuildSettings.h"
 #include "settings/Registry.h"
+#include "settings/Session.h"
 
-using quarzel::settings::LoadSettings;
+using quarzel::CheckValue;
+using quarzel::settings::LoadSession;
 using quarzel::settings::ReadLanguageChoice;
-using quarzel::settings::SaveSettings;
-using quarzel::settings::SettingsForms;
+using quarzel::settings::SaveSession;
+using quarzel::settings::Session;
 
 using StoredValues = QList<std::pair<QString, QString>>;  // value name, stored text
 using ControlStates = QMap<QString, QString>;             // "Form1.Text7" -> state
 
 namespace {
 
+// The session's places under the names of the controls that show them.
 const QStringList kSwitches = {"Check3(0)", "Check3(1)", "Check3(2)", "Check3(3)", "Check3(4)",
                                "Check3(5)", "Check2(0)", "Check2(1)", "Check1(0)", "Check1(1)",
                                "Check1(2)", "Check1(3)", "Check1(4)", "Check1(5)"};
@@ -36,83 +35,62 @@ const QStringList kExpansions = {"Option1(0)", "Option1(1)", "Option1(2)"};
 const QStringList kTexts = {"Form2.Text1", "Form2.Text2", "Form2.Text3",
                             "Form1.Text7", "Form1.Text5", "Form1.Text4"};
 
-template <typename Control>
-Control* Add(QWidget* parent, const QString& name) {
-  auto* control = new Control(parent);
-  control->setObjectName(name);
-  return control;
+CheckValue& Switch(Session& session, int i) {
+  return i < 6   ? session.bspSwitches[i]
+         : i < 8 ? session.visSwitches[i - 6]
+                 : session.lightSwitches[i - 8];
 }
 
-// The three windows as the program builds them, reduced to the controls that hold settings
-// (and Form1's option string fields, which share names with Form2's own command lines).
-struct StandInWindows {
-  std::unique_ptr<QWidget> form1 = std::make_unique<QWidget>();
-  QWidget* form2 = nullptr;
-  std::unique_ptr<QWidget> form3 = std::make_unique<QWidget>();
+CheckValue& Flag(Session& session, int i) {
+  CheckValue* flags[] = {&session.pauseAfterBsp,   &session.pauseAfterVis,
+                         &session.pauseAfterLight, &session.pauseAfterCompile,
+                         &session.copyBsp,         &session.launchGame};
+  return *flags[i];
+}
 
-  StandInWindows() {
-    // A dialog of the main window, made first, so a search of Form1 meets its controls first.
-    form2 = new QWidget(form1.get(), Qt::Window);
-    auto* frame1 = Add<QGroupBox>(form1.get(), "Frame1");
-    for (const char* name : {"Text1", "Text2", "Text3"}) Add<QLineEdit>(frame1, name);
-    auto* frame5 = Add<QGroupBox>(form1.get(), "Frame5");
-    for (const char* name : {"Text7", "Text5", "Text4"}) Add<QLineEdit>(frame5, name);
-    for (const QString& name : kExpansions) Add<QRadioButton>(frame5, name);
-    auto* frame7 = Add<QGroupBox>(form1.get(), "Frame7");
-    for (const QString& name : kFlags) Add<QCheckBox>(frame7, name);
-    auto* frame8 = Add<QGroupBox>(frame7, "Frame8");
-    for (const QString& name : kGameTypes) Add<QRadioButton>(frame8, name);
-    // The designer's own selection.
-    Radio("Option1(0)")->setChecked(true);
-    Radio("Option3")->setChecked(true);
+std::string& Text(Session& session, int i) {
+  std::string* texts[] = {&session.bspOwnText, &session.visOwnText, &session.lightOwnText,
+                          &session.toolsDir,   &session.gameDir,    &session.mapSourceDir};
+  return *texts[i];
+}
 
-    QWidget* stage = nullptr;
-    for (int i = 0; i < kSwitches.size(); ++i) {
-      if (i == 0 || i == 6 || i == 8) {
-        stage = Add<QGroupBox>(form2, QString("Frame%1").arg(i == 0 ? 2 : i == 6 ? 3 : 4));
-        Add<QLineEdit>(stage, QString("Text%1").arg(i == 0 ? 1 : i == 6 ? 2 : 3));
-      }
-      Add<QCheckBox>(stage, kSwitches[i]);
+template <typename Choice>
+int PositionOf(const std::optional<Choice>& choice) {
+  return choice ? static_cast<int>(*choice) : -1;
+}
+
+template <typename Choice>
+std::optional<Choice> ChoiceOf(int position) {
+  return position < 0 ? std::nullopt : std::optional<Choice>(static_cast<Choice>(position));
+}
+
+// Every persisted value in words of its own, plus the main window's option strings.
+ControlStates States(Session session) {
+  ControlStates states;
+  const auto check = [](CheckValue value) {
+    switch (value) {
+      case CheckValue::Ticked:
+        return QString("ticked");
+      case CheckValue::Grey:
+        return QString("grey");
+      default:
+        return QString("unticked");
     }
-
-    auto* list = Add<QListWidget>(form3.get(), "List1");
-    list->addItems({"Deutsch", "English", "Francais"});
+  };
+  for (int i = 0; i < kSwitches.size(); ++i)
+    states["Form2." + kSwitches[i]] = check(Switch(session, i));
+  for (int i = 0; i < kFlags.size(); ++i) states["Form1." + kFlags[i]] = check(Flag(session, i));
+  for (int i = 0; i < kTexts.size(); ++i)
+    states[kTexts[i]] = QString::fromStdString(Text(session, i));
+  states["Form1.Text1"] = QString::fromStdString(session.bspOptions);
+  states["Form1.Text2"] = QString::fromStdString(session.visOptions);
+  states["Form1.Text3"] = QString::fromStdString(session.lightOptions);
+  for (int i = 0; i < 3; ++i) {
+    states["Form1." + kGameTypes[i]] = PositionOf(session.gameType) == i ? "selected" : "clear";
+    states["Form1." + kExpansions[i]] = PositionOf(session.expansion) == i ? "selected" : "clear";
   }
-
-  SettingsForms Forms() const { return {form1.get(), form2, form3.get()}; }
-  QRadioButton* Radio(const QString& name) const { return form1->findChild<QRadioButton*>(name); }
-  QCheckBox* Box(QWidget* form, const QString& name) const {
-    return form->findChild<QCheckBox*>(name);
-  }
-  QLineEdit* Field(const QString& formDotName) const {
-    const QStringList parts = formDotName.split('.');
-    return (parts[0] == "Form1" ? form1.get() : form2)->findChild<QLineEdit*>(parts[1]);
-  }
-  QListWidget* List() const { return form3->findChild<QListWidget*>("List1"); }
-
-  // Every persisted control in words of its own, plus Form1's option string fields.
-  ControlStates States() const {
-    ControlStates states;
-    const auto check = [](const QCheckBox* box) {
-      switch (box->checkState()) {
-        case Qt::Checked:
-          return QString("ticked");
-        case Qt::PartiallyChecked:
-          return QString("grey");
-        default:
-          return QString("unticked");
-      }
-    };
-    for (const QString& name : kSwitches) states["Form2." + name] = check(Box(form2, name));
-    for (const QString& name : kFlags) states["Form1." + name] = check(Box(form1.get(), name));
-    for (const QString& name : kTexts) states[name] = Field(name)->text();
-    for (const char* name : {"Form1.Text1", "Form1.Text2", "Form1.Text3"})
-      states[name] = Field(name)->text();
-    for (const QString& name : kGameTypes + kExpansions)
-      states["Form1." + name] = Radio(name)->isChecked() ? "selected" : "clear";
-    return states;
-  }
-};
+  return states;
+}
 
 void Store(const StoredValues& values) {
   for (const auto& [name, text] : values)
@@ -123,21 +101,12 @@ QString Stored(const QString& name) {
   return QString::fromStdString(quarzel::test::ReadStored(name.toStdString(), "(missing)"));
 }
 
-void SelectOnly(const StandInWindows& windows, const QStringList& group, int selected) {
-  for (int i = 0; i < group.size(); ++i) {
-    QRadioButton* button = windows.Radio(group[i]);
-    button->setAutoExclusive(false);
-    button->setChecked(i == selected);
-    button->setAutoExclusive(true);
-  }
+CheckValue CheckOf(QChar state) {
+  return state == '1' ? CheckValue::Ticked : state == '2' ? CheckValue::Grey : CheckValue::Unticked;
 }
 
-void SetCheck(QCheckBox* box, QChar state) {
-  box->setTristate(state == '2');
-  box->setCheckState(state == '1'   ? Qt::Checked
-                     : state == '2' ? Qt::PartiallyChecked
-                                    : Qt::Unchecked);
-}
+// The chooser with nothing selected, as the language discovery leaves it when it finds none.
+void ChooseNoLanguage(Session& session) { quarzel::settings::ChooseLanguage(session, -1); }
 
 // Compares only the controls named in `expected`.
 bool Matches(const ControlStates& actual, const ControlStates& expected, QString& mismatch) {
@@ -173,7 +142,7 @@ ControlStates With(ControlStates states, const ControlStates& changes) {
 
 }  // namespace
 
-class tst_SettingsBinding : public QObject {
+class tst_SessionStore : public QObject {
   Q_OBJECT
 
  private slots:
@@ -182,19 +151,19 @@ class tst_SettingsBinding : public QObject {
   void roundTrip();
   void storedValues_data();
   void storedValues();
-  void missingControlsAreSkipped();
+  void valuesNotChangedKeepWhatWasStored();
 };
 
-void tst_SettingsBinding::firstStart() {
+void tst_SessionStore::firstStart() {
   StoreFixture store;
-  StandInWindows windows;
-  LoadSettings(windows.Forms());
+  Session session = LoadSession();
   QString mismatch;
-  QVERIFY2(Matches(windows.States(), FirstStart(), mismatch), qPrintable(mismatch));
+  QVERIFY2(Matches(States(session), FirstStart(), mismatch), qPrintable(mismatch));
   QCOMPARE(QString::fromStdString(ReadLanguageChoice()), QString("0"));
   QVERIFY(!store.Exists());  // reading writes nothing
 
-  QVERIFY(SaveSettings(windows.Forms()).ok());
+  ChooseNoLanguage(session);
+  QVERIFY(SaveSession(session).ok());
   for (const char* name : {"stupid 0", "stupid 13", "stupid20", "stupid25"})
     QCOMPARE(Stored(name), QString("0"));
   for (const char* name : {"stupid14", "stupid17", "stupid19"}) QCOMPARE(Stored(name), QString());
@@ -204,7 +173,7 @@ void tst_SettingsBinding::firstStart() {
   QCOMPARE(Stored("lang"), QString("-1"));  // nothing selected in the stand-in chooser
 }
 
-void tst_SettingsBinding::roundTrip_data() {
+void tst_SessionStore::roundTrip_data() {
   QTest::addColumn<QStringList>("texts");  // kTexts in order
   QTest::addColumn<QString>("checks");     // kSwitches then kFlags, one of 0 1 2 each
   QTest::addColumn<int>("gameType");       // -1 for none
@@ -229,39 +198,34 @@ void tst_SettingsBinding::roundTrip_data() {
       << "00000000000000000000" << -1 << -1 << -1;
 }
 
-void tst_SettingsBinding::roundTrip() {
+void tst_SessionStore::roundTrip() {
   QFETCH(QStringList, texts);
   QFETCH(QString, checks);
   QFETCH(int, gameType);
   QFETCH(int, expansion);
   QFETCH(int, languageRow);
   StoreFixture store;
-  StandInWindows before;
-  for (int i = 0; i < kTexts.size(); ++i) before.Field(kTexts[i])->setText(texts[i]);
-  for (int i = 0; i < kSwitches.size(); ++i)
-    SetCheck(before.Box(before.form2, kSwitches[i]), checks[i]);
-  for (int i = 0; i < kFlags.size(); ++i)
-    SetCheck(before.Box(before.form1.get(), kFlags[i]), checks[kSwitches.size() + i]);
-  SelectOnly(before, kGameTypes, gameType);
-  SelectOnly(before, kExpansions, expansion);
-  before.List()->setCurrentRow(languageRow);
-  QVERIFY(SaveSettings(before.Forms()).ok());
+  Session before;
+  for (int i = 0; i < kTexts.size(); ++i) Text(before, i) = texts[i].toStdString();
+  for (int i = 0; i < kSwitches.size(); ++i) Switch(before, i) = CheckOf(checks[i]);
+  for (int i = 0; i < kFlags.size(); ++i) Flag(before, i) = CheckOf(checks[kSwitches.size() + i]);
+  before.gameType = ChoiceOf<quarzel::GameType>(gameType);
+  before.expansion = ChoiceOf<quarzel::Expansion>(expansion);
+  quarzel::settings::ChooseLanguage(before, languageRow);
+  QVERIFY(SaveSession(before).ok());
 
   const auto next = store.NextStart();
-  StandInWindows after;
-  LoadSettings(after.Forms());
+  const Session after = LoadSession();
   QString mismatch;
-  QVERIFY2(Matches(after.States(), before.States(), mismatch), qPrintable(mismatch));
+  QVERIFY2(Matches(States(after), States(before), mismatch), qPrintable(mismatch));
   QCOMPARE(QString::fromStdString(ReadLanguageChoice()), QString::number(languageRow));
-  // Saving the restored windows writes the same file again (the language discovery has
-  // selected the stored row by then).
-  after.List()->setCurrentRow(languageRow);
+  // Saving the restored session writes the same file again.
   const QByteArray file = next->Bytes();
-  QVERIFY(SaveSettings(after.Forms()).ok());
+  QVERIFY(SaveSession(after).ok());
   QCOMPARE(next->Bytes(), file);
 }
 
-void tst_SettingsBinding::storedValues_data() {
+void tst_SessionStore::storedValues_data() {
   QTest::addColumn<StoredValues>("stored");
   QTest::addColumn<ControlStates>("loaded");  // changes against the first start
   QTest::addColumn<StoredValues>("saved");    // values after the next save
@@ -306,38 +270,38 @@ void tst_SettingsBinding::storedValues_data() {
                       {"stupid31", "True"}};
 }
 
-void tst_SettingsBinding::storedValues() {
+void tst_SessionStore::storedValues() {
   QFETCH(StoredValues, stored);
   QFETCH(ControlStates, loaded);
   QFETCH(StoredValues, saved);
   StoreFixture store;
   Store(stored);
   const auto next = store.NextStart();
-  StandInWindows windows;
-  LoadSettings(windows.Forms());
+  const Session session = LoadSession();
   QString mismatch;
-  QVERIFY2(Matches(windows.States(), With(FirstStart(), loaded), mismatch), qPrintable(mismatch));
-  QVERIFY(SaveSettings(windows.Forms()).ok());
+  QVERIFY2(Matches(States(session), With(FirstStart(), loaded), mismatch), qPrintable(mismatch));
+  QVERIFY(SaveSession(session).ok());
   for (const auto& [name, text] : saved) QCOMPARE(Stored(name), text);
 }
 
-void tst_SettingsBinding::missingControlsAreSkipped() {
+void tst_SessionStore::valuesNotChangedKeepWhatWasStored() {
   StoreFixture store;
-  Store({{"stupid 0", "1"}, {"stupid26", "True"}, {"stupid17", "C:\\Old"}, {"lang", "2"}});
-  StandInWindows windows;
-  delete windows.form1->findChild<QGroupBox*>("Frame8");  // no game type buttons
-  const SettingsForms forms{windows.form1.get(), nullptr, nullptr};
-  LoadSettings(forms);
-  QCOMPARE(windows.Field("Form1.Text7")->text(), QString("C:\\Old"));
-  windows.Field("Form1.Text7")->setText("C:\\New");
-  QVERIFY(SaveSettings(forms).ok());
+  Store({{"stupid 0", "1"},
+         {"stupid26", "True"},
+         {"stupid27", "False"},
+         {"stupid17", "C:\\Old"},
+         {"lang", "2"}});
+  Session session = LoadSession();
+  QCOMPARE(QString::fromStdString(session.toolsDir), QString("C:\\Old"));
+  session.toolsDir = "C:\\New";
+  QVERIFY(SaveSession(session).ok());
   QCOMPARE(Stored("stupid17"), QString("C:\\New"));
   QCOMPARE(Stored("stupid31"), QString("True"));
-  // Values without a control keep what was stored.
+  // Values nobody changed keep what was stored.
   QCOMPARE(Stored("stupid 0"), QString("1"));
   QCOMPARE(Stored("stupid26"), QString("True"));
   QCOMPARE(Stored("lang"), QString("2"));
 }
 
-QTEST_MAIN(tst_SettingsBinding)
-#include "tst_SettingsBinding.moc"
+QTEST_MAIN(tst_SessionStore)
+#include "tst_SessionStore.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace quarzel {
+
+// SIGTERM, SIGINT and SIGHUP (a desktop logging out, Ctrl+C in the terminal, the terminal
+// closed) end the program the way its close box does: each is turned into a call of `close`
+// on the window's thread, once. Held for as long as the event loop runs; the signals' default
+// actions come back when it goes. Nothing on Windows.
+class EndSignals {
+ public:
+  explicit EndSignals(std::function<void()> close);
+  ~EndSignals();
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+
+  // Starts calling `close` from the event loop; a signal that came before waits until then.
+  void Listen();
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace quarzel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/CheckValue.h"
+#include "common/GameChoice.h"
+
+namespace quarzel::settings {
+
+// Everything Quarzel keeps while it runs: what the store holds between runs, and what the
+// windows show of it. The store loads and saves it (settings/SessionStore.h); the windows show
+// it and write every change back, so a window made later shows the same.
+struct Session {
+  // The compile options dialog.
+  std::array<CheckValue, 6> bspSwitches{};    // Check3(0..5)
+  std::array<CheckValue, 2> visSwitches{};    // Check2(0..1)
+  std::array<CheckValue, 6> lightSwitches{};  // Check1(0..5)
+  std::string bspOwnText;                     // Text1, "Eigene Kommandobefehle"
+  std::string visOwnText;                     // Text2
+  std::string lightOwnText;                   // Text3
+  std::string wineProgram;  // "wine": the Wine program of builds; "" for wine on PATH
+  std::string winePrefix;   // "wineprefix": "" to choose it by the game directory
+
+  // The main window.
+  std::string toolsDir;      // Text7
+  std::string gameDir;       // Text5
+  std::string mapSourceDir;  // Text4
+  CheckValue pauseAfterBsp{};
+  CheckValue pauseAfterVis{};
+  CheckValue pauseAfterLight{};
+  CheckValue pauseAfterCompile{};
+  CheckValue copyBsp{};
+  CheckValue launchGame{};
+  // None when no button of the group is selected; the designer's own selection to start with.
+  std::optional<GameType> gameType = GameType::FreeForAll;
+  std::optional<Expansion> expansion = Expansion::AlliedAssault;
+  // The selected item of the map list, "" when none ("lastmap", saved only when one is).
+  std::string selectedMap;
+  // The option strings of the compile frame, composed at the dialog's OK (not stored).
+  std::string bspOptions;
+  std::string visOptions;
+  std::string lightOptions;
+
+  // The language chooser: "lang" as stored (none before a language was ever stored), and the
+  // languages found in the language folder at start (not stored).
+  std::optional<std::string> language;
+  std::vector<std::string> languageNames;
+};
+
+// The position of the chosen language in languageNames, -1 when the stored choice is none of
+// them (not a number, -1, past the list's end).
+int SelectedLanguagePosition(const Session& session);
+// The name of the chosen language, none when SelectedLanguagePosition is -1.
+std::optional<std::string> SelectedLanguageName(const Session& session);
+// The choice of a position (-1 for none) in the stored form.
+void ChooseLanguage(Session& session, int position);
+
+}  // namespace quarzel::settings

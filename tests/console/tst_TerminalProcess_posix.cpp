@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "TempDir.h"
+#include "Wait.h"
+#include "console/Pump.h"
+#include "console/TerminalProcess.h"
+#include "console/TerminalText.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quarzel::console;
+using quarzel::test::TempDir;
+using quarzel::test::WaitUntil;
+
+std::unique_ptr<TerminalProcess> StartShell(const std::string& script,
+                                            TerminalCommand command = {}) {
+  command.argv = {"/bin/sh", "-c", script};
+  auto started = TerminalProcess::Start(command);
+  EXPECT_TRUE(started.ok()) << quarzel::TextOf(started);
+  return started.ok() ? std::move(started).value() : nullptr;
+}
+
+// The program's output as the terminal shows it, read until `done` holds.
+struct Screen {
+  TerminalProcess& process;
+  TerminalText text;
+
+  explicit Screen(TerminalProcess& p) : process(p) {}
+  bool WaitFor(const std::string& wanted) {
+    return WaitUntil([&] {
+      Pump(process, text);
+      return text.Text().find(wanted) != std::string::npos;
+    });
+  }
+  std::optional<int> WaitForEnd() {
+    WaitUntil([&] {
+      Pump(process, text);
+      return process.Poll().has_value();
+    });
+    Pump(process, text);
+    return process.Poll();
+  }
+};
+
+// The state letter of /proc/<pid>/stat, or 0 when there is no such process.
+char ProcessState(pid_t pid) {
+  // Read with plain calls: the process may be reaped between the open and the read, and then
+  // the read fails (ESRCH), which a stream would turn into an exception.
+  std::string text;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char buffer[512];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) text.assign(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+  }
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+bool Running(pid_t pid) {
+  const char state = ProcessState(pid);
+  return state != 0 && state != 'Z' && state != 'X';
+}
+
+TEST(TerminalProcess, PartialLineArrivesWhileTheProgramWaitsAndAKeyAnswersIt) {
+  auto process = StartShell("printf 'Press a key'; read answer; echo \"answered [$answer]\"");
+  ASSERT_TRUE(process);
+  EXPECT_EQ(process->Kind(), TerminalKind::PseudoTerminal);
+  Screen screen(*process);
+  // The prompt has no newline and the program blocks on its input: it arrived unflushed.
+  ASSERT_TRUE(screen.WaitFor("Press a key")) << screen.text.Text();
+  EXPECT_FALSE(process->Poll().has_value());
+  EXPECT_TRUE(process->Write("yes\r"));
+  ASSERT_TRUE(screen.WaitFor("answered [yes]")) << screen.text.Text();
+  EXPECT_EQ(screen.WaitForEnd(), 0);
+}
+
+TEST(TerminalProcess, OutputOfAProgramThatKeepsWorkingArrivesBeforeItEnds) {
+  auto process = StartShell("printf a; sleep 3; printf b");
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  ASSERT_TRUE(screen.WaitFor("a"));
+  EXPECT_EQ(screen.WaitForEnd(), 0);
+  EXPECT_EQ(screen.text.Lines(), std::vector<std::string>{"ab"});
+}
+
+struct ExitCase {
+  const char* name;
+  const char* script;
+  int code;
+
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TerminalProcessExit : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(TerminalProcessExit, PollGivesTheExitCode) {
+  auto process = StartShell(GetParam().script);
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  EXPECT_EQ(screen.WaitForEnd(), GetParam().code);
+  EXPECT_EQ(process->Poll(), GetParam().code);  // and keeps giving it
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalProcessExit,
+                         testing::Values(ExitCase{"Success", "echo done", 0},
+                                         ExitCase{"Failure", "echo failed; exit 1", 1},
+                                         ExitCase{"Signal", "kill -KILL $$", 128 + SIGKILL}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(TerminalProcess, TheLastOutputOfAnEndedProgramIsNotLost) {
+  auto process = StartShell("i=0; while [ $i -lt 2000 ]; do echo \"line $i\"; i=$((i+1)); done");
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  ASSERT_EQ(screen.WaitForEnd(), 0);
+  ASSERT_TRUE(screen.WaitFor("line 1999"));
+  EXPECT_EQ(screen.text.LineCount(), 2000u);
+}
+
+TEST(TerminalProcess, EnvironmentFolderAndSizeAreTheCommands) {
+  TempDir dir;
+  setenv("QUARZEL_TEST_GONE", "still here", 1);
+  TerminalCommand command;
+  command.environment = {{"QUARZEL_TEST_VALUE", "set"}, {"QUARZEL_TEST_GONE", std::nullopt}};
+  command.workingDirectory = dir.path();
+  command.rows = 24;
+  command.columns = 90;
+  auto process = StartShell(
+      "echo \"[$QUARZEL_TEST_VALUE][${QUARZEL_TEST_GONE-unset}][$(pwd -P)][$(stty size)]\"",
+      command);
+  unsetenv("QUARZEL_TEST_GONE");
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  const std::string expected =
+      "[set][unset][" + std::filesystem::canonical(dir.path()).string() + "][24 90]";
+  EXPECT_TRUE(screen.WaitFor(expected)) << screen.text.Text();
+}
+
+// A process of our own outside the program's session, as the user's other programs are.
+pid_t SpawnSleep() {
+  pid_t pid = 0;
+  char sleepName[] = "sleep";
+  char hundred[] = "100";
+  char* argv[] = {sleepName, hundred, nullptr};
+  EXPECT_EQ(posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ), 0);
+  return pid;
+}
+
+struct StopCase {
+  const char* name;
+  const char* script;
+  bool endsFirst = false;  // the program ends before Stop, what it started does not
+
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TerminalProcessStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(TerminalProcessStop, EndsTheSessionAndNothingElse) {
+  const pid_t unrelated = SpawnSleep();
+  ASSERT_GT(unrelated, 0);
+  auto process = StartShell(GetParam().script);
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  ASSERT_TRUE(screen.WaitFor("started ")) << screen.text.Text();
+  ASSERT_TRUE(screen.WaitFor(" ready"));
+  const std::string text = screen.text.Text();
+  const std::size_t at = text.find("started ") + 8;
+  const pid_t grandchild = static_cast<pid_t>(std::stoi(text.substr(at)));
+  const auto pid = static_cast<pid_t>(process->ProcessId());
+  if (GetParam().endsFirst) {
+    EXPECT_TRUE(screen.WaitForEnd().has_value());
+  }
+  ASSERT_TRUE(Running(grandchild));
+
+  process->Stop(std::chrono::milliseconds(300));
+
+  EXPECT_TRUE(process->Poll().has_value());
+  // Ours reaped (no zombie), the grandchild ended, the unrelated process untouched.
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_FALSE(Running(grandchild));
+  EXPECT_TRUE(Running(unrelated));
+  kill(unrelated, SIGKILL);
+  waitpid(unrelated, nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, TerminalProcessStop,
+    testing::Values(StopCase{"Plain", "sleep 100 & echo \"started $!\"; echo ' ready'; wait"},
+                    // Killed after the grace: the program and its child ignore SIGTERM.
+                    StopCase{"IgnoresTerm",
+                             "trap '' TERM; sleep 100 & echo \"started $!\"; echo ' ready'; "
+                             "while :; do sleep 1; done"},
+                    // The program ended already; what it left running in the session is still
+                    // stopped. (The hang-up at its end would end a child that does not ignore it.)
+                    StopCase{"LeftAChild",
+                             "trap '' HUP; sleep 100 & echo \"started $!\"; echo ' ready'", true}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+TEST(TerminalProcess, StopAfterTheEndIsHarmless) {
+  auto process = StartShell("exit 3");
+  ASSERT_TRUE(process);
+  Screen screen(*process);
+  EXPECT_EQ(screen.WaitForEnd(), 3);
+  process->Stop();
+  EXPECT_EQ(process->Poll(), 3);
+}
+
+TEST(TerminalProcess, DestroyedWhileRunningLeavesNoZombie) {
+  auto process = StartShell("sleep 1");
+  ASSERT_TRUE(process);
+  const auto pid = static_cast<pid_t>(process->ProcessId());
+  process.reset();
+  EXPECT_TRUE(WaitUntil([pid] { return ProcessState(pid) == 0; }));
+}
+
+TEST(TerminalProcess, NativeHandleIsReadableWhenOutputArrives) {
+  auto process = StartShell("echo x; read wait");
+  ASSERT_TRUE(process);
+  const int fd = static_cast<int>(process->NativeHandle());
+  ASSERT_GE(fd, 0);
+  fd_set read;
+  FD_ZERO(&read);
+  FD_SET(fd, &read);
+  timeval timeout{60, 0};
+  EXPECT_EQ(select(fd + 1, &read, nullptr, nullptr, &timeout), 1);
+  process->Stop();
+}
+
+struct StartFailure {
+  const char* name;
+  std::vector<std::string> argv;
+  bool missingFolder;
+  const char* key;
+  const char* said;
+
+  friend void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class TerminalProcessStartFailure : public testing::TestWithParam<StartFailure> {};
+
+TEST_P(TerminalProcessStartFailure, SaysWhy) {
+  TempDir dir;
+  const auto plainFile = dir.path() / "not-a-program";
+  std::ofstream(plainFile) << "data\n";
+  TerminalCommand command;
+  command.argv = GetParam().argv;
+  for (std::string& arg : command.argv)
+    if (arg == "@plain") arg = plainFile.string();
+  if (GetParam().missingFolder) command.workingDirectory = dir.path() / "gone";
+  const auto started = TerminalProcess::Start(command);
+  ASSERT_FALSE(started.ok());
+  EXPECT_EQ(started.error().key, GetParam().key);
+  EXPECT_NE(quarzel::TextOf(started).find(GetParam().said), std::string::npos)
+      << quarzel::TextOf(started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalProcessStartFailure,
+    testing::Values(
+        StartFailure{"NoProgram", {}, false, "terminalNoProgram", "No program"},
+        StartFailure{"NotOnPath",
+                     {"quarzel-no-such-program"},
+                     false,
+                     "terminalProgramMissing",
+                     "\"quarzel-no-such-program\" was not found on the PATH"},
+        StartFailure{"MissingFile",
+                     {"/nonexistent/quarzel"},
+                     false,
+                     "terminalNotStarted",
+                     "No such file or directory"},
+        StartFailure{"NotExecutable", {"@plain"}, false, "terminalNotStarted", "Permission denied"},
+        StartFailure{"MissingFolder",
+                     {"/bin/sh", "-c", "true"},
+                     true,
+                     "terminalNoFolder",
+                     "gone\" was not found"}),
+    [](const testing::TestParamInfo<StartFailure>& info) { return info.param.name; });
+
+}  // namespace

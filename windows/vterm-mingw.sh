@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# libvterm for 64-bit Windows (MinGW-w64), a static library built from Debian's own libvterm
+# source package, once per machine, into the cache folder windows/qt-mingw.sh uses, keyed on the
+# source version, the compiler's version and the flags.
+#   windows/vterm-mingw.sh prefix   the install (include/, lib/libvterm.a; built if missing); prints its path
+#   windows/vterm-mingw.sh key      prints the key
+# The source version is the host's libvterm-dev (the native build's), so both builds interpret a
+# terminal alike.
+set -euo pipefail
+
+compiler=x86_64-w64-mingw32-gcc-posix
+archiver=x86_64-w64-mingw32-gcc-ar-posix
+# Plain C99, as Debian's Makefile builds it; its own warnings are not ours to fix.
+flags=(-std=c99 -O2 -w)
+
+fail() { echo "windows/vterm-mingw.sh: $*" >&2; exit 1; }
+
+source_version() {
+  dpkg-query -W -f='${source:Version}' libvterm-dev 2>/dev/null ||
+    fail "the host's libvterm (libvterm-dev) is not installed; ./quarzel.sh test installs it"
+}
+compiler_version() {
+  command -v "$compiler" >/dev/null || fail "$compiler is missing; install gcc-mingw-w64-x86-64-posix"
+  command -v "$archiver" >/dev/null || archiver=x86_64-w64-mingw32-ar
+  "$compiler" --version | head -n 1
+}
+
+key_text() {
+  echo "source package: libvterm $(source_version)"
+  echo "compiler: $(compiler_version)"
+  printf 'flag: %s\n' "${flags[@]}"
+}
+key_hash() { key_text | sha256sum | cut -c1-16; }
+cache_root() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/quarzel"; }
+install_dir() { echo "$(cache_root)/vterm-mingw-$(key_hash)"; }
+
+scratch=()
+trap 'rm -rf "${scratch[@]}"' EXIT
+
+# Debian's source package through a source list of our own; the system's apt sources and state
+# stay as they are.
+fetch_source() { # work folder; prints the unpacked source folder
+  local work=$1 version apt
+  version=$(source_version)
+  apt=$work/apt
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
+  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
+  local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
+              -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=1)
+  apt-get "${opts[@]}" update >"$work/apt-update.log" 2>&1 ||
+    { cat "$work/apt-update.log" >&2; fail "apt-get update for the libvterm source failed"; }
+  (cd "$work" && apt-get "${opts[@]}" source "libvterm=$version" >"$work/apt-source.log" 2>&1) ||
+    { cat "$work/apt-source.log" >&2; fail "apt-get source libvterm=$version failed (is that version still on deb.debian.org?)"; }
+  ls -d "$work"/libvterm-*/ | head -n 1
+}
+
+build_from_source() { # install dir
+  local dest=$1 work src file
+  work=$(mktemp -d "$(cache_root)/vterm-build.XXXXXX")
+  scratch+=("$work" "$dest.partial")
+  src=$(fetch_source "$work")
+  src=${src%/}
+  # The encoding tables (src/encoding/*.inc, src/fullwidth.inc) come made in the source.
+  [ -f "$src/src/encoding/DECdrawing.inc" ] || fail "$src lacks its encoding tables (src/encoding/*.inc)"
+  mkdir -p "$work/obj"
+  for file in "$src"/src/*.c; do
+    "$compiler" "${flags[@]}" -I"$src/include" -c "$file" -o "$work/obj/$(basename "$file" .c).o"
+  done
+  rm -rf "$dest.partial"
+  mkdir -p "$dest.partial/include" "$dest.partial/lib"
+  "$archiver" rcs "$dest.partial/lib/libvterm.a" "$work"/obj/*.o
+  cp "$src"/include/vterm.h "$src"/include/vterm_keycodes.h "$dest.partial/include/"
+  cp "$src/LICENSE" "$dest.partial/LICENSE.txt"
+  cp "$src/debian/copyright" "$dest.partial/DEBIAN-COPYRIGHT.txt"
+  key_text >"$dest.partial/KEY.txt"
+  rm -rf "$dest"
+  mv "$dest.partial" "$dest"
+  rm -rf "$work"
+}
+
+ensure_prefix() {
+  local dest
+  dest=$(install_dir)
+  mkdir -p "$(cache_root)"
+  if [ -f "$dest/KEY.txt" ] && [ "$(cat "$dest/KEY.txt")" = "$(key_text)" ] &&
+     [ -f "$dest/lib/libvterm.a" ]; then
+    echo "$dest"; return
+  fi
+  echo "windows/vterm-mingw.sh: building libvterm for MinGW from Debian's source into $dest" >&2
+  build_from_source "$dest" >&2
+  echo "$dest"
+}
+
+case "${1:-}" in
+  prefix) ensure_prefix ;;
+  key) key_text ;;
+  *) echo "usage: $0 prefix | key" >&2; exit 2 ;;
+esac
