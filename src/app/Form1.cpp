@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QStyle>
 #include <QUrl>
@@ -109,6 +110,14 @@ void CompactHeight(QAbstractButton& button) {
   button.setFixedHeight(std::max({Twips(255), button.fontMetrics().height() + 2, indicator + 2}));
 }
 
+// The client area in its scroll area asks for the height its controls need at least, not the
+// height they would like: the scroll bars show only where the screen is too small.
+class ClientWidget final : public QWidget {
+ public:
+  // The window is never narrower than the captions need, so their least height serves.
+  int heightForWidth(int) const override { return minimumSizeHint().height(); }
+};
+
 }  // namespace
 
 Form1::Form1(Services& services)
@@ -125,8 +134,15 @@ Form1::Form1(Services& services)
   setAcceptDrops(true);
   widgets::UseDesignerLook(*this);
 
-  ClientArea = Named(new QWidget(this), "ClientArea");
-  setCentralWidget(ClientArea);
+  ClientArea = Named(new ClientWidget, "ClientArea");
+  // Where the screen is smaller than the window needs (150 % on 1366x768), the window keeps to
+  // the screen and its contents scroll; elsewhere this shows nothing of itself.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // no stop of its own in the tab order
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(ClientArea);
+  setCentralWidget(scroll);
 
   CreateMenus();
   CreateCompileFrame();
@@ -219,11 +235,23 @@ Form1::Form1(Services& services)
 
 Form1::~Form1() { delete m_about; }
 
+QSize Form1::NeededSize() const {
+  ClientArea->layout()->activate();  // captions just set count
+  statusBar()->layout()->activate();
+  QSize needs = ClientArea->minimumSizeHint();
+  needs.rheight() += menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+  return needs;
+}
+
 void Form1::SizeToDesign() {
-  // The designed client area plus the menu bar, or more where the captions need it.
+  // The designed client area plus the menu bar, or more where the captions need it; never more
+  // than the screen has.
   QSize designed = widgets::TwipsSize(8640, 7335);
   designed.rheight() += menuBar()->sizeHint().height();
-  widgets::SizeWindow(*this, designed, true);
+  const QSize needs = NeededSize();
+  widgets::SizeWindow(*this, designed.expandedTo(needs), true);
+  // Never smaller than the captions need, unless the screen is: then the frames scroll.
+  setMinimumSize(widgets::OpeningSize(*this, needs));
 }
 
 void Form1::CreateMenus() {
@@ -548,6 +576,14 @@ void Form1::CreateStatusLine() {
   StatusLine = new QLabel;
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
   StatusLine->setContentsMargins(widgets::Twips(90), 0, 0, 0);  // in line with the frames
+  // The whole message, on a second line where one is too short: a cut one hid what to do.
+  // Room for two lines from the start, so the window does not jump when a long one comes,
+  // and never wider than the window.
+  StatusLine->setWordWrap(true);
+  StatusLine->setTextFormat(Qt::PlainText);
+  StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusLine->setMinimumWidth(1);
+  StatusLine->setFixedHeight(2 * StatusLine->fontMetrics().lineSpacing() + 4);
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
@@ -580,19 +616,24 @@ void Form1::ShowOutputPane(bool shown) {
 }
 
 void Form1::ShowStatus(const Message& message, const Message& more) {
+  m_status = message;  // said anew when the language changes
+  m_statusMore = more;
   m_statusText = Say(message);
   if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
-  // One line: a text longer than the window is cut with "…" and shown whole as the tip.
-  const int room = ClientArea->width() - widgets::Twips(90) - 16;
-  StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
-  StatusLine->setToolTip(m_statusText);
+  StatusLine->setText(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
   const std::string tools = Utf8(Text7->text());
-  Label2->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
-  Label3->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
-  Label4->setText(QString::fromStdString(paths::ToolCaption(tools, "MOHlight.exe")));
+  // Without a tools directory, what to do instead of a path that reads like the root's.
+  const auto caption = [this, &tools](const char* tool) {
+    if (tools.empty())
+      return Say({"toolsnotchosen", "%1 \xE2\x80\x94 choose '%{MOHAATOOL:MOHAA-Tools}' first", {tool}});
+    return QString::fromStdString(paths::ToolCaption(tools, tool));
+  };
+  Label2->setText(caption("q3map.exe"));
+  Label3->setText(caption("q3map.exe"));
+  Label4->setText(caption("MOHlight.exe"));
 }
 
 void Form1::Form_Initialize() {
@@ -719,6 +760,9 @@ void Form1::setlang() {
     m_messagesText = std::move(text);
   }
   SayOwnCaptions();
+  // What the window says beside its captions, in the new language too.
+  UpdateToolCaptions();
+  if (m_status) ShowStatus(*m_status, m_statusMore);
   m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
   // Captions of another length: the dialogs fit them; the main window opens at its designed
   // size for them, and once shown grows only where it must (the user may have sized it).
@@ -727,8 +771,8 @@ void Form1::setlang() {
   if (!isVisible()) {
     SizeToDesign();
   } else {
-    centralWidget()->layout()->activate();
-    resize(size().expandedTo(minimumSizeHint()));
+    setMinimumSize(widgets::OpeningSize(*this, NeededSize()));
+    resize(widgets::OpeningSize(*this, size().expandedTo(NeededSize())));
   }
 }
 
@@ -747,7 +791,11 @@ void Form1::chlang_Click() {
 }
 
 void Form1::Command6_Click() {
-  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1Char(kDirectorySeparator));
+  // The path line as a choice of the folder shows it, so also after a restart.
+  const QString folder = Text4->text();
+  paths::RefreshMapList(*List1, *this, folder + QLatin1Char(kDirectorySeparator),
+                        [this, &folder] { Label1->setText(folder); });
+  Label1->setToolTip(folder);
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {

@@ -214,6 +214,8 @@ class Form1 final : public QMainWindow {
   void SetTabOrder();
   void ShowOptionsDialog();
   void SizeToDesign();
+  // What the controls need to show every caption whole, with the menu bar and status line.
+  QSize NeededSize() const;
   // The build's status line in the window's status bar.
   void CreateStatusLine();
   void ShowStatus(const Message& message, const Message& more);
@@ -229,6 +231,8 @@ class Form1 final : public QMainWindow {
 
   BuildRun* m_run;
   BuildPane* m_pane;
+  std::optional<Message> m_status;
+  Message m_statusMore;
   QString m_statusText;
   // The language file Say last read, and its text (none when it could not be read): the status
   // line says something four times a second, and the file changes only when a language is

@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -77,7 +78,10 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
+    // Inside a scroll area, which shows only where the screen is too small for the window.
+    auto* scroll = qobject_cast<QScrollArea*>(m_form->centralWidget());
+    QVERIFY(scroll != nullptr);
+    QCOMPARE(scroll->widget(), m_form->ClientArea);
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -91,7 +95,9 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const QSize designed(576, 489 + m_form->menuBar()->height());
-    QCOMPARE(m_form->size(), designed.expandedTo(m_form->minimumSizeHint()));
+    QSize needs = m_form->ClientArea->minimumSizeHint();
+    needs.rheight() += m_form->menuBar()->height() + m_form->statusBar()->height();
+    QCOMPARE(m_form->size(), designed.expandedTo(needs));
 
     // Resizable, and the map list takes what the window grows by.
     const QSize list = m_form->List1->size();
@@ -100,9 +106,9 @@ class Form1Test : public QObject {
     QTRY_COMPARE(m_form->List1->size(), list + QSize(200, 150));
     QCOMPARE(m_form->Frame1->width(), frames[0].width());
     QCOMPARE(m_form->Frame7->width(), frames[1].width());
-    // Never smaller than its captions need.
+    // Never smaller than its captions need (the screen has room for them here).
     m_form->resize(100, 100);
-    QTRY_COMPARE(m_form->size(), m_form->minimumSizeHint());
+    QTRY_COMPARE(m_form->size(), needs);
   }
 
   void opensCentred() {
@@ -790,8 +796,37 @@ class Form1Test : public QObject {
         quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, exitCode};
     QTRY_VERIFY(!m_form->BuildRunning());
     QCOMPARE(m_form->StatusText(), status);
-    QCOMPARE(m_form->StatusLine->toolTip(), status);
+    QCOMPARE(m_form->StatusLine->text(), status);  // whole, never cut
     QVERIFY(m_services->processes.front()->dropped);
+  }
+
+  // A message longer than the line: whole, on a second line, inside the window.
+  void statusLineShowsALongMessageWhole() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    const QString map =
+        QStringLiteral("dm_harbour_at_night_with_rain_and_the_second_bridge_over_the_river.map");
+    m_form->List1->clear();
+    m_form->List1->addItem(map);
+    m_form->List1->setCurrentRow(0);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);  // no pane beside the frames
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int before = m_form->statusBar()->height();
+    m_form->Command8_Click();
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QLabel* line = m_form->StatusLine;
+    QCOMPARE(line->text(), m_form->StatusText());
+    QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width(),
+             qPrintable(line->text()));
+    QTRY_VERIFY2(line->height() >= 2 * line->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(line->height())));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-long-status.png")));
+    QCOMPARE(m_form->statusBar()->height(), before);  // room for two lines from the start
+    QVERIFY(m_form->rect().contains(m_form->statusBar()->geometry()));
   }
 
   // A second build while one runs in its own console asks first; No leaves the running one
@@ -914,7 +949,7 @@ class Form1Test : public QObject {
     QStatusBar* bar = m_form->statusBar();
     QCOMPARE(m_form->StatusLine->parentWidget(), bar);
     QVERIFY(bar->isVisible());
-    QVERIFY(bar->geometry().top() >= m_form->ClientArea->geometry().bottom());
+    QVERIFY(bar->geometry().top() >= m_form->centralWidget()->geometry().bottom());
     QCOMPARE(bar->width(), m_form->width());
     QVERIFY(bar->height() >= m_form->StatusLine->fontMetrics().height());
   }
@@ -1034,12 +1069,8 @@ class Form1Test : public QObject {
   void stageCaptionsFollowTheToolsDirectoryAtOnce_data() {
     QTest::addColumn<QString>("tools");
     QTest::addColumn<QString>("bsp");  // the BSP and VIS caption; LIGHT the same with MOHlight
-#ifdef _WIN32
-    const QString none = QStringLiteral("\\q3map.exe");
-#else
-    const QString none = QStringLiteral("/q3map.exe");
-#endif
-    QTest::newRow("empty: the platform's separator") << QString() << none;
+    QTest::newRow("empty: choose it")
+        << QString() << QStringLiteral("q3map.exe \u2014 choose 'MOHAA-Tools' first");
     QTest::newRow("Windows path keeps its form")
         << QStringLiteral("C:\\MOHAA\\Tools") << QStringLiteral("C:\\MOHAA\\Tools\\q3map.exe");
     QTest::newRow("POSIX path keeps its form")

@@ -67,13 +67,6 @@ const Captions kEnglish{"File", "Refresh map list", "Compile Options", "Choose l
 // The program's own English, where no language file speaks.
 const Captions kDefaults{"File", "Refresh Maps", "Compile Options", "choose language"};
 
-// A stage caption of an empty tools directory: the tool after the platform's separator.
-#ifdef _WIN32
-const QString kNoTools = QStringLiteral("\\");
-#else
-const QString kNoTools = QStringLiteral("/");
-#endif
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Captions)
@@ -146,9 +139,11 @@ class StartupTest : public QObject {
     expected.language = 0;
     const Shown shown = ShownBy(form);
     QVERIFY2(shown == expected, qPrintable(shown.Describe()));
-    QCOMPARE(form.Label2->text(), kNoTools + "q3map.exe");
-    QCOMPARE(form.Label3->text(), kNoTools + "q3map.exe");
-    QCOMPARE(form.Label4->text(), kNoTools + "MOHlight.exe");
+    // What to do, not a path that reads like the root's.
+    const QString noTools = QStringLiteral(" — erst 'MOHAA-Tools' wählen");
+    QCOMPARE(form.Label2->text(), "q3map.exe" + noTools);
+    QCOMPARE(form.Label3->text(), "q3map.exe" + noTools);
+    QCOMPARE(form.Label4->text(), "MOHlight.exe" + noTools);
     for (QLineEdit* field : {form.Text1, form.Text2, form.Text3}) QVERIFY(field->text().isEmpty());
     QVERIFY(form.Label1->text().isEmpty());
     QCOMPARE(run.services.messages, QStringList());
@@ -279,7 +274,9 @@ class StartupTest : public QObject {
     QCOMPARE(Items(*run.form->List1), (QStringList{"a.map", "b.MAP", "bitmap"}));
     QCOMPARE(run.form->List1->currentRow(), 0);
     QVERIFY(run.form->List1->currentItem()->isSelected());
-    QVERIFY(run.form->Label1->text().isEmpty());  // only a choice with Command4 sets it
+    // As a choice with Command4 shows it.
+    QCOMPARE(run.form->Label1->text(), maps.Path());
+    QCOMPARE(run.form->Label1->toolTip(), maps.Path());
     QCOMPARE(run.services.messages.size(), messages);
   }
 
@@ -355,6 +352,31 @@ class StartupTest : public QObject {
     QVERIFY(form.isEnabled());
     QVERIFY(chooser.isHidden());
     QCOMPARE(run.services.messages, QStringList());
+  }
+
+  // What the window says besides its captions follows a new language at once.
+  void switchingLanguageSaysTheShownTextsAnew() {
+    const Fixture root({"maps/a.map"});
+    Store("stupid19", root.Path("maps"));
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — erst 'MOHAA-Tools' wählen"));
+    ProvideToolsAndGame(form, root);
+    form.Command8_Click();
+    QCOMPARE(form.StatusLine->text(), QStringLiteral("Erstelle a.map… 0 s"));
+    form.Text7->clear();
+
+    quarzel::localisation::Form3& chooser = form.LanguageChooser();
+    form.chlang->trigger();
+    chooser.SetSelectedPosition(
+        chooser.List1->row(chooser.List1->findItems("English", Qt::MatchExactly).value(0)));
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+
+    QCOMPARE(form.StatusLine->text(), QStringLiteral("Building a.map… 0 s"));
+    QCOMPARE(form.StatusText(), form.StatusLine->text());
+    QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — choose 'MOHAA tools' first"));
+    QCOMPARE(form.opengame->text(), QStringLiteral("Open game maps folder"));
   }
 
   void chooserCloseBoxKeepsTheCaptionsAndShutDownStoresTheSelection() {
@@ -435,7 +457,7 @@ class StartupTest : public QObject {
       QCOMPARE(other->text(), changed ? answer : initial);
     }
     const bool newMaps = button == 4 && !cancel;
-    QCOMPARE(form.Label1->text(), newMaps ? answer : QString());
+    QCOMPARE(form.Label1->text(), newMaps ? answer : initial);
     QCOMPARE(Items(*form.List1), newMaps ? (QStringList{"B.map", "c.map"}) : listBefore);
     if (form.List1->count() > 0) QCOMPARE(form.List1->currentRow(), 0);
     // The stage captions follow a new tools directory at once, shortened to 30 as always (the
