@@ -77,10 +77,14 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 // file lacks them.
 const Message kToolsPrompt{
     "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
-const Message kGamePrompt{
-    "gameprompt",
-    "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
-    {}};
+// The example is where the game lies on this platform: in a Wine prefix on Linux.
+const Message kGamePrompt{"gameprompt",
+                          "Please choose the MOHAA main directory, e.g. %1",
+#ifdef _WIN32
+                          {"C:\\Program Files\\EA Games\\MOHAA"}};
+#else
+                          {"~/.wine/drive_c/Program Files/EA Games/MOHAA"}};
+#endif
 const Message kMapSourcePrompt{
     "mapprompt", "Please choose the map directory that holds the *.map files", {}};
 
@@ -125,8 +129,6 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_form2(std::make_unique<options::Form2>(m_session)),
-      m_form3(std::make_unique<localisation::Form3>(m_session)),
       m_run(new BuildRun(services, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
@@ -220,11 +222,6 @@ Form1::Form1(Services& services)
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
-  connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
-  connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
-  connect(m_form3.get(), &localisation::Form3::applyLanguage, this, &Form1::setlang);
-  connect(m_form3.get(), &localisation::Form3::enableMainWindow, this,
-          [this] { setEnabled(true); });
   // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
   widgets::ShowOnHover(*Text5, [this] {
     QStringList lines;
@@ -234,6 +231,36 @@ Form1::Form1(Services& services)
 }
 
 Form1::~Form1() { delete m_about; }
+
+options::Form2& Form1::OptionsDialog() {
+  if (m_form2) return *m_form2;
+  m_form2 = std::make_unique<options::Form2>(m_session);
+  ShowLanguageIn(*m_form2);
+  connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
+  connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
+  return *m_form2;
+}
+
+localisation::Form3& Form1::LanguageChooser() {
+  if (m_form3) return *m_form3;
+  m_form3 = std::make_unique<localisation::Form3>(m_session);
+  ShowLanguageIn(*m_form3);
+  connect(m_form3.get(), &localisation::Form3::applyLanguage, this, &Form1::setlang);
+  connect(m_form3.get(), &localisation::Form3::enableMainWindow, this,
+          [this] { setEnabled(true); });
+  return *m_form3;
+}
+
+void Form1::ShowLanguageIn(options::Form2& dialog) {
+  if (m_captions) dialog.ShowCaptions(m_captions->form2);
+  dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  dialog.FitToCaptions();  // captions of another length
+}
+
+void Form1::ShowLanguageIn(localisation::Form3& chooser) {
+  if (m_captions) chooser.ShowCaptions(m_captions->form3);
+  chooser.FitToCaptions();
+}
 
 QSize Form1::NeededSize() const {
   ClientArea->layout()->activate();  // captions just set count
@@ -464,7 +491,7 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.pauseAfterCompile = session.pauseAfterCompile;
   inputs.copyBsp = session.copyBsp;
   inputs.launchGame = session.launchGame;
-  inputs.ownConsole = m_form2->OwnConsoleSetting();
+  inputs.ownConsole = IsSet(session.ownConsole);
   return inputs;
 }
 
@@ -548,7 +575,7 @@ void Form1::SetOptionStrings(const options::OptionStrings& strings) {
   ShowSession();
 }
 
-void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(*m_form2, *this); }
+void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(OptionsDialog(), *this); }
 
 void Form1::Command1_Click() {
   ShowOptionsDialog();
@@ -644,7 +671,7 @@ void Form1::Form_Initialize() {
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
   SetOptionStrings(options::ComposeOptionStrings(m_session));
-  m_form2->ShowSession();
+  if (m_form2) m_form2->ShowSession();
   UpdateToolCaptions();
   langy();
   setlang();
@@ -678,9 +705,9 @@ bool Form1::OpenMap(const QString& mapFile) {
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  // Any file: one that is no map is said so when dropped, as on the command line.
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+    if (url.isLocalFile()) {
       event->acceptProposedAction();
       return;
     }
@@ -688,14 +715,19 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
+  // The first map among the files; else the first file, which OpenMap says is no map.
+  QString chosen;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
-      event->acceptProposedAction();
-      OpenMap(url.toLocalFile());
-      return;
+    if (!url.isLocalFile()) continue;
+    if (url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+      chosen = url.toLocalFile();
+      break;
     }
+    if (chosen.isEmpty()) chosen = url.toLocalFile();
   }
+  if (chosen.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenMap(chosen);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -726,11 +758,10 @@ void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, S
 QString Form1::Say(const Message& message) const {
   const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   if (!language) return QString::fromStdString(message.Text());
-  const std::filesystem::path file =
-      localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
-  if (file != m_messagesFile) {
-    m_messagesFile = file;
-    m_messagesText = localisation::ReadMessageTexts(file);
+  if (language != m_messagesLanguage) {
+    m_messagesLanguage = language;
+    m_messagesText = localisation::ReadMessageTexts(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language));
   }
   return QString::fromStdString(m_messagesText ? localisation::SayMessage(message, *m_messagesText)
                                                : message.Text());
@@ -745,29 +776,32 @@ void Form1::langy() {
     settings::ChooseLanguage(m_session,
                              localisation::FirstStartLanguage(m_session.languageNames,
                                                               Utf8(m_services.SystemLocaleName())));
-  m_form3->ShowSession();
+  if (m_form3) m_form3->ShowSession();
 }
 
 void Form1::setlang() {
-  m_messagesFile.clear();  // applying a language reads its file anew, once for all texts
+  m_messagesLanguage.reset();  // applying a language reads its file anew, once for all texts
   const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   std::optional<std::string> text;
-  localisation::setlang({this, m_form2.get(), m_form3.get()}, language,
-                        m_services.ProgramFolder(),
-                        [this](const Message& message) { ShowMessage(message); }, &text);
+  std::optional<Captions> captions = localisation::setlang(
+      language, m_services.ProgramFolder(), this, [this] { LanguageChooser().show(); },
+      [this](const Message& message) { ShowMessage(message); }, &text);
   if (language && text) {
-    m_messagesFile = localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
+    m_messagesLanguage = language;
     m_messagesText = std::move(text);
+  }
+  if (captions) {
+    m_captions = std::move(captions);
+    ShowCaptions(m_captions->form1);
   }
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
   if (m_status) ShowStatus(*m_status, m_statusMore);
-  m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
-  // Captions of another length: the dialogs fit them; the main window opens at its designed
-  // size for them, and once shown grows only where it must (the user may have sized it).
-  m_form2->FitToCaptions();
-  m_form3->FitToCaptions();
+  if (m_form2) ShowLanguageIn(*m_form2);
+  if (m_form3) ShowLanguageIn(*m_form3);
+  // The main window opens at its designed size for the captions, and once shown grows only
+  // where it must (the user may have sized it).
   if (!isVisible()) {
     SizeToDesign();
   } else {
@@ -776,18 +810,56 @@ void Form1::setlang() {
   }
 }
 
+void Form1::ShowCaptions(const Form1Captions& captions) {
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  file->setTitle(q(captions.fileMenu));
+  langee->setTitle(q(captions.languageMenu));
+  chlang->setText(q(captions.changeLanguage));
+  closee->setText(q(captions.close));
+  Frame1->setTitle(q(captions.compileFrame));
+  Command1->setText(q(captions.changeBsp));
+  Command2->setText(q(captions.changeVis));
+  Command3->setText(q(captions.changeLight));
+  Command7->setText(q(captions.changeTools));
+  Command5->setText(q(captions.changeGame));
+  Command4->setText(q(captions.changeMapSource));
+  Frame7->setTitle(q(captions.moreSettingsFrame));
+  Check1->setText(q(captions.pauseAfterBsp));
+  Check2->setText(q(captions.pauseAfterVis));
+  Check3->setText(q(captions.pauseAfterLight));
+  Check4->setText(q(captions.pauseAfterCompile));
+  Check5->setText(q(captions.copyBsp));
+  Check6->setText(q(captions.launchGame));
+  Frame8->setTitle(q(captions.gameTypeFrame));
+  Option2->setText(q(captions.singlePlayer));
+  Option3->setText(q(captions.freeForAll));
+  Option4->setText(q(captions.objective));
+  Frame5->setTitle(q(captions.directoryFrame));
+  Label6->setText(q(captions.toolsLabel));
+  Label12->setText(q(captions.gameLabel));
+  Label13->setText(q(captions.expansionLabel));
+  Label14->setText(q(captions.mapSourceLabel));
+  Option1[0]->setText(q(captions.alliedAssault));
+  Option1[1]->setText(q(captions.spearhead));
+  Option1[2]->setText(q(captions.breakthrough));
+  Frame6->setTitle(q(captions.mapFrame));
+  Command6->setText(q(captions.refreshMaps));
+  Command8->setText(q(captions.buildMap));
+}
+
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   m_pane->SayTexts([this](const Message& message) { return Say(message); });
-  m_form2->CheckConsole->setText(
-      Say({"form2_own_console", "Run the build in a console window of its own", {}}));
+  if (m_form2)
+    m_form2->CheckConsole->setText(
+        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
 }
 
 void Form1::chlang_Click() {
   setEnabled(false);
-  widgets::ShowOnTopOf(*m_form3, *this);
+  widgets::ShowOnTopOf(LanguageChooser(), *this);
 }
 
 void Form1::Command6_Click() {
@@ -848,6 +920,15 @@ void Form1::opengame_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
   const std::string folder =
       script::GameMapsFolder(inputs.gameDir, inputs.expansion, inputs.gameType);
+  // Before the first copy only the copy's folder is missing: the build makes it.
+  std::error_code ec;
+  if (!inputs.gameDir.empty() &&
+      std::filesystem::is_directory(script::LocalFolder(inputs.gameDir), ec) &&
+      !std::filesystem::is_directory(script::LocalFolder(folder), ec))
+    return ShowMessage({"nogamemapsyet",
+                        "The game's maps folder \"%1\" does not exist yet: the first build with "
+                        "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
+                        {folder}});
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -861,6 +942,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
+  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

@@ -214,6 +214,7 @@ void Form2::ShowSession() {
   widgets::ShowText(*Text3, m_session.lightOwnText);
   if (TextWine) widgets::ShowText(*TextWine, m_session.wineProgram);
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
+  widgets::ShowValue(*CheckConsole, m_session.ownConsole);
   m_showing = false;
 }
 
@@ -226,6 +227,18 @@ void Form2::KeepInSession() {
   KeepText(Text3, m_session.lightOwnText, m_showing);
   KeepText(TextWine, m_session.wineProgram, m_showing);
   KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
+  connect(CheckConsole, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.ownConsole = widgets::ValueOf(*CheckConsole);
+  });
+}
+
+void Form2::ShowCaptions(const Form2Captions& captions) {
+  setWindowTitle(QString::fromStdString(captions.title));
+  Label2->setText(QString::fromStdString(captions.ownBspText));
+  Label3->setText(QString::fromStdString(captions.ownVisText));
+  Label4->setText(QString::fromStdString(captions.ownLightText));
+  Command4->setText(QString::fromStdString(captions.clear));
+  Command2->setText(QString::fromStdString(captions.cancel));
 }
 
 void Form2::FitToCaptions() {
@@ -308,10 +321,6 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
 
   connect(CommandWine, &QPushButton::clicked, this, &Form2::CommandWine_Click);
   connect(CommandWinePrefix, &QPushButton::clicked, this, &Form2::CommandWinePrefix_Click);
-}
-
-bool Form2::OwnConsoleSetting() const {
-  return CheckConsole && CheckConsole->checkState() == Qt::Checked;
 }
 
 void Form2::SetWineChoosers(Chooser program, Chooser prefix) {

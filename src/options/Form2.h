@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Captions.h"
 #include "common/Message.h"
 
 #include "options/OptionStrings.h"
@@ -38,6 +39,8 @@ class Form2 final : public QWidget {
 
   // Shows the session's values (again, after the session was loaded).
   void ShowSession();
+  // Shows the captions of the language in use; the others keep the designer's.
+  void ShowCaptions(const Form2Captions& captions);
 
   // OK: compose into the main window, enable it, hide.
   void Command1_Click();
@@ -48,8 +51,6 @@ class Form2 final : public QWidget {
   // Takes its designed size, or more where the captions of the language need it.
   void FitToCaptions();
 
-  // Run the build in a console window of its own.
-  bool OwnConsoleSetting() const;
   // A modal choice of a file or folder: owner, title, start; "" when cancelled.
   using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
   // Replaces the file chooser of the Wine program and the folder chooser of the prefix.

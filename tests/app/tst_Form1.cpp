@@ -490,7 +490,8 @@ class Form1Test : public QObject {
       m_form->about->trigger();
       QPointer<frmAbout> box = m_form->AboutBox();
       QVERIFY(box != nullptr);
-      QCOMPARE(box->windowTitle(), QStringLiteral("Info zu Quarzel"));
+      // A title of its own in the language in use (the program's English here).
+      QCOMPARE(box->windowTitle(), QStringLiteral("About Quarzel"));
       QCOMPARE(box->lblVersion->text(), version);
       QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
       QVERIFY(!box->Label1->text().isEmpty());
@@ -1171,20 +1172,24 @@ class Form1Test : public QObject {
     const QPoint at = m_form->List1->mapTo(m_form.get(), m_form->List1->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    // Any file is taken: one that is no map is said so, as on the command line.
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
     if (accepted) {
-      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(m_form.get(), &drop);
       const QString folder = QDir(root.filePath(QStringLiteral("Wueste"))).absolutePath();
       QCOMPARE(m_form->Text4->text(), QDir::toNativeSeparators(folder));
       QCOMPARE(m_form->Label1->text(), m_form->Text4->text());
       QVERIFY(m_form->List1->currentItem() != nullptr);
       QCOMPARE(m_form->List1->currentItem()->text(), QFileInfo(file).fileName());
       QVERIFY(m_form->List1->currentItem()->isSelected());
+      QCOMPARE(m_services->messages, QStringList());
     } else {
       QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+      QCOMPARE(m_services->messages.size(), 1);
+      QVERIFY2(m_services->messages.front().contains(QStringLiteral("is not a map source file")),
+               qPrintable(m_services->messages.front()));
     }
-    QCOMPARE(m_services->messages, QStringList());
   }
 
   void openMapThatIsNoMapSaysSoAndChangesNothing() {
@@ -1242,6 +1247,15 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
     QCOMPARE(m_services->messages.size(), 2);
     QVERIFY(m_services->messages[0].contains(root.filePath(QStringLiteral("gone"))));
+    // The game is there, only no copy was made yet: the first build with Copy makes it.
+    QVERIFY2(m_services->messages[1].contains(QStringLiteral("does not exist yet: the first build "
+                                                             "with 'Copy BSP to map directory")),
+             qPrintable(m_services->messages[1]));
+    // No game directory at all: choose it.
+    m_form->Text5->setText(root.filePath(QStringLiteral("nogame")));
+    m_form->opengame->trigger();
+    QVERIFY2(m_services->messages[2].contains(QStringLiteral("Choose the game directory")),
+             qPrintable(m_services->messages[2]));
   }
 
   void render() {
