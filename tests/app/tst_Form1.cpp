@@ -1,3 +1,4 @@
+#include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -355,7 +357,8 @@ class Form1Test : public QObject {
                                       {"Check5"},
                                       {"Option2", "Option3", "Option4"},
                                       {"Check4"},
-                                      {"Command8"}};
+                                      {"Command8"},
+                                      {"ShowOutput"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -487,7 +490,8 @@ class Form1Test : public QObject {
       m_form->about->trigger();
       QPointer<frmAbout> box = m_form->AboutBox();
       QVERIFY(box != nullptr);
-      QCOMPARE(box->windowTitle(), QStringLiteral("Info zu Quarzel"));
+      // A title of its own in the language in use (the program's English here).
+      QCOMPARE(box->windowTitle(), QStringLiteral("About Quarzel"));
       QCOMPARE(box->lblVersion->text(), version);
       QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
       QVERIFY(!box->Label1->text().isEmpty());
@@ -701,7 +705,7 @@ class Form1Test : public QObject {
 #endif
 
   // Refused before build.bat is written: the message names the field, nothing is written or
-  // started, and the status line stays as it was.
+  // started, and the status line says the refusal instead of an earlier build's outcome.
   void buildRefusesWhatCannotWork_data() {
     QTest::addColumn<QString>("remove");  // below the example's root
     QTest::addColumn<QString>("mentions");
@@ -735,7 +739,7 @@ class Form1Test : public QObject {
     QVERIFY(m_services->startedScripts.empty());
     QVERIFY(!QFile::exists(root.filePath("MAPS/build.bat")));
     QVERIFY(!QFileInfo::exists(root.filePath("MOHAA/main")));  // no maps folder made either
-    QCOMPARE(m_form->StatusText(), QString());
+    QCOMPARE(m_form->StatusText(), m_services->messages.front());
     QVERIFY(!m_form->BuildRunning());
   }
 
@@ -766,6 +770,8 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    // In a console window of its own, judged by the files alone.
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -806,6 +812,7 @@ class Form1Test : public QObject {
     m_form->List1->clear();
     m_form->List1->addItem(map);
     m_form->List1->setCurrentRow(0);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);  // no pane beside the frames
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const int before = m_form->statusBar()->height();
@@ -823,12 +830,14 @@ class Form1Test : public QObject {
     QVERIFY(m_form->rect().contains(m_form->statusBar()->geometry()));
   }
 
-  // A second build while one runs asks first; No leaves the running one alone.
+  // A second build while one runs in its own console asks first; No leaves the running one
+  // alone.
   void secondBuildAsksFirst() {
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Command8_Click();
     QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
 
@@ -858,6 +867,82 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->questions.size(), 2);
   }
 
+  // A build on Quarzel's terminal: its output in the pane with each stage marked, a Pause
+  // answered by Continue, Stop ends it, and the log beside build.bat says it all.
+  void terminalBuildInThePane() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int narrow = m_form->width();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane->isVisible());
+    QVERIFY(m_form->width() > narrow);
+    QVERIFY(pane->StopBuild->isEnabled());
+    QCOMPARE(pane->BuildOutput->accessibleName(), QStringLiteral("Build output"));
+
+    const auto& steps = m_services->terminalScripts.front().steps;
+    QCOMPARE(steps[0].step, quarzel::script::Step::Bsp);
+    QCOMPARE(steps[1].step, quarzel::script::Step::Pause);
+    auto& screen = *m_services->screens.front();
+    screen.Add("");
+    screen.Add("C:\\MAPS>" + steps[0].line);
+    screen.Add("Q3Map v1.0 ... ERROR: a brush with no faces");
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains("a brush with no faces"));
+    QVERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 BSP")));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>Pause");
+    screen.Add("Press any key to continue...");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QVERIFY(pane->ContinueBuild->hasFocus());
+    QVERIFY2(m_form->StatusText().contains("BSP"), qPrintable(m_form->StatusText()));
+    QTest::keyClick(pane->ContinueBuild, Qt::Key_Space);
+    QCOMPARE(screen.keys, std::string("\r"));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>" + steps[2].line);
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 VIS")));
+    QTest::mouseClick(pane->StopBuild, Qt::LeftButton);
+    QVERIFY(screen.stopped);
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY2(m_form->StatusText().contains("VIS"), qPrintable(m_form->StatusText()));
+    QVERIFY(!pane->StopBuild->isEnabled());
+    QVERIFY(pane->BuildOutput->toPlainText().endsWith(m_form->StatusText()));
+
+    QFile log(root.filePath("MAPS/build.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const QString& part : {QStringLiteral("Map: test.map"), QString::fromStdString(steps[0].line),
+                                QStringLiteral("a brush with no faces"),
+                                QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
+      QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // Quitting while a build runs on the terminal asks; No keeps Quarzel open and the build on.
+  void quittingWhileBuildingAsks() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    m_services->askAnswer = false;
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_services->endProgramCalls, 0);
+    QVERIFY(!m_services->screens.front()->stopped);
+    m_services->askAnswer = true;
+    m_form->close();
+    QVERIFY(m_services->screens.front()->stopped);
+    QCOMPARE(m_services->endProgramCalls, 1);
+  }
+
   // The status line sits in the window's status bar, below the frames, across the window.
   void statusLinePlace() {
     m_form->show();
@@ -876,6 +961,7 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -1086,20 +1172,24 @@ class Form1Test : public QObject {
     const QPoint at = m_form->List1->mapTo(m_form.get(), m_form->List1->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    // Any file is taken: one that is no map is said so, as on the command line.
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
     if (accepted) {
-      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(m_form.get(), &drop);
       const QString folder = QDir(root.filePath(QStringLiteral("Wueste"))).absolutePath();
       QCOMPARE(m_form->Text4->text(), QDir::toNativeSeparators(folder));
       QCOMPARE(m_form->Label1->text(), m_form->Text4->text());
       QVERIFY(m_form->List1->currentItem() != nullptr);
       QCOMPARE(m_form->List1->currentItem()->text(), QFileInfo(file).fileName());
       QVERIFY(m_form->List1->currentItem()->isSelected());
+      QCOMPARE(m_services->messages, QStringList());
     } else {
       QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+      QCOMPARE(m_services->messages.size(), 1);
+      QVERIFY2(m_services->messages.front().contains(QStringLiteral("is not a map source file")),
+               qPrintable(m_services->messages.front()));
     }
-    QCOMPARE(m_services->messages, QStringList());
   }
 
   void openMapThatIsNoMapSaysSoAndChangesNothing() {
@@ -1157,6 +1247,15 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
     QCOMPARE(m_services->messages.size(), 2);
     QVERIFY(m_services->messages[0].contains(root.filePath(QStringLiteral("gone"))));
+    // The game is there, only no copy was made yet: the first build with Copy makes it.
+    QVERIFY2(m_services->messages[1].contains(QStringLiteral("does not exist yet: the first build "
+                                                             "with 'Copy BSP to map directory")),
+             qPrintable(m_services->messages[1]));
+    // No game directory at all: choose it.
+    m_form->Text5->setText(root.filePath(QStringLiteral("nogame")));
+    m_form->opengame->trigger();
+    QVERIFY2(m_services->messages[2].contains(QStringLiteral("Choose the game directory")),
+             qPrintable(m_services->messages[2]));
   }
 
   void render() {

@@ -562,7 +562,13 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("prompt");
     const QString tools = QStringLiteral("Bitte 'MOHAA-Tools' Verzeichnis wählen");
     const QString game =
-        QStringLiteral("Bitte MOHAA-Hauptverzeichnis wählen e.g. c:\\programme\\ea games\\MOHAA");
+        // An example of this platform's: the game lies in a Wine prefix on Linux.
+#ifdef _WIN32
+        QStringLiteral("Bitte MOHAA-Hauptverzeichnis wählen, z. B. C:\\Program Files\\EA Games\\MOHAA");
+#else
+        QStringLiteral(
+            "Bitte MOHAA-Hauptverzeichnis wählen, z. B. ~/.wine/drive_c/Program Files/EA Games/MOHAA");
+#endif
     const QString maps =
         QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
     QTest::newRow("tools, empty field, chosen") << 7 << true << false << tools;
