@@ -25,10 +25,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -162,6 +164,11 @@ Form1::Form1(Services& services)
   grid->addWidget(Frame6, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
+  // The build's output beside the frames, where the screens of 1366x768 and of 1920x1080 at
+  // 200 % have room (below them neither has): shown when a build starts.
+  m_pane = new BuildPane(ClientArea);
+  m_pane->hide();
+  grid->addWidget(m_pane, 0, 2, 2, 1);
   SizeToDesign();
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -179,13 +186,39 @@ Form1::Form1(Services& services)
   connect(about, &QAction::triggered, this, &Form1::about_Click);
   ShowSession();
   KeepInSession();
-  // The build says how it goes in the status line; what stops it in a message box.
+  // The build says how it goes in the status line and the pane; what stops it in a message box.
   connect(m_run, &BuildRun::statusMessage, this, &Form1::ShowStatus);
-  connect(m_run, &BuildRun::refused, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
+    // A refusal replaces what the status line said of the build before.
+    ShowStatus(message, {});
+    ShowMessage(message);
+  });
   connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
-  connect(m_run, &BuildRun::finished, this, [this] {
+  connect(m_run, &BuildRun::started, this, [this] {
+    m_pane->Clear();
+    m_pane->SetRunning(true);
+    ShowOutputPane(true);
+  });
+  connect(m_run, &BuildRun::outputChanged, this,
+          [this](std::size_t first) { m_pane->ShowOutput(m_run->Report(), first); });
+  connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
+    m_pane->SetWaiting(waiting);
+    if (waiting && !isActiveWindow()) QApplication::alert(this);
+  });
+  connect(m_run, &BuildRun::paneNote, this,
+          [this](const Message& message) { m_pane->AddNote(Say(message)); });
+  connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
+    if (m_pane->StopBuild->isEnabled()) {
+      m_pane->SetRunning(false);
+      m_pane->AddNote(m_statusText);
+    }
+    static_cast<void>(outcome);
     if (!isActiveWindow()) QApplication::alert(this);
   });
+  connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
+  connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
+  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false); });
+  connect(ShowOutput, &QPushButton::clicked, this, [this](bool shown) { ShowOutputPane(shown); });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
@@ -460,6 +493,7 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.pauseAfterCompile = session.pauseAfterCompile;
   inputs.copyBsp = session.copyBsp;
   inputs.launchGame = session.launchGame;
+  inputs.ownConsole = IsSet(session.ownConsole);
   return inputs;
 }
 
@@ -582,11 +616,39 @@ void Form1::CreateStatusLine() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
+  // The build output's toggle at the end of the status line.
+  ShowOutput = Named(new QPushButton(QStringLiteral("Build output")), "ShowOutput");
+  ShowOutput->setCheckable(true);
+  ShowOutput->setFlat(true);
+  statusBar()->addPermanentWidget(ShowOutput);
 }
 
-void Form1::ShowStatus(const Message& message) {
+void Form1::ShowOutputPane(bool shown) {
+  ShowOutput->setChecked(shown);
+  if (m_pane->isVisible() == shown) return;
+  const int paneWidth = m_pane->width() + kSpacing;
+  m_pane->setVisible(shown);
+  static_cast<QGridLayout*>(ClientArea->layout())->setColumnStretch(2, shown ? 2 : 0);
+  ClientArea->layout()->activate();
+  if (!isVisible()) return;
+  // Wider by the pane, as far as the screen has room; narrower by it again when it goes.
+  int wanted = shown ? width() + widgets::Twips(6600) : width() - paneWidth;
+  if (const QScreen* where = screen())
+    wanted = std::min(wanted, where->availableGeometry().width() -
+                                  (frameGeometry().width() - width()));
+  resize(std::max(wanted, minimumSizeHint().width()), height());
+  if (const QScreen* where = screen()) {
+    const QRect room = where->availableGeometry();
+    if (frameGeometry().right() > room.right())
+      move(std::max(room.left(), room.right() - frameGeometry().width() + 1), y());
+  }
+}
+
+void Form1::ShowStatus(const Message& message, const Message& more) {
   m_status = message;  // said anew when the language changes
+  m_statusMore = more;
   m_statusText = Say(message);
+  if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
   StatusLine->setText(m_statusText);
 }
 
@@ -671,6 +733,18 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+  // A build on Quarzel's terminal would end with it: ask first, and stop it on Yes.
+  if (m_run->OnTerminal()) {
+    if (!m_services.Ask(this, Say({"askQuitWhileBuilding",
+                                    "%1 is still being built. Stop the build and quit Quarzel? "
+                                    "No keeps Quarzel open and the build running.",
+                                    {m_run->Record() ? m_run->Record()->mapItem : std::string()}}),
+                        SayButtons())) {
+      event->ignore();
+      return;
+    }
+    m_run->Stop();
+  }
   event->accept();
   Form_Unload();
 }
@@ -736,7 +810,7 @@ void Form1::setlang() {
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
-  if (m_status) ShowStatus(*m_status);
+  if (m_status) ShowStatus(*m_status, m_statusMore);
   if (m_form2) ShowLanguageIn(*m_form2);
   if (m_form3) ShowLanguageIn(*m_form3);
   // The main window opens at its designed size for the captions, and once shown grows only
@@ -789,6 +863,11 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
+  ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  if (m_form2)
+    m_form2->CheckConsole->setText(
+        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
 }
 
 void Form1::chlang_Click() {

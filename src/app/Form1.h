@@ -36,6 +36,7 @@ class QRadioButton;
 
 namespace quarzel {
 
+class BuildPane;
 class BuildRun;
 namespace localisation {
 class Form3;
@@ -185,6 +186,10 @@ class Form1 final : public QMainWindow {
 
   // Not a designer control: the line at the bottom that says how the last build went.
   QLabel* StatusLine;
+  // Not a designer control: shows or hides the build output pane.
+  QPushButton* ShowOutput;
+  // Not a designer control: the build's output pane.
+  BuildPane* OutputPane() const { return m_pane; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -223,7 +228,9 @@ class Form1 final : public QMainWindow {
   QSize NeededSize() const;
   // The build's status line in the window's status bar.
   void CreateStatusLine();
-  void ShowStatus(const Message& message);
+  void ShowStatus(const Message& message, const Message& more);
+  // The build output beside the frames, the window wider by it where the screen has room.
+  void ShowOutputPane(bool shown);
 
   Services& m_services;
   settings::Session m_session;
@@ -237,7 +244,9 @@ class Form1 final : public QMainWindow {
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
+  BuildPane* m_pane;
   std::optional<Message> m_status;
+  Message m_statusMore;
   QString m_statusText;
   // The language whose file Say last read, and its text (none when it could not be read): the
   // status line says something four times a second, and the file changes only when a language is

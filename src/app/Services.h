@@ -13,6 +13,8 @@ class QWidget;
 
 namespace quarzel {
 
+class BuildTerminal;
+
 // The standard buttons of a message box, in the chosen language.
 struct MessageButtons {
   QString ok = QStringLiteral("OK");
@@ -37,6 +39,11 @@ class Services {
   // its process is watched, never stopped.
   virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
       const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
+  // Starts build.bat on a terminal Quarzel owns, without a console window: `wine cmd /c` on a
+  // pseudo-terminal in a session of its own with the runner's Wine and prefix (POSIX), `cmd /c`
+  // on a pseudo console or pipes in a job object (Windows).
+  virtual Result<std::unique_ptr<BuildTerminal>> StartOnTerminal(
+      const script::WrittenScript& script, const script::ScriptRunner& runner);
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) = 0;
   // A question with Yes and No; true for Yes.
@@ -55,6 +62,10 @@ class Services {
     static_cast<void>(currentInputs);
   }
 };
+
+// The terminal start of the real services.
+Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
+                                                         const script::ScriptRunner& runner);
 
 // The real services of this platform.
 std::unique_ptr<Services> MakeSystemServices();

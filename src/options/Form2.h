@@ -79,6 +79,9 @@ class Form2 final : public QWidget {
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern
 
+  // Not a designer control: "Run the build in a console window of its own".
+  QCheckBox* CheckConsole = nullptr;  // setting "console"
+
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;
   QLabel* LabelWine = nullptr;

@@ -1,3 +1,4 @@
+#include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -355,7 +357,8 @@ class Form1Test : public QObject {
                                       {"Check5"},
                                       {"Option2", "Option3", "Option4"},
                                       {"Check4"},
-                                      {"Command8"}};
+                                      {"Command8"},
+                                      {"ShowOutput"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -724,7 +727,7 @@ class Form1Test : public QObject {
   }
 
   // Refused before build.bat is written: the message names the field, nothing is written or
-  // started, and the status line stays as it was.
+  // started, and the status line says the refusal instead of an earlier build's outcome.
   void buildRefusesWhatCannotWork_data() {
     QTest::addColumn<QString>("remove");  // below the example's root
     QTest::addColumn<QString>("mentions");
@@ -758,7 +761,7 @@ class Form1Test : public QObject {
     QVERIFY(m_services->startedScripts.empty());
     QVERIFY(!QFile::exists(root.filePath("MAPS/build.bat")));
     QVERIFY(!QFileInfo::exists(root.filePath("MOHAA/main")));  // no maps folder made either
-    QCOMPARE(m_form->StatusText(), QString());
+    QCOMPARE(m_form->StatusText(), m_services->messages.front());
     QVERIFY(!m_form->BuildRunning());
   }
 
@@ -789,6 +792,8 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    // In a console window of its own, judged by the files alone.
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -829,6 +834,7 @@ class Form1Test : public QObject {
     m_form->List1->clear();
     m_form->List1->addItem(map);
     m_form->List1->setCurrentRow(0);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);  // no pane beside the frames
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const int before = m_form->statusBar()->height();
@@ -846,12 +852,14 @@ class Form1Test : public QObject {
     QVERIFY(m_form->rect().contains(m_form->statusBar()->geometry()));
   }
 
-  // A second build while one runs asks first; No leaves the running one alone.
+  // A second build while one runs in its own console asks first; No leaves the running one
+  // alone.
   void secondBuildAsksFirst() {
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Command8_Click();
     QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
 
@@ -881,6 +889,82 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->questions.size(), 2);
   }
 
+  // A build on Quarzel's terminal: its output in the pane with each stage marked, a Pause
+  // answered by Continue, Stop ends it, and the log beside build.bat says it all.
+  void terminalBuildInThePane() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int narrow = m_form->width();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane->isVisible());
+    QVERIFY(m_form->width() > narrow);
+    QVERIFY(pane->StopBuild->isEnabled());
+    QCOMPARE(pane->BuildOutput->accessibleName(), QStringLiteral("Build output"));
+
+    const auto& steps = m_services->terminalScripts.front().steps;
+    QCOMPARE(steps[0].step, quarzel::script::Step::Bsp);
+    QCOMPARE(steps[1].step, quarzel::script::Step::Pause);
+    auto& screen = *m_services->screens.front();
+    screen.Add("");
+    screen.Add("C:\\MAPS>" + steps[0].line);
+    screen.Add("Q3Map v1.0 ... ERROR: a brush with no faces");
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains("a brush with no faces"));
+    QVERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 BSP")));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>Pause");
+    screen.Add("Press any key to continue...");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QVERIFY(pane->ContinueBuild->hasFocus());
+    QVERIFY2(m_form->StatusText().contains("BSP"), qPrintable(m_form->StatusText()));
+    QTest::keyClick(pane->ContinueBuild, Qt::Key_Space);
+    QCOMPARE(screen.keys, std::string("\r"));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>" + steps[2].line);
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 VIS")));
+    QTest::mouseClick(pane->StopBuild, Qt::LeftButton);
+    QVERIFY(screen.stopped);
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY2(m_form->StatusText().contains("VIS"), qPrintable(m_form->StatusText()));
+    QVERIFY(!pane->StopBuild->isEnabled());
+    QVERIFY(pane->BuildOutput->toPlainText().endsWith(m_form->StatusText()));
+
+    QFile log(root.filePath("MAPS/build.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const QString& part : {QStringLiteral("Map: test.map"), QString::fromStdString(steps[0].line),
+                                QStringLiteral("a brush with no faces"),
+                                QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
+      QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // Quitting while a build runs on the terminal asks; No keeps Quarzel open and the build on.
+  void quittingWhileBuildingAsks() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    m_services->askAnswer = false;
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_services->endProgramCalls, 0);
+    QVERIFY(!m_services->screens.front()->stopped);
+    m_services->askAnswer = true;
+    m_form->close();
+    QVERIFY(m_services->screens.front()->stopped);
+    QCOMPARE(m_services->endProgramCalls, 1);
+  }
+
   // The status line sits in the window's status bar, below the frames, across the window.
   void statusLinePlace() {
     m_form->show();
@@ -899,6 +983,7 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
