@@ -40,9 +40,36 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
                           {SystemMessage(GetLastError())}});
   // The interpreter by its full path, so no cmd.exe of the current folder is taken instead.
   const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
-  // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a folder
-  // with blanks cannot start a program named after its first word.
-  std::wstring commandLine = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
+  // Started in the script's folder with the script's name alone (see CallFor): cmd expands a
+  // %NAME% of the folder on its command line, even inside quotes.
+  const ScriptCall call = CallFor(script);
+  std::wstring directory = call.directory.wstring();
+  std::wstring commandLine;
+  if (directory.starts_with(L"\\\\")) {
+    // cmd cannot work in a network folder (it falls back to the Windows folder): the whole path,
+    // then, which cmd must not expand.
+    if (script.wstring().find_first_of(L"%!") != std::wstring::npos)
+      return ScriptStaysAt(script,
+                           {"startNetworkFolderExpands",
+                            "build.bat cannot be started from the network folder \"%1\": cmd "
+                            "would read the % or ! in its path as a variable. Rename the "
+                            "folder, or map the network folder to a drive letter and choose it "
+                            "there, then build again.",
+                            {Utf8FromWide(directory)}});
+    // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a
+    // folder with blanks cannot start a program named after its first word.
+    commandLine = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
+    directory.clear();
+  } else {
+    // A working directory must be shorter than MAX_PATH; the short form serves where the long
+    // one is not.
+    if (directory.size() >= MAX_PATH - 2) {
+      std::wstring shortForm(MAX_PATH, L'\0');
+      const DWORD length = GetShortPathNameW(directory.c_str(), shortForm.data(), MAX_PATH);
+      if (length > 0 && length < MAX_PATH) directory.assign(shortForm.data(), length);
+    }
+    commandLine = L"cmd.exe /c " + WideFromUtf8(call.command);
+  }
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -50,7 +77,8 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   startup.wShowWindow = SW_SHOWMINIMIZED;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
+                      CREATE_NEW_CONSOLE, nullptr, directory.empty() ? nullptr : directory.c_str(),
+                      &startup, &process))
     return ScriptStaysAt(script,
                          {"startInterpreterNotStarted",
                           "build.bat could not be started: %1. Check that %2 exists and that "

@@ -78,6 +78,10 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
   return WriteBuildScript(inputs, PlatformFor(runner));
 }
 
+ScriptCall CallFor(const std::filesystem::path& script) {
+  return {script.parent_path(), ".\\" + PathToUtf8(script.filename())};
+}
+
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }
