@@ -3,6 +3,7 @@
 #include "common/Message.h"
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
+#include "script/BuildStages.h"
 #include "script/Platform.h"
 
 #include <filesystem>
@@ -64,6 +65,17 @@ std::vector<Message> DescribeRunner(const BuildInputs& inputs);
 // The platform pieces of a build with this runner (short paths through its prefix and Wine).
 ScriptPlatform PlatformFor(const ScriptRunner& runner);
 
+// What a written build.bat holds, to run it on Quarzel's terminal and follow its lines.
+struct WrittenScript {
+  std::filesystem::path path;     // build.bat beside the maps
+  std::string commandPath;        // as cmd is given it: the short map source directory's form
+  std::vector<ScriptStep> steps;  // its lines, each with what it does
+};
+
+// WriteBuildScript that also tells what it wrote.
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptPlatform& platform);
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptRunner& runner);
+
 // WriteBuildScript with the runner's platform pieces.
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
                                                const ScriptRunner& runner);
@@ -77,6 +89,10 @@ struct ScriptCall {
   std::string command;              // what follows "cmd /c": ".\build.bat"
 };
 ScriptCall CallFor(const std::filesystem::path& script);
+// cmd cannot work in a network folder (\\server\share: it falls back to the Windows folder), so
+// there the script is given by its whole path; a % or ! in it is refused (the message).
+bool IsNetworkFolder(const std::filesystem::path& directory);
+std::optional<Message> NetworkFolderRefusal(const std::filesystem::path& script);
 
 // The started script, watched without waiting. Dropping it ends nothing: the script runs on.
 class ScriptProcess {

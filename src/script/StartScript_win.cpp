@@ -45,17 +45,9 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   const ScriptCall call = CallFor(script);
   std::wstring directory = call.directory.wstring();
   std::wstring commandLine;
-  if (directory.starts_with(L"\\\\")) {
-    // cmd cannot work in a network folder (it falls back to the Windows folder): the whole path,
-    // then, which cmd must not expand.
-    if (script.wstring().find_first_of(L"%!") != std::wstring::npos)
-      return ScriptStaysAt(script,
-                           {"startNetworkFolderExpands",
-                            "build.bat cannot be started from the network folder \"%1\": cmd "
-                            "would read the % or ! in its path as a variable. Rename the "
-                            "folder, or map the network folder to a drive letter and choose it "
-                            "there, then build again.",
-                            {Utf8FromWide(directory)}});
+  if (IsNetworkFolder(call.directory)) {
+    if (const std::optional<Message> refused = NetworkFolderRefusal(script))
+      return ScriptStaysAt(script, *refused);
     // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a
     // folder with blanks cannot start a program named after its first word.
     commandLine = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
@@ -65,8 +57,8 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
     // one is not.
     if (directory.size() >= MAX_PATH - 2) {
       std::wstring shortForm(MAX_PATH, L'\0');
-      const DWORD length = GetShortPathNameW(directory.c_str(), shortForm.data(), MAX_PATH);
-      if (length > 0 && length < MAX_PATH) directory.assign(shortForm.data(), length);
+      const DWORD shortLength = GetShortPathNameW(directory.c_str(), shortForm.data(), MAX_PATH);
+      if (shortLength > 0 && shortLength < MAX_PATH) directory.assign(shortForm.data(), shortLength);
     }
     commandLine = L"cmd.exe /c " + WideFromUtf8(call.command);
   }

@@ -1,5 +1,7 @@
 #include "wine/WineProgram.h"
 
+#include "common/ChildProcess_posix.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,29 +30,6 @@ namespace quarzel::wine {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// The first executable `program` in the folders of a PATH value, or "".
-std::string FindOnPath(std::string_view program, std::string_view dirs) {
-  while (true) {
-    const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + std::string(program);
-    if (IsExecutableFile(candidate)) return candidate;
-    if (colon == std::string_view::npos) return {};
-    dirs.remove_prefix(colon + 1);
-  }
-}
-
-std::string_view PathEnv() {
-  const char* path = std::getenv("PATH");
-  return path ? path : "/usr/local/bin:/usr/bin:/bin";
-}
 
 // winepath and wineserver of the installation whose wine is `wine`: beside it.
 WineProgram BesideWine(const std::string& wine) {
