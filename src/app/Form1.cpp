@@ -699,7 +699,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   const QString folder = QString::fromStdString(map.value().folder);
   Text4->setText(folder);
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
   return true;
 }
@@ -867,7 +867,7 @@ void Form1::Command6_Click() {
   const QString folder = Text4->text();
   paths::RefreshMapList(*List1, *this, folder + QLatin1Char(kDirectorySeparator),
                         [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
@@ -891,7 +891,7 @@ void Form1::Command4_Click() {
   const QString chosen = ChooseFolder(kMapSourcePrompt, *Text4);
   if (chosen.isEmpty()) return;
   paths::RefreshMapList(*List1, *this, chosen, [this, &chosen] { Label1->setText(chosen); });
-  Label1->setToolTip(chosen);
+  Label1->setToolTip(widgets::PlainToolTip(chosen));
 }
 
 void Form1::OpenFolder(const std::string& folder, const Message& missing) {
