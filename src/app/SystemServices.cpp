@@ -42,6 +42,8 @@ class SystemServices final : public Services {
   void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
                     kBoxFlags);
+    // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(buttons.ok);
     box.exec();
   }
@@ -49,6 +51,7 @@ class SystemServices final : public Services {
   bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
                     QMessageBox::Yes | QMessageBox::No, parent, kBoxFlags);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(buttons.yes);
     box.button(QMessageBox::No)->setText(buttons.no);
     box.setDefaultButton(QMessageBox::No);

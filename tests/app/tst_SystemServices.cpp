@@ -1,3 +1,4 @@
+#include "WindowChecks.h"
 #include "app/Services.h"
 
 #include <QAbstractButton>
@@ -41,26 +42,34 @@ class SystemServicesTest : public QObject {
     QTest::addColumn<bool>("question");
     QTest::addColumn<bool>("ownerEnabled");
     QTest::addColumn<QStringList>("texts");  // OK, Yes, No as the language names them
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("buttons");
     const QStringList english{QStringLiteral("OK"), QStringLiteral("Yes"), QStringLiteral("No")};
     const QStringList german{QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein")};
-    QTest::newRow("message") << false << true << english << QStringList{QStringLiteral("OK")};
+    const QString plain = QStringLiteral("The folder is missing. Choose another one.");
+    const QStringList ok{QStringLiteral("OK")};
+    QTest::newRow("message") << false << true << english << plain << ok;
     // The main window is disabled while a dialog is open; the box must still take input.
-    QTest::newRow("message, disabled owner")
-        << false << false << english << QStringList{QStringLiteral("OK")};
-    QTest::newRow("question") << true << true << english
+    QTest::newRow("message, disabled owner") << false << false << english << plain << ok;
+    // A name that looks like markup is shown as it is, not read as markup and lost.
+    QTest::newRow("name like markup")
+        << false << true << english
+        << QStringLiteral("The map name \"<b>x<b>.map\" holds the character <.") << ok;
+    QTest::newRow("question") << true << true << english << plain
                               << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
-    QTest::newRow("question in German") << true << true << german
-                                        << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
-    QTest::newRow("message, own OK") << false << true
-                                     << QStringList{QStringLiteral("Okay"), QString(), QString()}
-                                     << QStringList{QStringLiteral("Okay")};
+    QTest::newRow("question in German")
+        << true << true << german << plain
+        << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
+    QTest::newRow("message, own OK")
+        << false << true << QStringList{QStringLiteral("Okay"), QString(), QString()} << plain
+        << QStringList{QStringLiteral("Okay")};
   }
 
   void messageBoxes() {
     QFETCH(bool, question);
     QFETCH(bool, ownerEnabled);
     QFETCH(QStringList, texts);
+    QFETCH(QString, text);
     QFETCH(QStringList, buttons);
     QWidget owner;
     owner.show();
@@ -76,7 +85,10 @@ class SystemServicesTest : public QObject {
     QTimer::singleShot(0, this, [&seen] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
-      seen = {true, box->windowTitle(), box->text(), {}, box->isEnabled(), box->windowFlags()};
+      seen = {true,           box->windowTitle(),
+              quarzel::test::ShownText(box->text(), box->textFormat()),
+              {},             box->isEnabled(),
+              box->windowFlags()};
       QList<QAbstractButton*> shown = box->buttons();
       std::sort(shown.begin(), shown.end(), [box](QAbstractButton* a, QAbstractButton* b) {
         return box->standardButton(a) < box->standardButton(b);  // Ok, Yes, No
@@ -86,7 +98,6 @@ class SystemServicesTest : public QObject {
       box->done(box->standardButton(shown.front()));
     });
     const quarzel::MessageButtons texts_{texts[0], texts[1], texts[2]};
-    const QString text = QStringLiteral("The folder is missing. Choose another one.");
     if (question) {
       QVERIFY(m_services->Ask(&owner, text, texts_));
     } else {
@@ -101,6 +112,22 @@ class SystemServicesTest : public QObject {
     QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+  }
+
+  // The question names the running map: shown as it is, and No is the default.
+  void questionShowsTheNameAsItIs() {
+    QWidget owner;
+    owner.show();
+    const QString question = QStringLiteral("<u>Lv.map is still being built. Start another?");
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      shown = quarzel::test::ShownText(box->text(), box->textFormat());
+      box->done(QMessageBox::Yes);
+    });
+    QVERIFY(m_services->Ask(&owner, question, {}));
+    QCOMPARE(shown, question);
   }
 
   void endProgramLeavesTheLoopWithoutClosingWindows() {
