@@ -263,6 +263,9 @@ localisation::Form3& Form1::LanguageChooser() {
 void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (m_captions) dialog.ShowCaptions(m_captions->form2);
   dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  if (dialog.CheckConsole != nullptr)
+    dialog.CheckConsole->setText(
+        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -756,7 +759,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   const QString folder = QString::fromStdString(map.value().folder);
   Text4->setText(folder);
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
   return true;
 }
@@ -920,9 +923,6 @@ void Form1::SayOwnCaptions() {
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
-  if (m_form2)
-    m_form2->CheckConsole->setText(
-        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
 }
 
 void Form1::chlang_Click() {
@@ -935,7 +935,7 @@ void Form1::Command6_Click() {
   const QString folder = Text4->text();
   paths::RefreshMapList(*List1, *this, folder + QLatin1Char(kDirectorySeparator),
                         [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
@@ -959,7 +959,7 @@ void Form1::Command4_Click() {
   const QString chosen = ChooseFolder(kMapSourcePrompt, *Text4);
   if (chosen.isEmpty()) return;
   paths::RefreshMapList(*List1, *this, chosen, [this, &chosen] { Label1->setText(chosen); });
-  Label1->setToolTip(chosen);
+  Label1->setToolTip(widgets::PlainToolTip(chosen));
 }
 
 void Form1::OpenFolder(const std::string& folder, const Message& missing) {
