@@ -22,8 +22,6 @@ namespace {
 // The terminal is read this often: a line shows within a tenth of a second.
 constexpr int kTerminalTickMs = 50;
 constexpr int kConsoleTickMs = 250;
-// A script that ran nothing by then is reported with what Wine or cmd said.
-constexpr std::chrono::seconds kNothingRanAfter(30);
 
 std::string VersionText() {
   return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
@@ -209,7 +207,7 @@ void BuildRun::TerminalTick() {
       if (script::IsStage(m_report.steps[mark.step].step))
         after = std::string(script::StepName(m_report.steps[mark.step].step));
     Tell(script::WaitingMessage(*m_record, after));
-  } else if (m_report.marks.empty() && Elapsed() >= kNothingRanAfter) {
+  } else if (m_report.marks.empty() && Elapsed() >= m_nothingRanAfter) {
     Tell(script::NothingRanYetMessage(m_report, Elapsed()));
   } else {
     Tell(script::BuildingMessage(*m_record, Elapsed()));

@@ -9,6 +9,7 @@
 #include "console/TerminalText.h"
 #endif
 #ifndef _WIN32
+#include "wine/WinePaths.h"
 #include "wine/WineProgram.h"
 #endif
 
@@ -82,6 +83,9 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
     if (equals != std::string::npos)
       command.environment.push_back({variable.substr(0, equals), variable.substr(equals + 1)});
   }
+  // UTF-8 on the terminal where that keeps the code page build.bat was written in.
+  if (const std::optional<std::string> locale = wine::TerminalLocale())
+    command.environment.push_back({"LC_ALL", *locale});
 #endif
   Result<std::unique_ptr<console::TerminalProcess>> started =
       console::TerminalProcess::Start(command);
