@@ -164,11 +164,6 @@ Form1::Form1(Services& services)
   grid->addWidget(Frame6, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
-  // The build's output beside the frames, where the screens of 1366x768 and of 1920x1080 at
-  // 200 % have room (below them neither has): shown when a build starts.
-  m_pane = new BuildPane(ClientArea);
-  m_pane->hide();
-  grid->addWidget(m_pane, 0, 2, 2, 1);
   SizeToDesign();
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -195,29 +190,27 @@ Form1::Form1(Services& services)
   });
   connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
   connect(m_run, &BuildRun::started, this, [this] {
-    m_pane->Clear();
-    m_pane->SetRunning(true);
+    BuildPane& pane = MadeOutputPane();
+    pane.Clear();
+    pane.SetRunning(true);
     ShowOutputPane(true);
   });
   connect(m_run, &BuildRun::outputChanged, this,
-          [this](std::size_t first) { m_pane->ShowOutput(m_run->Report(), first); });
+          [this](std::size_t first) { MadeOutputPane().ShowOutput(m_run->Report(), first); });
   connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
-    m_pane->SetWaiting(waiting);
+    MadeOutputPane().SetWaiting(waiting);
     if (waiting && !isActiveWindow()) QApplication::alert(this);
   });
   connect(m_run, &BuildRun::paneNote, this,
-          [this](const Message& message) { m_pane->AddNote(Say(message)); });
+          [this](const Message& message) { MadeOutputPane().AddNote(Say(message)); });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
-    if (m_pane->StopBuild->isEnabled()) {
+    if (m_pane != nullptr && m_pane->StopBuild->isEnabled()) {
       m_pane->SetRunning(false);
       m_pane->AddNote(m_statusText);
     }
     static_cast<void>(outcome);
     if (!isActiveWindow()) QApplication::alert(this);
   });
-  connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
-  connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
-  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false); });
   connect(ShowOutput, &QPushButton::clicked, this, [this](bool shown) { ShowOutputPane(shown); });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
@@ -254,6 +247,9 @@ localisation::Form3& Form1::LanguageChooser() {
 void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (m_captions) dialog.ShowCaptions(m_captions->form2);
   dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  if (dialog.CheckConsole != nullptr)
+    dialog.CheckConsole->setText(
+        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -621,8 +617,25 @@ void Form1::CreateStatusLine() {
   statusBar()->addPermanentWidget(ShowOutput);
 }
 
+BuildPane& Form1::MadeOutputPane() {
+  if (m_pane != nullptr) return *m_pane;
+  // The build's output beside the frames, where the screens of 1366x768 and of 1920x1080 at
+  // 200 % have room (below them neither has). Made when it is first shown: the start does
+  // without it.
+  m_pane = new BuildPane(ClientArea);
+  m_pane->hide();
+  static_cast<QGridLayout*>(ClientArea->layout())->addWidget(m_pane, 0, 2, 2, 1);
+  m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
+  connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
+  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false); });
+  return *m_pane;
+}
+
 void Form1::ShowOutputPane(bool shown) {
   ShowOutput->setChecked(shown);
+  if (!shown && m_pane == nullptr) return;
+  MadeOutputPane();
   if (m_pane->isVisible() == shown) return;
   const int paneWidth = m_pane->width() + kSpacing;
   m_pane->setVisible(shown);
@@ -699,7 +712,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   const QString folder = QString::fromStdString(map.value().folder);
   Text4->setText(folder);
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
   return true;
 }
@@ -851,10 +864,7 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
-  m_pane->SayTexts([this](const Message& message) { return Say(message); });
-  if (m_form2)
-    m_form2->CheckConsole->setText(
-        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
+  if (m_pane != nullptr) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }
 
 void Form1::chlang_Click() {
@@ -867,7 +877,7 @@ void Form1::Command6_Click() {
   const QString folder = Text4->text();
   paths::RefreshMapList(*List1, *this, folder + QLatin1Char(kDirectorySeparator),
                         [this, &folder] { Label1->setText(folder); });
-  Label1->setToolTip(folder);
+  Label1->setToolTip(widgets::PlainToolTip(folder));
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
@@ -891,7 +901,7 @@ void Form1::Command4_Click() {
   const QString chosen = ChooseFolder(kMapSourcePrompt, *Text4);
   if (chosen.isEmpty()) return;
   paths::RefreshMapList(*List1, *this, chosen, [this, &chosen] { Label1->setText(chosen); });
-  Label1->setToolTip(chosen);
+  Label1->setToolTip(widgets::PlainToolTip(chosen));
 }
 
 void Form1::OpenFolder(const std::string& folder, const Message& missing) {

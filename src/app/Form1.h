@@ -186,7 +186,8 @@ class Form1 final : public QMainWindow {
   QLabel* StatusLine;
   // Not a designer control: shows or hides the build output pane.
   QPushButton* ShowOutput;
-  // Not a designer control: the build's output pane.
+  // Not a designer control: the build's output pane; null until a build or the toggle first
+  // shows it.
   BuildPane* OutputPane() const { return m_pane; }
 
  protected:
@@ -229,6 +230,8 @@ class Form1 final : public QMainWindow {
   void ShowStatus(const Message& message, const Message& more);
   // The build output beside the frames, the window wider by it where the screen has room.
   void ShowOutputPane(bool shown);
+  // The pane, made when a build or the toggle first shows it.
+  BuildPane& MadeOutputPane();
 
   Services& m_services;
   settings::Session m_session;
@@ -242,7 +245,7 @@ class Form1 final : public QMainWindow {
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
-  BuildPane* m_pane;
+  BuildPane* m_pane = nullptr;
   std::optional<Message> m_status;
   Message m_statusMore;
   QString m_statusText;

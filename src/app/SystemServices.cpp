@@ -36,12 +36,15 @@ class SystemServices final : public Services {
 
   void ShowMessage(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+    // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   }
 
   bool Ask(QWidget* parent, const QString& question) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
