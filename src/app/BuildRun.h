@@ -92,6 +92,8 @@ class BuildRun final : public QObject {
                      script::BuildRecord record);
   void Tick();
   void TerminalTick();
+  void TerminalOutput();
+  void TellWaiting();
   void Finish(const script::BuildOutcome& outcome);
   void WriteLog(const script::BuildOutcome& outcome);
   std::chrono::seconds Elapsed() const;
@@ -118,6 +120,7 @@ class BuildRun final : public QObject {
   bool m_toldNothingYet = false;
   bool m_logFailed = false;  // said once; not tried again for this build
   std::chrono::seconds m_nothingRanAfter{30};
+  QObject* m_outputReady = nullptr;  // says when the terminal has output to read
 };
 
 }  // namespace quarzel

@@ -56,6 +56,7 @@ class ConsoleTerminal final : public BuildTerminal {
     return m_end;
   }
   void Stop() override { m_process->Stop(); }
+  std::intptr_t NativeHandle() const override { return m_process->NativeHandle(); }
 
  private:
   std::unique_ptr<console::TerminalProcess> m_process;

@@ -360,7 +360,8 @@ class TerminalBuildTest : public QObject {
     Window window(folders, false, false);
     if (missingScript)
       window.services.alter = [&](quarzel::script::WrittenScript& script) {
-        script.commandPath = LongDos(folders.root) + "\\gone\\build.bat";
+        script.path = folders.maps / "gone.bat";
+        script.commandPath = LongDos(script.path);
       };
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
@@ -381,6 +382,7 @@ class TerminalBuildTest : public QObject {
     WriteBytes(silent, "@" + LongDos(quiet / "Quiet.exe") + "\r\n");
     Window window(folders, false, false);
     window.services.alter = [&](quarzel::script::WrittenScript& script) {
+      script.path = silent;
       script.commandPath = LongDos(silent);
     };
     window.form.Build().SetNothingRanAfter(std::chrono::seconds(1));

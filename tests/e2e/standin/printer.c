@@ -44,6 +44,10 @@ static int WriteTo(const wchar_t* path, const char* text, int append) {
 }
 
 static int Compile(const char* stage) {
+  /* A real tool reads and works a while before it writes; Quarzel notes the .bsp as each
+     stage's echo shows, so a stall of its window longer than this could take a write for
+     the stage before it. */
+  Sleep(250);
   wchar_t bsp[MAX_PATH];
   MapWith(bsp, L"bsp");
   char text[16];
