@@ -1,15 +1,18 @@
 #include "app/Services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
 #include "app/BuildTerminal.h"
 #include "paths/BrowseForFolder.h"
+#include "widgets/DesignerLayout.h"
 #ifndef _WIN32
 #include "app/WineWarmer.h"
 #endif
@@ -17,6 +20,9 @@
 namespace quarzel {
 
 namespace {
+
+// A dialog's title bar; the box keeps its size, as a message box does.
+constexpr Qt::WindowFlags kBoxFlags = widgets::kDialogFlags | Qt::MSWindowsFixedSizeDialogHint;
 
 class SystemServices final : public Services {
  public:
@@ -34,17 +40,21 @@ class SystemServices final : public Services {
     return script::StartScript(script, runner);
   }
 
-  void ShowMessage(QWidget* parent, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
+                    kBoxFlags);
     // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(buttons.ok);
     box.exec();
   }
 
-  bool Ask(QWidget* parent, const QString& question) override {
+  bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, parent, kBoxFlags);
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(buttons.yes);
+    box.button(QMessageBox::No)->setText(buttons.no);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
@@ -74,6 +84,21 @@ class SystemServices final : public Services {
 Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
     const script::WrittenScript& script, const script::ScriptRunner& runner) {
   return StartBuildTerminal(script, runner);
+}
+
+int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
+                  parent, kBoxFlags);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < answers.size(); ++i)
+    buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                 : QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return -1;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.back());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen);
 }
 
 bool Services::OpenFolder(const std::filesystem::path& folder) {

@@ -25,16 +25,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -78,8 +83,12 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    // Inside a scroll area, which shows only where the screen is too small for the window.
-    auto* scroll = qobject_cast<QScrollArea*>(m_form->centralWidget());
+    // Inside a scroll area, which shows only where the screen is too small for the window, at
+    // the top of the splitter that the output pane goes into below it.
+    QCOMPARE(m_form->centralWidget(), m_form->OutputSplitter);
+    QCOMPARE(m_form->OutputSplitter->orientation(), Qt::Vertical);
+    QCOMPARE(m_form->OutputSplitter->count(), 1);
+    auto* scroll = qobject_cast<QScrollArea*>(m_form->OutputSplitter->widget(0));
     QVERIFY(scroll != nullptr);
     QCOMPARE(scroll->widget(), m_form->ClientArea);
     const Qt::WindowFlags flags = m_form->windowFlags();
@@ -691,18 +700,40 @@ class Form1Test : public QObject {
       QCoreApplication::sendEvent(m_form->Text5, &event);
       return m_form->Text5->toolTip();
     };
-    m_form->Text5->setText(root.filePath("aa/drive_c/Program Files/MOHAA"));
+    const QString game = root.filePath("aa/drive_c/Program Files/MOHAA");
+    m_form->Text5->setText(game);
     const QString prefix = QDir(root.filePath("aa")).canonicalPath();
+    // The whole path first, as on every display field.
     QCOMPARE(tooltip(),
-             QStringLiteral("Builds run in the Wine prefix %1, which holds the game.").arg(prefix));
+             game + QStringLiteral("\nBuilds run in the Wine prefix %1, which holds the game.")
+                        .arg(prefix));
     m_form->OptionsDialog().TextWinePrefix->setText(root.filePath("fresh"));
-    QCOMPARE(tooltip(), QStringLiteral("Builds run in the Wine prefix %1, chosen in the compile "
-                                       "options.\nIt is not set up yet: Wine does that at the "
-                                       "first build, which takes a while.")
-                            .arg(root.filePath("fresh")));
+    QCOMPARE(tooltip(), game + QStringLiteral("\nBuilds run in the Wine prefix %1, chosen in the "
+                                              "compile options.\nIt is not set up yet: Wine does "
+                                              "that at the first build, which takes a while.")
+                                   .arg(root.filePath("fresh")));
     QVERIFY(!QFileInfo::exists(root.filePath("fresh")));
   }
 #endif
+
+  // The game field's tooltip starts with its whole path, which the field may show shortened;
+  // on Windows that is all it says.
+  void gameFieldTooltipHoldsTheWholePath() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QString game = QStringLiteral(
+        "C:/Users/designer/Games/EA Games/Medal of Honor Allied Assault War Chest/Allied Assault");
+    m_form->Text5->setText(game);
+    QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), m_form->Text5->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(m_form->Text5, &event);
+    const QStringList lines = m_form->Text5->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(lines.front(), game);
+#ifdef _WIN32
+    QCOMPARE(lines.size(), 1);
+#else
+    QVERIFY2(lines.size() > 1, "no word of the Wine prefix");
+#endif
+  }
 
   // Refused before build.bat is written: the message names the field, nothing is written or
   // started, and the status line says the refusal instead of an earlier build's outcome.
@@ -876,13 +907,21 @@ class Form1Test : public QObject {
     FillExample(root);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    const int narrow = m_form->width();
+    const int low = m_form->height();
+    // Made by the first build, not at the start.
+    QVERIFY(m_form->OutputPane() == nullptr);
+    QVERIFY(m_form->findChild<quarzel::BuildPane*>() == nullptr);
     QTest::mouseClick(m_form->Command8, Qt::LeftButton);
     QCOMPARE(m_services->messages, QStringList());
     QCOMPARE(m_services->screens.size(), std::size_t(1));
     quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane != nullptr);
     QVERIFY(pane->isVisible());
-    QVERIFY(m_form->width() > narrow);
+    // Below the frames, the window taller by it.
+    QVERIFY(m_form->height() > low);
+    QVERIFY(pane->mapTo(m_form.get(), QPoint(0, 0)).y() >=
+            m_form->FrameArea->mapTo(m_form.get(), QPoint(0, m_form->FrameArea->height())).y());
+    QVERIFY(m_form->ShowOutput->isChecked());
     QVERIFY(pane->StopBuild->isEnabled());
     QCOMPARE(pane->BuildOutput->accessibleName(), QStringLiteral("Build output"));
 
@@ -925,22 +964,139 @@ class Form1Test : public QObject {
       QVERIFY2(text.contains(part), qPrintable(part));
   }
 
-  // Quitting while a build runs on the terminal asks; No keeps Quarzel open and the build on.
+  // The stage marks and the highlighted lines keep a contrast of 4.5 to 1 (as text must) on
+  // the palette's background, light or dark; the render shows both.
+  void paneColoursKeepTheirContrast_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(30, 30, 30) << QColor(224, 224, 224);
+  }
+  void paneColoursKeepTheirContrast() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    quarzel::BuildPane pane(nullptr);
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    pane.setPalette(palette);
+    quarzel::script::BuildReport report;
+    report.steps = {{quarzel::script::Step::Bsp, "bsp test.map"}};
+    report.lines = {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
+                    "**** leaked ****"};
+    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt}};
+    pane.ShowOutput(report, 0);
+    const QTextDocument* document = pane.BuildOutput->document();
+    const auto luminance = [](const QColor& colour) {
+      const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+             0.0722 * channel(colour.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+      const double la = luminance(a), lb = luminance(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const struct {
+      int block;
+      const char* starts;
+    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}};
+    for (const auto& [block, starts] : shown) {
+      const QTextBlock line = document->findBlockByNumber(block);
+      QVERIFY2(line.text().startsWith(QString::fromUtf8(starts)), qPrintable(line.text()));
+      const QTextCharFormat format = line.begin().fragment().charFormat();
+      const QColor back =
+          format.background().style() == Qt::NoBrush ? base : format.background().color();
+      QVERIFY2(contrast(format.foreground().color(), back) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2").arg(line.text()).arg(
+                   contrast(format.foreground().color(), back))));
+    }
+    // The plain lines keep the palette's own text colour.
+    QVERIFY(document->findBlockByNumber(2).begin().fragment().charFormat().foreground().style() ==
+            Qt::NoBrush);
+    pane.resize(520, 160);
+    QVERIFY(quarzel::test::SaveRender(
+        pane, QStringLiteral("BuildPane-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+  }
+
+  // Quitting while a build runs asks: Cancel keeps Quarzel open and the build on; the first
+  // answer stops a build on the terminal, and leaves one in its own console window running.
+  void quittingWhileBuildingAsks_data() {
+    QTest::addColumn<bool>("ownConsole");
+    QTest::addColumn<QString>("quitAnswer");
+    QTest::newRow("terminal") << false << QStringLiteral("Stop and quit");
+    QTest::newRow("console window") << true << QStringLiteral("Leave it running");
+  }
   void quittingWhileBuildingAsks() {
+    QFETCH(bool, ownConsole);
+    QFETCH(QString, quitAnswer);
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(ownConsole);
     m_form->Command8_Click();
     QVERIFY(m_form->BuildRunning());
-    m_services->askAnswer = false;
+    m_services->chooseAnswer = 1;
     QVERIFY(!m_form->close());
     QCOMPARE(m_services->endProgramCalls, 0);
-    QVERIFY(!m_services->screens.front()->stopped);
-    m_services->askAnswer = true;
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.front().startsWith("test.map is still being built"),
+             qPrintable(m_services->questions.front()));
+    QCOMPARE(m_services->choiceAnswers.front(), (QStringList{quitAnswer, QStringLiteral("Cancel")}));
+    QVERIFY(m_form->BuildRunning());
+    m_services->chooseAnswer = 0;
     m_form->close();
-    QVERIFY(m_services->screens.front()->stopped);
     QCOMPARE(m_services->endProgramCalls, 1);
+    // A console window's build has no stop: it runs on.
+    if (!ownConsole) QVERIFY(m_services->screens.front()->stopped);
+  }
+
+  // Whether a build opens the pane and its height are kept: hidden by the user, the next build
+  // leaves it hidden (a Pause shows it: it needs its answer); the height the user dragged to
+  // comes back, and both are in the session the store saves.
+  void paneStateIsKept() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Command8_Click();
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane->isVisible());
+    QSplitter* splitter = m_form->OutputSplitter;
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({sizes[0] - 20, sizes[1] + 20});
+    emit splitter->splitterMoved(sizes[0] - 20, 1);
+    const int dragged = pane->height();
+    QCOMPARE(m_form->CurrentSession().outputHeight, dragged);
+    const int shown = m_form->height();
+    QTest::mouseClick(pane->HideOutput, Qt::LeftButton);
+    QVERIFY(!pane->isVisible());
+    QVERIFY(m_form->height() < shown);
+    QVERIFY(!m_form->ShowOutput->isChecked());
+    QCOMPARE(m_form->CurrentSession().outputShown, quarzel::CheckValue::Unticked);
+    m_services->screens.front()->stopped = true;
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    QVERIFY(!pane->isVisible());
+    auto& screen = *m_services->screens.back();
+    const auto& steps = m_services->terminalScripts.back().steps;
+    screen.Add("C:\\MAPS>" + steps[0].line);
+    screen.Add("C:\\MAPS>Pause");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->height(), dragged);
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    QVERIFY(!pane->isVisible());
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(m_form->CurrentSession().outputShown, quarzel::CheckValue::Ticked);
   }
 
   // The status line sits in the window's status bar, below the frames, across the window.
@@ -1133,6 +1289,12 @@ class Form1Test : public QObject {
     QCOMPARE(window->parentWidget(), nullptr);  // so the disabled main window leaves it enabled
     QVERIFY(window->windowHandle() != nullptr);
     QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    // A dialog's title bar: a close button, no minimise or maximise button.
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     // Centred on the main window.
     const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
