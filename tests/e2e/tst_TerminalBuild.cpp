@@ -60,8 +60,10 @@ class RealTerminal final : public quarzel::Services {
     if (alter) alter(given);
     return quarzel::StartBuildTerminal(given, runner);
   }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool Ask(QWidget*, const QString&) override { return false; }
+  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
+    messages << text;
+  }
+  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
   void EndProgram() override {}
   fs::path ProgramFolder() override { return {}; }
 
