@@ -38,6 +38,11 @@ cp /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/MinGW-w64-copyright.txt"
+# libvterm (MIT), linked into the program, from the build windows/vterm-mingw.sh made.
+vterm=$(sed -n 's/^QUARZEL_VTERM_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -n "$vterm" ] && [ -f "$vterm/DEBIAN-COPYRIGHT.txt" ]; then
+  cp "$vterm/DEBIAN-COPYRIGHT.txt" "$licences/libvterm-copyright.txt"
+fi
 qt_source=$(sed -n 's/^source package: qt6-base //p' "$qt/KEY.txt" 2>/dev/null || true)
 sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/README.txt" |
   sed 's/$/\r/' >"$stage/README.txt"

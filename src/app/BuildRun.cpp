@@ -1,20 +1,40 @@
 #include "app/BuildRun.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 
+#include "app/BuildTerminal.h"
 #include "app/Services.h"
+#include "app/Version.h"
+#include "common/Text.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "script/Preflight.h"
 
 namespace quarzel {
 
+namespace {
+
+// The terminal is read this often: a line shows within a tenth of a second.
+constexpr int kTerminalTickMs = 50;
+constexpr int kConsoleTickMs = 250;
+// A script that ran nothing by then is reported with what Wine or cmd said.
+constexpr std::chrono::seconds kNothingRanAfter(30);
+
+std::string VersionText() {
+  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+         std::to_string(kVersionRevision);
+}
+
+}  // namespace
+
 BuildRun::BuildRun(Services& services, QObject* parent)
     : QObject(parent), m_services(services), m_timer(new QTimer(this)) {
-  m_timer->setInterval(250);
+  m_timer->setInterval(kConsoleTickMs);
   connect(m_timer, &QTimer::timeout, this, &BuildRun::Tick);
 }
 
@@ -33,16 +53,25 @@ bool BuildRun::Start(const script::BuildInputs& inputs, const Question& mayStart
     emit refused(runner.error());
     return false;
   }
-  if (m_process &&
-      !mayStartAnother({"askBuildRunning",
-                        "%1 is still being built (%2 so far). Start another build anyway? The new "
-                        "build.bat replaces the one the running build is reading.",
-                        {m_record->mapItem, script::Duration(Elapsed())}}))
+  if (m_terminal) {
+    // One build at a time on the terminal: the running one is stopped first.
+    if (!mayStartAnother({"askStopBuild",
+                          "%1 is still being built (%2 so far). Stop it and build anew?",
+                          {m_record->mapItem, script::Duration(Elapsed())}}))
+      return false;
+    Stop();
+    TerminalTick();
+  } else if (m_process &&
+             !mayStartAnother({"askBuildRunning",
+                               "%1 is still being built (%2 so far). Start another build anyway? "
+                               "The new build.bat replaces the one the running build is reading.",
+                               {m_record->mapItem, script::Duration(Elapsed())}})) {
     return false;
+  }
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  const Result<std::filesystem::path> script = script::WriteBuildScript(inputs, runner.value());
+  Result<script::WrittenScript> script = script::WriteScript(inputs, runner.value());
   if (!script.ok()) {
     emit refused(script.error());
     return false;
@@ -52,15 +81,29 @@ bool BuildRun::Start(const script::BuildInputs& inputs, const Question& mayStart
     emit refused(folder.error());
     return false;
   }
-  Result<std::unique_ptr<script::ScriptProcess>> started =
-      m_services.StartScript(script.value(), runner.value());
-  if (!started.ok()) {
-    emit refused(started.error());
-    return false;
+  if (inputs.ownConsole) {
+    Result<std::unique_ptr<script::ScriptProcess>> started =
+        m_services.StartScript(script.value().path, runner.value());
+    if (!started.ok()) {
+      emit refused(started.error());
+      return false;
+    }
+    Watch(std::move(started).value(), std::move(record));
+  } else {
+    Result<std::unique_ptr<BuildTerminal>> started =
+        m_services.StartOnTerminal(script.value(), runner.value());
+    if (!started.ok()) {
+      emit refused(started.error());
+      return false;
+    }
+    WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
   }
-  Watch(std::move(started).value(), std::move(record));
   for (const Message& told : runner.value().notices) emit notice(told);
   return true;
+}
+
+void BuildRun::Tell(const Message& message, std::optional<Message> more) {
+  emit statusMessage(message, more.value_or(Message{}));
 }
 
 void BuildRun::Watch(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record) {
@@ -68,7 +111,26 @@ void BuildRun::Watch(std::unique_ptr<script::ScriptProcess> process, script::Bui
   m_process = std::move(process);
   m_record = std::move(record);
   m_clock = std::chrono::steady_clock::now();
-  emit statusMessage(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
+  Tell(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
+  m_timer->setInterval(kConsoleTickMs);
+  m_timer->start();
+}
+
+void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::WrittenScript script,
+                             script::BuildRecord record) {
+  m_terminal = std::move(terminal);
+  m_record = std::move(record);
+  m_script = script.path;
+  m_clock = std::chrono::steady_clock::now();
+  m_report = {};
+  m_report.steps = script.steps;
+  m_tracker.emplace(std::move(script.steps), m_terminal->Columns());
+  m_waiting = m_answered = m_stopping = m_toldNothingYet = m_logFailed = false;
+  emit started();
+  // Said at once when the log cannot be written; the build goes on.
+  WriteLog({script::BuildOutcome::Kind::Built, {"", "(the build runs)", {}}});
+  Tell(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
+  m_timer->setInterval(kTerminalTickMs);
   m_timer->start();
 }
 
@@ -77,20 +139,114 @@ std::chrono::seconds BuildRun::Elapsed() const {
                                                           m_clock);
 }
 
+std::chrono::milliseconds BuildRun::ElapsedMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               m_clock);
+}
+
+void BuildRun::Continue() {
+  if (!m_terminal || !m_waiting) return;
+  m_terminal->Write("\r");
+  m_answered = true;
+  m_waiting = false;
+  emit waitingChanged(false);
+  Tell(script::BuildingMessage(*m_record, Elapsed()));
+}
+
+void BuildRun::Stop() {
+  if (!m_terminal || m_stopping) return;
+  m_stopping = true;
+  m_terminal->Stop();
+}
+
 void BuildRun::Tick() {
+  if (m_terminal) TerminalTick();
   std::erase_if(m_earlier, [](const auto& earlier) { return earlier->Poll().has_value(); });
   if (m_process) {
     if (const std::optional<script::ScriptEnd> end = m_process->Poll()) {
       const script::BuildOutcome outcome = script::JudgeBuild(*m_record, *end);
       m_process.reset();
       m_record.reset();
-      emit statusMessage(outcome.message);
-      emit finished(outcome);
+      Finish(outcome);
     } else {
-      emit statusMessage(script::BuildingMessage(*m_record, Elapsed()));
+      Tell(script::BuildingMessage(*m_record, Elapsed()));
     }
   }
-  if (!m_process && m_earlier.empty()) m_timer->stop();
+  if (!m_process && !m_terminal && m_earlier.empty()) m_timer->stop();
+}
+
+void BuildRun::TerminalTick() {
+  // Its end first, then what it wrote up to it: nothing written before the end is lost.
+  const std::optional<script::ScriptEnd> end = m_terminal->Poll();
+  const std::chrono::milliseconds now = ElapsedMs();
+  if (const std::optional<std::size_t> changed = m_terminal->Pump()) {
+    m_report.lines = m_terminal->Lines();
+    for (const std::size_t index : m_tracker->Update(m_report.lines, *changed, now)) {
+      m_tracker->MarkAt(index).bsp = script::BspNow(*m_record);
+      m_answered = false;
+    }
+    m_report.marks = m_tracker->Marks();
+    emit outputChanged(*changed);
+  }
+  if (end) {
+    m_report.endedAt = now;
+    m_report.bspAtEnd = script::BspNow(*m_record);
+    m_report.stoppedByUser = m_stopping;
+    const script::BuildOutcome outcome = script::JudgeStages(*m_record, m_report, *end);
+    if (m_waiting) emit waitingChanged(m_waiting = false);
+    WriteLog(outcome);
+    m_terminal.reset();
+    m_tracker.reset();
+    m_record.reset();
+    Finish(outcome);
+    return;
+  }
+  const bool waiting = !m_answered && m_tracker->Current() == script::Step::Pause;
+  if (waiting != m_waiting) emit waitingChanged(m_waiting = waiting);
+  if (m_waiting) {
+    std::string after = "BSP";
+    for (const script::StepMark& mark : m_report.marks)
+      if (script::IsStage(m_report.steps[mark.step].step))
+        after = std::string(script::StepName(m_report.steps[mark.step].step));
+    Tell(script::WaitingMessage(*m_record, after));
+  } else if (m_report.marks.empty() && Elapsed() >= kNothingRanAfter) {
+    Tell(script::NothingRanYetMessage(m_report, Elapsed()));
+  } else {
+    Tell(script::BuildingMessage(*m_record, Elapsed()));
+  }
+}
+
+void BuildRun::Finish(const script::BuildOutcome& outcome) {
+  Tell(outcome.message, outcome.note);
+  emit finished(outcome);
+}
+
+void BuildRun::WriteLog(const script::BuildOutcome& outcome) {
+  if (m_logFailed) return;
+  std::string said = outcome.message.Text();
+  if (outcome.note) said += " " + outcome.note->Text();
+  const std::string text = script::BuildLogText(
+      *m_record, m_report, VersionText(),
+      QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(), said);
+  // Written beside it and renamed over it, as build.bat is: a link of that name is replaced,
+  // never written through.
+  const std::filesystem::path log = m_script.parent_path() / "build.log";
+  std::filesystem::path scratch = log;
+  scratch += ".writing";
+  std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  std::error_code ec;
+  if (out) std::filesystem::rename(scratch, log, ec);
+  if (!out || ec) {
+    std::filesystem::remove(scratch, ec);
+    m_logFailed = true;
+  }
+  if (!out)
+    emit paneNote({"buildLogNotWritten",
+                   "The build log could not be written to \"%1\": check that the map source "
+                   "directory may be written to.",
+                   {PathToUtf8(log)}});
 }
 
 }  // namespace quarzel

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,11 +12,14 @@
 #include "common/Message.h"
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
+#include "script/Build.h"
+#include "script/BuildStages.h"
 
 class QTimer;
 
 namespace quarzel {
 
+class BuildTerminal;
 class Services;
 namespace script {
 class ScriptProcess;
@@ -24,6 +28,10 @@ class ScriptProcess;
 // One build from the click to its outcome: checks what would fail, writes build.bat, makes the
 // maps folder, starts the script through the services, watches it and judges how it went. The
 // main window wires its controls to it and shows what it says; it holds no control itself.
+//
+// The script runs on a terminal Quarzel owns (its output read live, each line's start seen
+// from cmd's echo, a Pause answered, a Stop that ends it), or, when the inputs ask for it, in
+// a console window of its own that is only watched.
 class BuildRun final : public QObject {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(BuildRun)
@@ -40,24 +48,52 @@ class BuildRun final : public QObject {
   bool Start(const script::BuildInputs& inputs, const Question& mayStartAnother);
 
   // Whether the script of the last build still runs.
-  bool Running() const { return m_process != nullptr; }
+  bool Running() const { return m_process != nullptr || m_terminal != nullptr; }
+  // Whether it runs on Quarzel's terminal (so it can be stopped and answered).
+  bool OnTerminal() const { return m_terminal != nullptr; }
+  // Whether it waits at a Pause for a key.
+  bool Waiting() const { return m_waiting; }
+  // Answers the Pause the script waits at.
+  void Continue();
+  // Ends the script on Quarzel's terminal and everything it started; judged as stopped.
+  void Stop();
+
+  // What the build on the terminal showed so far (also after its end, until the next one):
+  // the output lines, the script's steps and where each began.
+  const script::BuildReport& Report() const { return m_report; }
   // What was noted when the running build started; nothing once it ended.
   const std::optional<script::BuildRecord>& Record() const { return m_record; }
 
  signals:
-  // The status line's text: the running build's time, then its outcome.
-  void statusMessage(const quarzel::Message& message);
+  // The status line's text: the running build's time, then its outcome (with, after a failed
+  // build that started the game, which map it runs: `more`, an empty key when none).
+  void statusMessage(const quarzel::Message& message, const quarzel::Message& more);
   // Why a build was not started (or could not be), for a message box.
   void refused(const quarzel::Message& message);
   // What the user should know once the build has started (a prefix that Wine sets up first).
   void notice(const quarzel::Message& message);
   // The script ended; `outcome` is how the build went.
   void finished(const quarzel::script::BuildOutcome& outcome);
+  // A build on the terminal started: its output begins anew.
+  void started();
+  // Output lines from `firstChanged` on are new or rewritten; marks may have been added.
+  void outputChanged(std::size_t firstChanged);
+  // The script waits at a Pause for a key, or goes on.
+  void waitingChanged(bool waiting);
+  // Something for the output pane only (the log could not be written).
+  void paneNote(const quarzel::Message& message);
 
  private:
   void Watch(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
+  void WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::WrittenScript script,
+                     script::BuildRecord record);
   void Tick();
+  void TerminalTick();
+  void Finish(const script::BuildOutcome& outcome);
+  void WriteLog(const script::BuildOutcome& outcome);
   std::chrono::seconds Elapsed() const;
+  std::chrono::milliseconds ElapsedMs() const;
+  void Tell(const Message& message, std::optional<Message> more = std::nullopt);
 
   Services& m_services;
   // The build under way, what was noted at its start, and when it started.
@@ -67,6 +103,17 @@ class BuildRun final : public QObject {
   // Builds the user started another one over: only reaped when they end.
   std::vector<std::unique_ptr<script::ScriptProcess>> m_earlier;
   QTimer* m_timer = nullptr;
+
+  // The build on the terminal, its script and what it showed.
+  std::unique_ptr<BuildTerminal> m_terminal;
+  std::optional<script::StepTracker> m_tracker;
+  std::filesystem::path m_script;
+  script::BuildReport m_report;
+  bool m_waiting = false;
+  bool m_answered = false;  // Continue was pressed; waiting ends with the next step's echo
+  bool m_stopping = false;
+  bool m_toldNothingYet = false;
+  bool m_logFailed = false;  // said once; not tried again for this build
 };
 
 }  // namespace quarzel

@@ -19,15 +19,18 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -74,10 +77,14 @@ constexpr char kEmptyFieldStartFolder[] = "c:\\";
 // file lacks them.
 const Message kToolsPrompt{
     "toolsprompt", "Please choose the '%{MOHAATOOL:MOHAA-Tools}' directory", {}};
-const Message kGamePrompt{
-    "gameprompt",
-    "Please choose the MOHAA main directory, e.g. c:\\program files\\ea games\\MOHAA",
-    {}};
+// The example is where the game lies on this platform: in a Wine prefix on Linux.
+const Message kGamePrompt{"gameprompt",
+                          "Please choose the MOHAA main directory, e.g. %1",
+#ifdef _WIN32
+                          {"C:\\Program Files\\EA Games\\MOHAA"}};
+#else
+                          {"~/.wine/drive_c/Program Files/EA Games/MOHAA"}};
+#endif
 const Message kMapSourcePrompt{
     "mapprompt", "Please choose the map directory that holds the *.map files", {}};
 
@@ -107,6 +114,14 @@ void CompactHeight(QAbstractButton& button) {
   button.setFixedHeight(std::max({Twips(255), button.fontMetrics().height() + 2, indicator + 2}));
 }
 
+// The client area in its scroll area asks for the height its controls need at least, not the
+// height they would like: the scroll bars show only where the screen is too small.
+class ClientWidget final : public QWidget {
+ public:
+  // The window is never narrower than the captions need, so their least height serves.
+  int heightForWidth(int) const override { return minimumSizeHint().height(); }
+};
+
 }  // namespace
 
 Form1::Form1(Services& services)
@@ -114,8 +129,6 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_form2(std::make_unique<options::Form2>(m_session)),
-      m_form3(std::make_unique<localisation::Form3>(m_session)),
       m_run(new BuildRun(services, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
@@ -123,8 +136,15 @@ Form1::Form1(Services& services)
   setAcceptDrops(true);
   widgets::UseDesignerLook(*this);
 
-  ClientArea = Named(new QWidget(this), "ClientArea");
-  setCentralWidget(ClientArea);
+  ClientArea = Named(new ClientWidget, "ClientArea");
+  // Where the screen is smaller than the window needs (150 % on 1366x768), the window keeps to
+  // the screen and its contents scroll; elsewhere this shows nothing of itself.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // no stop of its own in the tab order
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(ClientArea);
+  setCentralWidget(scroll);
 
   CreateMenus();
   CreateCompileFrame();
@@ -144,6 +164,11 @@ Form1::Form1(Services& services)
   grid->addWidget(Frame6, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
+  // The build's output beside the frames, where the screens of 1366x768 and of 1920x1080 at
+  // 200 % have room (below them neither has): shown when a build starts.
+  m_pane = new BuildPane(ClientArea);
+  m_pane->hide();
+  grid->addWidget(m_pane, 0, 2, 2, 1);
   SizeToDesign();
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -161,21 +186,42 @@ Form1::Form1(Services& services)
   connect(about, &QAction::triggered, this, &Form1::about_Click);
   ShowSession();
   KeepInSession();
-  // The build says how it goes in the status line; what stops it in a message box.
+  // The build says how it goes in the status line and the pane; what stops it in a message box.
   connect(m_run, &BuildRun::statusMessage, this, &Form1::ShowStatus);
-  connect(m_run, &BuildRun::refused, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
+    // A refusal replaces what the status line said of the build before.
+    ShowStatus(message, {});
+    ShowMessage(message);
+  });
   connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
-  connect(m_run, &BuildRun::finished, this, [this] {
+  connect(m_run, &BuildRun::started, this, [this] {
+    m_pane->Clear();
+    m_pane->SetRunning(true);
+    ShowOutputPane(true);
+  });
+  connect(m_run, &BuildRun::outputChanged, this,
+          [this](std::size_t first) { m_pane->ShowOutput(m_run->Report(), first); });
+  connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
+    m_pane->SetWaiting(waiting);
+    if (waiting && !isActiveWindow()) QApplication::alert(this);
+  });
+  connect(m_run, &BuildRun::paneNote, this,
+          [this](const Message& message) { m_pane->AddNote(Say(message)); });
+  connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
+    if (m_pane->StopBuild->isEnabled()) {
+      m_pane->SetRunning(false);
+      m_pane->AddNote(m_statusText);
+    }
+    static_cast<void>(outcome);
     if (!isActiveWindow()) QApplication::alert(this);
   });
+  connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
+  connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
+  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false); });
+  connect(ShowOutput, &QPushButton::clicked, this, [this](bool shown) { ShowOutputPane(shown); });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
-  connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
-  connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
-  connect(m_form3.get(), &localisation::Form3::applyLanguage, this, &Form1::setlang);
-  connect(m_form3.get(), &localisation::Form3::enableMainWindow, this,
-          [this] { setEnabled(true); });
   // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
   widgets::ShowOnHover(*Text5, [this] {
     QStringList lines;
@@ -186,11 +232,53 @@ Form1::Form1(Services& services)
 
 Form1::~Form1() { delete m_about; }
 
+options::Form2& Form1::OptionsDialog() {
+  if (m_form2) return *m_form2;
+  m_form2 = std::make_unique<options::Form2>(m_session);
+  ShowLanguageIn(*m_form2);
+  connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
+  connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
+  return *m_form2;
+}
+
+localisation::Form3& Form1::LanguageChooser() {
+  if (m_form3) return *m_form3;
+  m_form3 = std::make_unique<localisation::Form3>(m_session);
+  ShowLanguageIn(*m_form3);
+  connect(m_form3.get(), &localisation::Form3::applyLanguage, this, &Form1::setlang);
+  connect(m_form3.get(), &localisation::Form3::enableMainWindow, this,
+          [this] { setEnabled(true); });
+  return *m_form3;
+}
+
+void Form1::ShowLanguageIn(options::Form2& dialog) {
+  if (m_captions) dialog.ShowCaptions(m_captions->form2);
+  dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  dialog.FitToCaptions();  // captions of another length
+}
+
+void Form1::ShowLanguageIn(localisation::Form3& chooser) {
+  if (m_captions) chooser.ShowCaptions(m_captions->form3);
+  chooser.FitToCaptions();
+}
+
+QSize Form1::NeededSize() const {
+  ClientArea->layout()->activate();  // captions just set count
+  statusBar()->layout()->activate();
+  QSize needs = ClientArea->minimumSizeHint();
+  needs.rheight() += menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+  return needs;
+}
+
 void Form1::SizeToDesign() {
-  // The designed client area plus the menu bar, or more where the captions need it.
+  // The designed client area plus the menu bar, or more where the captions need it; never more
+  // than the screen has.
   QSize designed = widgets::TwipsSize(8640, 7335);
   designed.rheight() += menuBar()->sizeHint().height();
-  widgets::SizeWindow(*this, designed, true);
+  const QSize needs = NeededSize();
+  widgets::SizeWindow(*this, designed.expandedTo(needs), true);
+  // Never smaller than the captions need, unless the screen is: then the frames scroll.
+  setMinimumSize(widgets::OpeningSize(*this, needs));
 }
 
 void Form1::CreateMenus() {
@@ -403,6 +491,7 @@ script::BuildInputs Form1::CurrentBuildInputs() const {
   inputs.pauseAfterCompile = session.pauseAfterCompile;
   inputs.copyBsp = session.copyBsp;
   inputs.launchGame = session.launchGame;
+  inputs.ownConsole = IsSet(session.ownConsole);
   return inputs;
 }
 
@@ -486,7 +575,7 @@ void Form1::SetOptionStrings(const options::OptionStrings& strings) {
   ShowSession();
 }
 
-void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(*m_form2, *this); }
+void Form1::ShowOptionsDialog() { widgets::ShowOnTopOf(OptionsDialog(), *this); }
 
 void Form1::Command1_Click() {
   ShowOptionsDialog();
@@ -514,24 +603,64 @@ void Form1::CreateStatusLine() {
   StatusLine = new QLabel;
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
   StatusLine->setContentsMargins(widgets::Twips(90), 0, 0, 0);  // in line with the frames
+  // The whole message, on a second line where one is too short: a cut one hid what to do.
+  // Room for two lines from the start, so the window does not jump when a long one comes,
+  // and never wider than the window.
+  StatusLine->setWordWrap(true);
+  StatusLine->setTextFormat(Qt::PlainText);
+  StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusLine->setMinimumWidth(1);
+  StatusLine->setFixedHeight(2 * StatusLine->fontMetrics().lineSpacing() + 4);
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);  // the window keeps its size
   statusBar()->addWidget(StatusLine, 1);
+  // The build output's toggle at the end of the status line.
+  ShowOutput = Named(new QPushButton(QStringLiteral("Build output")), "ShowOutput");
+  ShowOutput->setCheckable(true);
+  ShowOutput->setFlat(true);
+  statusBar()->addPermanentWidget(ShowOutput);
 }
 
-void Form1::ShowStatus(const Message& message) {
+void Form1::ShowOutputPane(bool shown) {
+  ShowOutput->setChecked(shown);
+  if (m_pane->isVisible() == shown) return;
+  const int paneWidth = m_pane->width() + kSpacing;
+  m_pane->setVisible(shown);
+  static_cast<QGridLayout*>(ClientArea->layout())->setColumnStretch(2, shown ? 2 : 0);
+  ClientArea->layout()->activate();
+  if (!isVisible()) return;
+  // Wider by the pane, as far as the screen has room; narrower by it again when it goes.
+  int wanted = shown ? width() + widgets::Twips(6600) : width() - paneWidth;
+  if (const QScreen* where = screen())
+    wanted = std::min(wanted, where->availableGeometry().width() -
+                                  (frameGeometry().width() - width()));
+  resize(std::max(wanted, minimumSizeHint().width()), height());
+  if (const QScreen* where = screen()) {
+    const QRect room = where->availableGeometry();
+    if (frameGeometry().right() > room.right())
+      move(std::max(room.left(), room.right() - frameGeometry().width() + 1), y());
+  }
+}
+
+void Form1::ShowStatus(const Message& message, const Message& more) {
+  m_status = message;  // said anew when the language changes
+  m_statusMore = more;
   m_statusText = Say(message);
-  // One line: a text longer than the window is cut with "…" and shown whole as the tip.
-  const int room = ClientArea->width() - widgets::Twips(90) - 16;
-  StatusLine->setText(StatusLine->fontMetrics().elidedText(m_statusText, Qt::ElideRight, room));
-  StatusLine->setToolTip(m_statusText);
+  if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
+  StatusLine->setText(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
   const std::string tools = Utf8(Text7->text());
-  Label2->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
-  Label3->setText(QString::fromStdString(paths::ToolCaption(tools, "q3map.exe")));
-  Label4->setText(QString::fromStdString(paths::ToolCaption(tools, "MOHlight.exe")));
+  // Without a tools directory, what to do instead of a path that reads like the root's.
+  const auto caption = [this, &tools](const char* tool) {
+    if (tools.empty())
+      return Say({"toolsnotchosen", "%1 \xE2\x80\x94 choose '%{MOHAATOOL:MOHAA-Tools}' first", {tool}});
+    return QString::fromStdString(paths::ToolCaption(tools, tool));
+  };
+  Label2->setText(caption("q3map.exe"));
+  Label3->setText(caption("q3map.exe"));
+  Label4->setText(caption("MOHlight.exe"));
 }
 
 void Form1::Form_Initialize() {
@@ -542,7 +671,7 @@ void Form1::Form_Initialize() {
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
   SetOptionStrings(options::ComposeOptionStrings(m_session));
-  m_form2->ShowSession();
+  if (m_form2) m_form2->ShowSession();
   UpdateToolCaptions();
   langy();
   setlang();
@@ -576,9 +705,9 @@ bool Form1::OpenMap(const QString& mapFile) {
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  // Any file: one that is no map is said so when dropped, as on the command line.
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+    if (url.isLocalFile()) {
       event->acceptProposedAction();
       return;
     }
@@ -586,17 +715,33 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
+  // The first map among the files; else the first file, which OpenMap says is no map.
+  QString chosen;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile() &&
-        url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
-      event->acceptProposedAction();
-      OpenMap(url.toLocalFile());
-      return;
+    if (!url.isLocalFile()) continue;
+    if (url.toLocalFile().endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
+      chosen = url.toLocalFile();
+      break;
     }
+    if (chosen.isEmpty()) chosen = url.toLocalFile();
   }
+  if (chosen.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenMap(chosen);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+  // A build on Quarzel's terminal would end with it: ask first, and stop it on Yes.
+  if (m_run->OnTerminal()) {
+    if (!m_services.Ask(this, Say({"askQuitWhileBuilding",
+                                    "%1 is still being built. Stop the build and quit Quarzel? "
+                                    "No keeps Quarzel open and the build running.",
+                                    {m_run->Record() ? m_run->Record()->mapItem : std::string()}}))) {
+      event->ignore();
+      return;
+    }
+    m_run->Stop();
+  }
   event->accept();
   Form_Unload();
 }
@@ -613,11 +758,10 @@ void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, S
 QString Form1::Say(const Message& message) const {
   const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   if (!language) return QString::fromStdString(message.Text());
-  const std::filesystem::path file =
-      localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
-  if (file != m_messagesFile) {
-    m_messagesFile = file;
-    m_messagesText = localisation::ReadMessageTexts(file);
+  if (language != m_messagesLanguage) {
+    m_messagesLanguage = language;
+    m_messagesText = localisation::ReadMessageTexts(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language));
   }
   return QString::fromStdString(m_messagesText ? localisation::SayMessage(message, *m_messagesText)
                                                : message.Text());
@@ -632,46 +776,98 @@ void Form1::langy() {
     settings::ChooseLanguage(m_session,
                              localisation::FirstStartLanguage(m_session.languageNames,
                                                               Utf8(m_services.SystemLocaleName())));
-  m_form3->ShowSession();
+  if (m_form3) m_form3->ShowSession();
 }
 
 void Form1::setlang() {
-  m_messagesFile.clear();  // applying a language reads its file anew, once for all texts
+  m_messagesLanguage.reset();  // applying a language reads its file anew, once for all texts
   const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
   std::optional<std::string> text;
-  localisation::setlang({this, m_form2.get(), m_form3.get()}, language,
-                        m_services.ProgramFolder(),
-                        [this](const Message& message) { ShowMessage(message); }, &text);
+  std::optional<Captions> captions = localisation::setlang(
+      language, m_services.ProgramFolder(), this, [this] { LanguageChooser().show(); },
+      [this](const Message& message) { ShowMessage(message); }, &text);
   if (language && text) {
-    m_messagesFile = localisation::LanguageFilePath(m_services.ProgramFolder(), *language);
+    m_messagesLanguage = language;
     m_messagesText = std::move(text);
   }
+  if (captions) {
+    m_captions = std::move(captions);
+    ShowCaptions(m_captions->form1);
+  }
   SayOwnCaptions();
-  m_form2->SayWineTexts([this](const Message& message) { return Say(message); });
-  // Captions of another length: the dialogs fit them; the main window opens at its designed
-  // size for them, and once shown grows only where it must (the user may have sized it).
-  m_form2->FitToCaptions();
-  m_form3->FitToCaptions();
+  // What the window says beside its captions, in the new language too.
+  UpdateToolCaptions();
+  if (m_status) ShowStatus(*m_status, m_statusMore);
+  if (m_form2) ShowLanguageIn(*m_form2);
+  if (m_form3) ShowLanguageIn(*m_form3);
+  // The main window opens at its designed size for the captions, and once shown grows only
+  // where it must (the user may have sized it).
   if (!isVisible()) {
     SizeToDesign();
   } else {
-    centralWidget()->layout()->activate();
-    resize(size().expandedTo(minimumSizeHint()));
+    setMinimumSize(widgets::OpeningSize(*this, NeededSize()));
+    resize(widgets::OpeningSize(*this, size().expandedTo(NeededSize())));
   }
+}
+
+void Form1::ShowCaptions(const Form1Captions& captions) {
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  file->setTitle(q(captions.fileMenu));
+  langee->setTitle(q(captions.languageMenu));
+  chlang->setText(q(captions.changeLanguage));
+  closee->setText(q(captions.close));
+  Frame1->setTitle(q(captions.compileFrame));
+  Command1->setText(q(captions.changeBsp));
+  Command2->setText(q(captions.changeVis));
+  Command3->setText(q(captions.changeLight));
+  Command7->setText(q(captions.changeTools));
+  Command5->setText(q(captions.changeGame));
+  Command4->setText(q(captions.changeMapSource));
+  Frame7->setTitle(q(captions.moreSettingsFrame));
+  Check1->setText(q(captions.pauseAfterBsp));
+  Check2->setText(q(captions.pauseAfterVis));
+  Check3->setText(q(captions.pauseAfterLight));
+  Check4->setText(q(captions.pauseAfterCompile));
+  Check5->setText(q(captions.copyBsp));
+  Check6->setText(q(captions.launchGame));
+  Frame8->setTitle(q(captions.gameTypeFrame));
+  Option2->setText(q(captions.singlePlayer));
+  Option3->setText(q(captions.freeForAll));
+  Option4->setText(q(captions.objective));
+  Frame5->setTitle(q(captions.directoryFrame));
+  Label6->setText(q(captions.toolsLabel));
+  Label12->setText(q(captions.gameLabel));
+  Label13->setText(q(captions.expansionLabel));
+  Label14->setText(q(captions.mapSourceLabel));
+  Option1[0]->setText(q(captions.alliedAssault));
+  Option1[1]->setText(q(captions.spearhead));
+  Option1[2]->setText(q(captions.breakthrough));
+  Frame6->setTitle(q(captions.mapFrame));
+  Command6->setText(q(captions.refreshMaps));
+  Command8->setText(q(captions.buildMap));
 }
 
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
+  ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  if (m_form2)
+    m_form2->CheckConsole->setText(
+        Say({"form2_own_console", "Run the build in a console window of its own", {}}));
 }
 
 void Form1::chlang_Click() {
   setEnabled(false);
-  widgets::ShowOnTopOf(*m_form3, *this);
+  widgets::ShowOnTopOf(LanguageChooser(), *this);
 }
 
 void Form1::Command6_Click() {
-  paths::RefreshMapList(*List1, *this, Text4->text() + QLatin1Char(kDirectorySeparator));
+  // The path line as a choice of the folder shows it, so also after a restart.
+  const QString folder = Text4->text();
+  paths::RefreshMapList(*List1, *this, folder + QLatin1Char(kDirectorySeparator),
+                        [this, &folder] { Label1->setText(folder); });
+  Label1->setToolTip(folder);
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
@@ -724,6 +920,15 @@ void Form1::opengame_Click() {
   const script::BuildInputs inputs = CurrentBuildInputs();
   const std::string folder =
       script::GameMapsFolder(inputs.gameDir, inputs.expansion, inputs.gameType);
+  // Before the first copy only the copy's folder is missing: the build makes it.
+  std::error_code ec;
+  if (!inputs.gameDir.empty() &&
+      std::filesystem::is_directory(script::LocalFolder(inputs.gameDir), ec) &&
+      !std::filesystem::is_directory(script::LocalFolder(folder), ec))
+    return ShowMessage({"nogamemapsyet",
+                        "The game's maps folder \"%1\" does not exist yet: the first build with "
+                        "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
+                        {folder}});
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -737,6 +942,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
+  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

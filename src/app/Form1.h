@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frmAbout.h"
+#include "common/Captions.h"
 #include "common/Message.h"
 #include "options/OptionStrings.h"
 #include "script/BuildInputs.h"
@@ -34,6 +35,7 @@ class QRadioButton;
 
 namespace quarzel {
 
+class BuildPane;
 class BuildRun;
 class Services;
 namespace localisation {
@@ -53,8 +55,8 @@ class Form1 final : public QMainWindow {
   explicit Form1(Services& services);
   ~Form1() override;
 
-  // Start-up: restores every setting into this window and the two dialogs, sets the tool
-  // captions and option strings, lists and applies the language, fills the map list and
+  // Start-up: restores every setting into this window (and the dialogs, once made), sets the
+  // tool captions and option strings, lists and applies the language, fills the map list and
   // selects the map of the last run. Runs once, before the window is first shown.
   void Form_Initialize();
   // A map named on the command line or dropped on the window: its folder becomes the map source
@@ -64,10 +66,11 @@ class Form1 final : public QMainWindow {
   // Shut-down (the window's close event): saves every setting, then ends the program at once.
   void Form_Unload();
 
-  // The compile options dialog, created with the window and only ever hidden.
-  options::Form2& OptionsDialog() { return *m_form2; }
-  // The language chooser, created with the window and only ever hidden.
-  localisation::Form3& LanguageChooser() { return *m_form3; }
+  // The compile options dialog, made when first asked for (showing the session and the
+  // captions of the language in use) and from then on only ever hidden.
+  options::Form2& OptionsDialog();
+  // The language chooser, made and kept the same way.
+  localisation::Form3& LanguageChooser();
   // The About box while it is open, otherwise null.
   frmAbout* AboutBox() const { return m_about; }
   Services& PlatformServices() { return m_services; }
@@ -109,7 +112,8 @@ class Form1 final : public QMainWindow {
   void opengame_Click();
   // language > change language: disables this window and shows the chooser.
   void chlang_Click();
-  // Applies the language selected in the chooser to all three windows' captions.
+  // Applies the language selected in the chooser to all three windows' captions (a dialog made
+  // later shows them when it is made).
   void setlang();
   // ? > About ...: disables this window and opens a new About box.
   void about_Click();
@@ -180,6 +184,10 @@ class Form1 final : public QMainWindow {
 
   // Not a designer control: the line at the bottom that says how the last build went.
   QLabel* StatusLine;
+  // Not a designer control: shows or hides the build output pane.
+  QPushButton* ShowOutput;
+  // Not a designer control: the build's output pane.
+  BuildPane* OutputPane() const { return m_pane; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -191,6 +199,11 @@ class Form1 final : public QMainWindow {
   // Shows the session's values in the controls; every change of a control goes back to it.
   void ShowSession();
   void KeepInSession();
+  // The captions of the language in use in this window's controls.
+  void ShowCaptions(const Form1Captions& captions);
+  // The language in use in a dialog: its captions, its Wine texts, its size for them.
+  void ShowLanguageIn(options::Form2& dialog);
+  void ShowLanguageIn(localisation::Form3& chooser);
   // The map list's selection into the session.
   void NoteSelectedMap();
   std::array<QRadioButton*, 3> GameTypeButtons() const { return {Option2, Option3, Option4}; }
@@ -209,23 +222,34 @@ class Form1 final : public QMainWindow {
   void SetTabOrder();
   void ShowOptionsDialog();
   void SizeToDesign();
+  // What the controls need to show every caption whole, with the menu bar and status line.
+  QSize NeededSize() const;
   // The build's status line in the window's status bar.
   void CreateStatusLine();
-  void ShowStatus(const Message& message);
+  void ShowStatus(const Message& message, const Message& more);
+  // The build output beside the frames, the window wider by it where the screen has room.
+  void ShowOutputPane(bool shown);
 
   Services& m_services;
   settings::Session m_session;
   bool m_showing = false;  // the session is being shown: nothing to write back
+  // Made when first opened: the start does without them.
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;
+  // The language's captions once one has been applied; until then every window keeps the
+  // designer's.
+  std::optional<Captions> m_captions;
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
+  BuildPane* m_pane;
+  std::optional<Message> m_status;
+  Message m_statusMore;
   QString m_statusText;
-  // The language file Say last read, and its text (none when it could not be read): the status
-  // line says something four times a second, and the file changes only when a language is
+  // The language whose file Say last read, and its text (none when it could not be read): the
+  // status line says something four times a second, and the file changes only when a language is
   // applied.
-  mutable std::filesystem::path m_messagesFile;
+  mutable std::optional<std::string> m_messagesLanguage;
   mutable std::optional<std::string> m_messagesText;
 };
 

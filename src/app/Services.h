@@ -13,6 +13,8 @@ class QWidget;
 
 namespace quarzel {
 
+class BuildTerminal;
+
 // The platform services the windows use, injected so tests can replace them without global
 // state: the folder chooser, the script start, message boxes and the program's end.
 class Services {
@@ -30,6 +32,11 @@ class Services {
   // its process is watched, never stopped.
   virtual Result<std::unique_ptr<script::ScriptProcess>> StartScript(
       const std::filesystem::path& script, const script::ScriptRunner& runner) = 0;
+  // Starts build.bat on a terminal Quarzel owns, without a console window: `wine cmd /c` on a
+  // pseudo-terminal in a session of its own with the runner's Wine and prefix (POSIX), `cmd /c`
+  // on a pseudo console or pipes in a job object (Windows).
+  virtual Result<std::unique_ptr<BuildTerminal>> StartOnTerminal(
+      const script::WrittenScript& script, const script::ScriptRunner& runner);
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
@@ -48,6 +55,10 @@ class Services {
     static_cast<void>(currentInputs);
   }
 };
+
+// The terminal start of the real services.
+Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
+                                                         const script::ScriptRunner& runner);
 
 // The real services of this platform.
 std::unique_ptr<Services> MakeSystemServices();

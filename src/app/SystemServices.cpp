@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/BuildTerminal.h"
 #include "paths/BrowseForFolder.h"
 #ifndef _WIN32
 #include "app/WineWarmer.h"
@@ -66,6 +67,11 @@ class SystemServices final : public Services {
 };
 
 }  // namespace
+
+Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
+    const script::WrittenScript& script, const script::ScriptRunner& runner) {
+  return StartBuildTerminal(script, runner);
+}
 
 bool Services::OpenFolder(const std::filesystem::path& folder) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));

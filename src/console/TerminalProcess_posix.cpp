@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/ChildProcess_posix.h"
 #include "common/Text.h"
 
 extern char** environ;
@@ -28,31 +29,9 @@ namespace quarzel::console {
 
 namespace {
 
-// The NUL-terminated pointer array execve takes; the strings must outlive it.
-std::vector<char*> ExecArray(std::vector<std::string>& strings) {
-  std::vector<char*> array;
-  for (std::string& text : strings) array.push_back(text.data());
-  array.push_back(nullptr);
-  return array;
-}
-
-bool IsRunnable(const std::string& file) {
-  struct stat info {};
-  return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
-}
-
 // The program as execve needs it: a name without a slash looked up on `path`; "" if not found.
 std::string FindProgram(const std::string& program, std::string_view path) {
-  if (program.find('/') != std::string::npos) return program;
-  while (true) {
-    const std::size_t colon = path.find(':');
-    std::string dir(path.substr(0, colon));
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + program;
-    if (IsRunnable(candidate)) return candidate;
-    if (colon == std::string_view::npos) return {};
-    path.remove_prefix(colon + 1);
-  }
+  return program.find('/') != std::string::npos ? program : FindOnPath(program, path);
 }
 
 // Quarzel's environment with the command's changes, as NAME=value strings.

@@ -67,6 +67,10 @@ void Form3::ShowSession() {
   m_showing = false;
 }
 
+void Form3::ShowCaptions(const Form3Captions& captions) {
+  setWindowTitle(QString::fromStdString(captions.title));
+}
+
 void Form3::FitToCaptions() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/Captions.h"
 #include "settings/Session.h"
 
 class QListWidget;
@@ -24,6 +25,8 @@ class Form3 final : public QWidget {
 
   // Shows the session's languages and choice (again, after start-up found them).
   void ShowSession();
+  // Shows the title of the language in use.
+  void ShowCaptions(const Form3Captions& captions);
 
   // Selected position in List1, -1 when nothing is selected.
   int SelectedPosition() const;

@@ -57,7 +57,7 @@ std::string SayMessage(const Message& message, std::string_view languageText) {
   // user sees there.
   const auto captionOf = [languageText](std::string_view key) -> std::optional<std::string> {
     for (const CaptionRow& row : kCaptionTable)
-      if (row.form == "Form1" && row.key == key)
+      if (row.section == "Form1" && row.key == key)
         return CaptionNamed(LookupIniValue(languageText, row.section, row.key, row.defaultText));
     return std::nullopt;
   };

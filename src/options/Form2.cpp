@@ -141,12 +141,16 @@ Form2::Form2(settings::Session& session)
 #ifndef _WIN32
   CreateWineFrame(*layout);
 #endif
-
   layout->addStretch(1);
 
   // Säubern, OK and Abbrechen at the bottom right, as designed.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kGap * 2);
+  // Today's way for those who want it: a console window of the build's own, only watched.
+  CheckConsole = MakeCheck(this, "CheckConsole", "Run the build in a console window of its own");
+  CheckConsole->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  buttons->addSpacing(kGap - 1);
+  buttons->addWidget(CheckConsole);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -210,6 +214,7 @@ void Form2::ShowSession() {
   widgets::ShowText(*Text3, m_session.lightOwnText);
   if (TextWine) widgets::ShowText(*TextWine, m_session.wineProgram);
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
+  widgets::ShowValue(*CheckConsole, m_session.ownConsole);
   m_showing = false;
 }
 
@@ -222,6 +227,18 @@ void Form2::KeepInSession() {
   KeepText(Text3, m_session.lightOwnText, m_showing);
   KeepText(TextWine, m_session.wineProgram, m_showing);
   KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
+  connect(CheckConsole, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.ownConsole = widgets::ValueOf(*CheckConsole);
+  });
+}
+
+void Form2::ShowCaptions(const Form2Captions& captions) {
+  setWindowTitle(QString::fromStdString(captions.title));
+  Label2->setText(QString::fromStdString(captions.ownBspText));
+  Label3->setText(QString::fromStdString(captions.ownVisText));
+  Label4->setText(QString::fromStdString(captions.ownLightText));
+  Command4->setText(QString::fromStdString(captions.clear));
+  Command2->setText(QString::fromStdString(captions.cancel));
 }
 
 void Form2::FitToCaptions() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Captions.h"
 #include "common/Message.h"
 
 #include "options/OptionStrings.h"
@@ -38,6 +39,8 @@ class Form2 final : public QWidget {
 
   // Shows the session's values (again, after the session was loaded).
   void ShowSession();
+  // Shows the captions of the language in use; the others keep the designer's.
+  void ShowCaptions(const Form2Captions& captions);
 
   // OK: compose into the main window, enable it, hide.
   void Command1_Click();
@@ -72,6 +75,9 @@ class Form2 final : public QWidget {
   QPushButton* Command1;  // OK
   QPushButton* Command2;  // Abbrechen
   QPushButton* Command4;  // Säubern
+
+  // Not a designer control: "Run the build in a console window of its own".
+  QCheckBox* CheckConsole = nullptr;  // setting "console"
 
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;

@@ -3,6 +3,7 @@
 #include "common/Message.h"
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
+#include "script/BuildStages.h"
 #include "script/Platform.h"
 
 #include <filesystem>
@@ -63,6 +64,17 @@ std::vector<Message> DescribeRunner(const BuildInputs& inputs);
 
 // The platform pieces of a build with this runner (short paths through its prefix and Wine).
 ScriptPlatform PlatformFor(const ScriptRunner& runner);
+
+// What a written build.bat holds, to run it on Quarzel's terminal and follow its lines.
+struct WrittenScript {
+  std::filesystem::path path;     // build.bat beside the maps
+  std::string commandPath;        // as cmd is given it: the short map source directory's form
+  std::vector<ScriptStep> steps;  // its lines, each with what it does
+};
+
+// WriteBuildScript that also tells what it wrote.
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptPlatform& platform);
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptRunner& runner);
 
 // WriteBuildScript with the runner's platform pieces.
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,

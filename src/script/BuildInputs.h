@@ -35,6 +35,10 @@ struct BuildInputs {
   // The Wine block of the options dialog (POSIX builds).
   std::string wineProgram;  // setting "wine"; "" for the wine on PATH
   std::string winePrefix;   // setting "wineprefix"; "" to choose it by the game directory
+
+  // Setting "console": run build.bat in a console window of its own, only watched, instead of
+  // on Quarzel's terminal.
+  bool ownConsole = false;
 };
 
 }  // namespace quarzel::script

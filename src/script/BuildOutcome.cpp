@@ -17,20 +17,16 @@ namespace {
 // start; one written more than that before it is an earlier build's.
 constexpr auto kClockSlack = std::chrono::seconds(2);
 
-std::optional<FileStamp> StampOf(const std::optional<fs::path>& file) {
+std::optional<FileStamp> StampOfFound(const std::optional<fs::path>& file) {
   if (!file) return std::nullopt;
-  std::error_code ec;
-  FileStamp stamp;
-  stamp.written = fs::last_write_time(*file, ec);
-  if (ec) return std::nullopt;
-  stamp.size = fs::file_size(*file, ec);
-  if (ec) return std::nullopt;
-  return stamp;
+  return StampOf(*file);
 }
 
 bool Differs(const FileStamp& now, const std::optional<FileStamp>& before) {
   return !before || now.written != before->written || now.size != before->size;
 }
+
+  FileStamp stamp;
 
 std::string ExitCodeText(long long code) {
   // Windows ends a process with a status such as 0xC000013A when its window is closed.
@@ -63,6 +59,25 @@ std::chrono::seconds TimeTo(fs::file_time_type written, fs::file_time_type start
 
 }  // namespace
 
+std::optional<FileStamp> StampOf(const fs::path& file) {
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.written = fs::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  stamp.size = fs::file_size(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+bool WrittenByBuild(const BuildRecord& record, const std::optional<FileStamp>& bsp) {
+  return bsp && Differs(*bsp, record.bspBefore) && bsp->written >= record.started - kClockSlack;
+}
+
+std::optional<FileStamp> BspNow(const BuildRecord& record) {
+  // Found again without regard to case: the tools may write TEST.BSP for test.map.
+  return StampOfFound(FindWithoutCase(record.bsp.parent_path(), record.bspName).value_or(record.bsp));
+}
+
 BuildRecord RecordBuildStart(const BuildInputs& inputs, fs::file_time_type now) {
   BuildRecord record;
   record.mapItem = inputs.mapItem;
@@ -75,9 +90,14 @@ BuildRecord RecordBuildStart(const BuildInputs& inputs, fs::file_time_type now) 
   if (record.copy) {
     record.mapsFolder = MapsFolder(inputs);
     record.mapsFolderShown = MapsFolderShown(inputs);
-    record.copyBefore = StampOf(FindWithoutCase(record.mapsFolder, record.bspName));
+    record.copyBefore = StampOfFound(FindWithoutCase(record.mapsFolder, record.bspName));
   }
   record.launch = IsSet(inputs.launchGame);
+  const std::string linName = record.bspName.substr(0, record.bspName.size() - 3) + "lin";
+  record.lin = FindWithoutCase(sources, linName).value_or(sources / PathFromUtf8(linName));
+  record.linBefore = StampOf(record.lin);
+  record.gameMapsFolder = MapsFolder(inputs);
+  record.gameMapsFolderShown = MapsFolderShown(inputs);
   record.started = now;
   return record;
 }
@@ -94,12 +114,8 @@ Message BuildingMessage(const BuildRecord& record, std::chrono::seconds elapsed)
 }
 
 BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
-  // Found again without regard to case: the tools may write TEST.BSP for test.map.
-  const fs::path sources = record.bsp.parent_path();
-  const std::optional<FileStamp> bsp =
-      StampOf(FindWithoutCase(sources, record.bspName).value_or(record.bsp));
-  const bool fresh =
-      bsp && Differs(*bsp, record.bspBefore) && bsp->written >= record.started - kClockSlack;
+  const std::optional<FileStamp> bsp = BspNow(record);
+  const bool fresh = WrittenByBuild(record, bsp);
 
   if (!fresh) {
     if (EndedAbnormally(end)) {
@@ -129,7 +145,7 @@ BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end) {
   const std::string took = Duration(TimeTo(bsp->written, record.started));
   if (record.copy) {
     const std::optional<FileStamp> copy =
-        StampOf(FindWithoutCase(record.mapsFolder, record.bspName));
+        StampOfFound(FindWithoutCase(record.mapsFolder, record.bspName));
     if (!copy || copy->size != bsp->size || !Differs(*copy, record.copyBefore))
       return {BuildOutcome::Kind::CopyMissing,
               {"statusNotCopied",

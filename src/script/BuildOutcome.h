@@ -38,6 +38,10 @@ struct BuildRecord {
   std::string mapsFolderShown;              // main\maps\dm
   std::optional<FileStamp> copyBefore;      // the copy an earlier build left, if any
   bool launch = false;                      // Check6
+  std::filesystem::path lin;                // the leak file BSP writes beside the map
+  std::optional<FileStamp> linBefore;       // the leak file an earlier build left, if any
+  std::filesystem::path gameMapsFolder;     // where the copy goes, ticked or not
+  std::string gameMapsFolderShown;          // main\maps\dm
   std::filesystem::file_time_type started;  // on the files' clock
 };
 
@@ -53,10 +57,18 @@ Message BuildingMessage(const BuildRecord& record, std::chrono::seconds elapsed)
 // How a build ended, judged from the files: a .bsp newer than the start and, when asked for,
 // its copy in the maps folder; the script's exit code counts only when no .bsp came of it.
 struct BuildOutcome {
-  enum class Kind { Built, CopyMissing, NoBsp, ScriptFailed };
+  enum class Kind { Built, CopyMissing, NoBsp, ScriptFailed, StageFailed, Leak, Stopped, NothingRan };
   Kind kind;
-  Message message;  // the status line
+  Message message;              // the status line
+  std::optional<Message> note = std::nullopt;  // said after it: the map the game runs then
 };
+
+// A file's stamp now; none when it is not there.
+std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+// Whether the build wrote this .bsp: another than before, and not older than the start.
+bool WrittenByBuild(const BuildRecord& record, const std::optional<FileStamp>& bsp);
+// The .bsp beside the map as it is now, found without regard to case.
+std::optional<FileStamp> BspNow(const BuildRecord& record);
 
 BuildOutcome JudgeBuild(const BuildRecord& record, const ScriptEnd& end);
 

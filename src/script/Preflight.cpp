@@ -23,16 +23,11 @@ struct Lookup {
   std::error_code error;  // set when the folder could not be read
 };
 
-// `programs`: only what is not a folder counts (a folder named Q3map.exe runs nothing).
-Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
+Lookup FindEntry(const fs::path& dir, std::string_view name) {
   Lookup lookup;
   std::error_code ec;
-  const auto fits = [programs](const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(path, ignored) && !(programs && fs::is_directory(path, ignored));
-  };
   const fs::path exact = dir / PathFromUtf8(name);
-  if (fits(exact)) {
+  if (fs::exists(exact, ec)) {
     lookup.found = exact;
     return lookup;
   }
@@ -47,11 +42,23 @@ Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
       lookup.error = ec;
       return lookup;
     }
-    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fits(it->path())) {
+    std::error_code ignored;
+    if (ToUpper(PathToUtf8(it->path().filename())) == wanted && fs::exists(it->path(), ignored)) {
       lookup.found = it->path();
       return lookup;
     }
   }
+  return lookup;
+}
+
+// The entry Wine and Windows take for the name: the exact name when it exists, else the first
+// entry of the folder that matches without regard to case. `programs`: when that entry is a
+// folder nothing is found, since a folder named Q3map.exe runs nothing, even with a file
+// q3map.exe beside it.
+Lookup Find(const fs::path& dir, std::string_view name, bool programs = false) {
+  Lookup lookup = FindEntry(dir, name);
+  std::error_code ec;
+  if (programs && lookup.found && fs::is_directory(*lookup.found, ec)) lookup.found.reset();
   return lookup;
 }
 

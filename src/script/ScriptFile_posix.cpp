@@ -1,16 +1,34 @@
 #include "script/ScriptFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "ScriptFileSystem.h"
 
 namespace quarzel::script {
+
+namespace {
+
+// Read where the kernel tells it; setting it to read it back is the fallback.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
 
 std::FILE* OpenScriptFile(const std::filesystem::path& path, bool append) {
   // A symbolic link planted under the name would redirect the script anywhere the user may
@@ -28,6 +46,10 @@ Result<std::filesystem::path> NewScriptBeside(const std::filesystem::path& scrip
   std::string pattern = script.string() + ".new-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return ScriptWriteFailure(script, std::strerror(errno));
+  // Not mkstemp's 0600: the old script's own mode, else what any new file gets.
+  struct stat old {};
+  ::fchmod(fd, ::stat(script.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777
+                                                                         : 0666 & ~CurrentUmask());
   ::close(fd);
   return std::filesystem::path(pattern);
 }

@@ -152,23 +152,29 @@ std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs) {
          std::string(kLaunchArguments) + ScriptArgument(LaunchMapName(inputs.mapItem));
 }
 
-std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs) {
-  std::vector<std::string> lines;
-  const auto pauseIf = [&lines](CheckValue check) {
-    if (IsSet(check)) lines.emplace_back("Pause");
+std::vector<ScriptStep> ScriptSteps(const BuildInputs& inputs, const ShortDirs& dirs) {
+  std::vector<ScriptStep> steps;
+  const auto pauseIf = [&steps](CheckValue check) {
+    if (IsSet(check)) steps.push_back({Step::Pause, "Pause"});
   };
-  lines.push_back(StageCommandLine(CompileStage::Bsp, inputs, dirs));
+  steps.push_back({Step::Bsp, StageCommandLine(CompileStage::Bsp, inputs, dirs)});
   pauseIf(inputs.pauseAfterBsp);
-  lines.push_back(StageCommandLine(CompileStage::Vis, inputs, dirs));
+  steps.push_back({Step::Vis, StageCommandLine(CompileStage::Vis, inputs, dirs)});
   pauseIf(inputs.pauseAfterVis);
-  lines.push_back(StageCommandLine(CompileStage::Light, inputs, dirs));
+  steps.push_back({Step::Light, StageCommandLine(CompileStage::Light, inputs, dirs)});
   pauseIf(inputs.pauseAfterLight);
-  if (IsSet(inputs.copyBsp)) lines.push_back(CopyLine(inputs, dirs));
+  if (IsSet(inputs.copyBsp)) steps.push_back({Step::Copy, CopyLine(inputs, dirs)});
   pauseIf(inputs.pauseAfterCompile);
   if (IsSet(inputs.launchGame)) {
-    lines.push_back(ChangeDirectoryLine(dirs));
-    lines.push_back(LaunchLine(inputs, dirs));
+    steps.push_back({Step::ChangeDirectory, ChangeDirectoryLine(dirs)});
+    steps.push_back({Step::Game, LaunchLine(inputs, dirs)});
   }
+  return steps;
+}
+
+std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs) {
+  std::vector<std::string> lines;
+  for (ScriptStep& step : ScriptSteps(inputs, dirs)) lines.push_back(std::move(step.line));
   return lines;
 }
 

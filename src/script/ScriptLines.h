@@ -2,6 +2,7 @@
 
 #include "common/Message.h"
 #include "script/BuildInputs.h"
+#include "script/BuildStages.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ std::string CopyLine(const BuildInputs& inputs, const ShortDirs& dirs);
 std::string ChangeDirectoryLine(const ShortDirs& dirs);
 std::string LaunchLine(const BuildInputs& inputs, const ShortDirs& dirs);
 
+// All lines of build.bat in their order, each with what it does.
+std::vector<ScriptStep> ScriptSteps(const BuildInputs& inputs, const ShortDirs& dirs);
 // All lines of build.bat in their order: the three stages, the pauses, copy, cd and launch as
 // the flags ask (a flag counts only at state 1).
 std::vector<std::string> ScriptLines(const BuildInputs& inputs, const ShortDirs& dirs);

@@ -60,6 +60,14 @@ Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs) {
   if (!program.ok()) return program.error();
   if (Status works = wine::CheckWineAnswers(program.value()); !works.ok()) return works.error();
 
+  // Wine takes WINEPREFIX as it stands: a relative one would be a folder below wherever the
+  // script runs, set up anew and then failing as a compile failure.
+  if (!inputs.winePrefix.empty() && !PathFromUtf8(inputs.winePrefix).is_absolute())
+    return Message{"wineprefix_relative",
+                   "The Wine prefix \"%1\" chosen in the compile options is not a full path. "
+                   "Wine needs the whole path of the prefix folder, from /. Choose the folder "
+                   "with its button, or clear the field, then build again.",
+                   {inputs.winePrefix}};
   const wine::PrefixChoice prefix = wine::ChoosePrefix(inputs.winePrefix, inputs.gameDir);
   const bool ready = wine::IsPrefix(prefix.dir);
   std::error_code ec;

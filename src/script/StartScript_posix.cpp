@@ -1,6 +1,6 @@
 #include "common/Text.h"
 #include "script/Build.h"
-#include "wine/ChildProcess_posix.h"
+#include "common/ChildProcess_posix.h"
 #include "script/ScriptStays.h"
 #include "wine/WineProgram.h"
 
@@ -28,23 +28,6 @@ constexpr const char* kInstallWine =
     "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install "
     "wine32:i386), then build again.";
 
-// The first "wine" on PATH that may be run, or "" when there is none.
-std::string FindOnPath(std::string_view program) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + std::string(program);
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    if (colon == std::string_view::npos) return {};
-    dirs.remove_prefix(colon + 1);
-  }
-}
 
 // The arguments that run the script under Wine: `start /wait` ends when the script ends, so
 // the process Quarzel watches tells when and how the build ended.
@@ -91,7 +74,7 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
                    "build.bat was not found at \"%1\", so it cannot be started. Build the map "
                    "again.",
                    {PathToUtf8(script)}};
-  const std::string wine = runner.program.empty() ? FindOnPath("wine") : runner.program;
+  const std::string wine = runner.program.empty() ? FindOnPath("wine", PathEnv()) : runner.program;
   if (wine.empty())
     return ScriptStaysAt(script, {"startWineMissing",
                                   std::string("Wine is not installed (there is no \"wine\" on the "
@@ -103,10 +86,10 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   const std::string program = wine;
   std::vector<std::string> args{wine};
   for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
-  std::vector<char*> argv = wine::ExecArray(args);
+  std::vector<char*> argv = ExecArray(args);
   // The runner's prefix, whatever WINEPREFIX says.
   std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
-  std::vector<char*> envp = wine::ExecArray(env);
+  std::vector<char*> envp = ExecArray(env);
 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
@@ -129,7 +112,7 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   if (child == 0) {
     // A session of its own: no hang-up or Ctrl+C of Quarzel's terminal reaches the build.
     setsid();
-    wine::QuietChildDescriptors();
+    QuietChildDescriptors();
     execve(program.c_str(), argv.data(), envp.data());
     const int error = errno;
     [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);

@@ -25,8 +25,7 @@ Status CheckScriptInputs(const BuildInputs& inputs) {
   return {};
 }
 
-Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
-                                               const ScriptPlatform& platform) {
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
   if (Status checked = CheckScriptInputs(inputs); !checked.ok()) return checked.error();
   const std::filesystem::path script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
@@ -39,8 +38,10 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
     return paths.error();
 
   // Encode every line before the first is written, so a refusal leaves the old script alone.
+  WrittenScript written{script, dirs.mapSource + "\\build.bat", ScriptSteps(inputs, dirs)};
   std::vector<std::string> encoded;
-  for (const std::string& line : ScriptLines(inputs, dirs)) {
+  for (const ScriptStep& step : written.steps) {
+    const std::string& line = step.line;
     if (const std::size_t length = CharacterStarts(line).size(); length > kMaxScriptLine)
       return Message{"scriptLineTooLong",
                      "A line of the build script would be %1 characters long, but the command "
@@ -56,13 +57,13 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
   Result<std::filesystem::path> scratch = NewScriptBeside(script);
   if (!scratch.ok()) return scratch.error();
   for (std::size_t i = 0; i < encoded.size(); ++i) {
-    const Status written = i == 0 ? WriteScriptLine(scratch.value(), encoded[i])
-                                  : AppendScriptLine(scratch.value(), encoded[i]);
-    if (!written.ok()) {
+    const Status wrote = i == 0 ? WriteScriptLine(scratch.value(), encoded[i])
+                                : AppendScriptLine(scratch.value(), encoded[i]);
+    if (!wrote.ok()) {
       std::error_code ignored;
       std::filesystem::remove(scratch.value(), ignored);
       // The message names build.bat, the file the user knows.
-      Message message = written.error();
+      Message message = wrote.error();
       for (std::string& arg : message.args)
         if (arg == PathToUtf8(scratch.value())) arg = PathToUtf8(script);
       return message;
@@ -70,7 +71,18 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
   }
   if (Status replaced = ReplaceScript(scratch.value(), script); !replaced.ok())
     return replaced.error();
-  return script;
+  return written;
+}
+
+Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
+                                               const ScriptPlatform& platform) {
+  Result<WrittenScript> written = WriteScript(inputs, platform);
+  if (!written.ok()) return written.error();
+  return written.value().path;
+}
+
+Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptRunner& runner) {
+  return WriteScript(inputs, PlatformFor(runner));
 }
 
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,

@@ -89,6 +89,8 @@ const RowSource kRows[] = {
     // The Wine program and prefix of builds on POSIX; empty: wine on PATH, prefix chosen.
     {TextPlace{&Field<&S::wineProgram>}, Wine, "", "wine"},
     {TextPlace{&Field<&S::winePrefix>}, Wine, "", "wineprefix"},
+    // Builds in a console window of their own instead of Quarzel's terminal.
+    {CheckPlace{&Field<&S::ownConsole>}, Flag, "0", "console"},
 };
 
 std::vector<SettingRow> MakeRows() {

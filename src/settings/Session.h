@@ -23,6 +23,8 @@ struct Session {
   std::string lightOwnText;                   // Text3
   std::string wineProgram;  // "wine": the Wine program of builds; "" for wine on PATH
   std::string winePrefix;   // "wineprefix": "" to choose it by the game directory
+  // "console": run builds in a console window of their own, only watched (CheckConsole).
+  CheckValue ownConsole{};
 
   // The main window.
   std::string toolsDir;      // Text7

@@ -128,13 +128,19 @@ QSize OpeningSize(const QWidget& window, QSize designed) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return size;
-  // The frame the window system draws around it takes part of the area too.
-  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  // The frame the window system draws around it takes part of the area too; before the window
+  // is shown its platform window knows it best.
+  QSize frame = window.frameGeometry().size() - window.geometry().size();
+  if (frame.isEmpty() && window.windowHandle() != nullptr) {
+    const QMargins margins = window.windowHandle()->frameMargins();
+    frame = {margins.left() + margins.right(), margins.top() + margins.bottom()};
+  }
   return size.boundedTo(screen->availableGeometry().size() - frame);
 }
 
 void SizeWindow(QWidget& window, QSize designed, bool resizable) {
   if (window.layout() != nullptr) window.layout()->activate();
+  if (window.isWindow()) window.winId();  // its platform window, which knows its frame
   const QSize size = OpeningSize(window, designed);
   if (resizable) {
     window.resize(size);

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "wine/ChildProcess_posix.h"
+#include "common/ChildProcess_posix.h"
 #include "wine/WinePrefix.h"
 #include "wine/WineProgram.h"
 

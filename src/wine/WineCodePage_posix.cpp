@@ -1,13 +1,35 @@
 #include "wine/WinePaths.h"
 
+#include <locale.h>
+
+#include <clocale>
 #include <cstdlib>
 
 namespace quarzel::wine {
 
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
 std::string LocaleFromEnvironment() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return value;
-  return {};
+  // Wine's own rule (ntdll at start): setlocale(LC_ALL, "") and the name LC_CTYPE then has.
+  // That call fails as a whole when any category names a locale that is not installed, and
+  // LC_CTYPE stays "C"; for "C" Wine falls back to the variable LC_ALL alone. So LANG naming a
+  // missing locale gives the C locale (437), LC_ALL naming one still gives its code page.
+  const locale_t resolved = ::newlocale(LC_ALL_MASK, "", locale_t(nullptr));
+  if (resolved == locale_t(nullptr)) return Variable("LC_ALL");
+  ::freelocale(resolved);
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value) == "C" ? Variable("LC_ALL") : std::string(value);
+  }
+  return Variable("LC_ALL");  // nothing set: C
 }
 
 unsigned OemCodePageForLocale(std::string_view locale) {

@@ -51,7 +51,9 @@ std::vector<std::string> ShortPaths(const std::vector<std::string>& paths,
                                     const std::filesystem::path& prefix,
                                     const ShortFormFinder& findShortForms);
 
-// The locale that decides Wine's code pages: the first set of LC_ALL, LC_CTYPE, LANG.
+// The locale that decides Wine's code pages, found as Wine finds it: the first set of LC_ALL,
+// LC_CTYPE, LANG when the environment's locales are all installed, else (and for "C") the
+// variable LC_ALL; "" when that is not set either.
 std::string LocaleFromEnvironment();
 
 // The OEM code page Wine's cmd uses for a locale name such as "de_DE.UTF-8"; 437 for C, POSIX,

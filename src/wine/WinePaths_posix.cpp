@@ -87,7 +87,7 @@ std::vector<std::string> WinepathShortForms(const std::vector<std::string>& wine
   env.emplace_back("LC_ALL=C.UTF-8");
   // A generous limit: Wine may be slow on a busy machine, but a build must not hang on it.
   const ChildOutput answer = RunAndRead(args, env, 60000);
-  if (answer.spawnError != 0 || answer.timedOut) return {};
+  if (answer.spawnError != 0 || answer.timedOut || answer.overflowed) return {};
   const std::string& text = answer.out;
 
   std::vector<std::string> lines;

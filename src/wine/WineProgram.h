@@ -3,6 +3,7 @@
 // Which Wine runs a build (POSIX only): the program of the setting "wine" or the wine on PATH,
 // whether it works, whether it runs 32-bit programs, and how it is started.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,15 +52,22 @@ std::vector<std::string> WineEnvironment(const std::filesystem::path& prefix);
 
 // What a finished child gave.
 struct ChildOutput {
-  int spawnError = 0;     // errno of a failed start, else 0
-  bool timedOut = false;  // killed after the time limit
-  int exitCode = -1;      // when it ended normally
-  std::string out;        // its standard output
+  int spawnError = 0;       // errno of a failed start, else 0
+  bool timedOut = false;    // killed after the time limit
+  bool overflowed = false;  // killed when its output passed the size limit
+  int exitCode = -1;        // when it ended normally
+  std::string out;          // its standard output, at most the size limit
 };
 
+// The most RunAndRead keeps of an answer unless told otherwise.
+inline constexpr std::size_t kMostAnswerBytes = 1024 * 1024;
+
 // Runs argv (argv[0] looked up on PATH when it has no "/") with this environment, stdin and
-// stderr on /dev/null, and reads its output; kills it after timeoutMs.
+// stderr on /dev/null, in a process group of its own, and reads its output until it ends
+// (what it started may keep the output open: that is not waited for). Killed with its group
+// after timeoutMs, or as soon as it writes more than maxBytes. Blocks the calling thread for
+// at most about timeoutMs; safe to call from a worker thread.
 ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                       int timeoutMs);
+                       int timeoutMs, std::size_t maxBytes = kMostAnswerBytes);
 
 }  // namespace quarzel::wine

@@ -1,5 +1,7 @@
 #include "wine/WineProgram.h"
 
+#include "common/ChildProcess_posix.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "common/Text.h"
 
@@ -27,29 +30,6 @@ namespace quarzel::wine {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// The first executable `program` in the folders of a PATH value, or "".
-std::string FindOnPath(std::string_view program, std::string_view dirs) {
-  while (true) {
-    const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + std::string(program);
-    if (IsExecutableFile(candidate)) return candidate;
-    if (colon == std::string_view::npos) return {};
-    dirs.remove_prefix(colon + 1);
-  }
-}
-
-std::string_view PathEnv() {
-  const char* path = std::getenv("PATH");
-  return path ? path : "/usr/local/bin:/usr/bin:/bin";
-}
 
 // winepath and wineserver of the installation whose wine is `wine`: beside it.
 WineProgram BesideWine(const std::string& wine) {
@@ -195,7 +175,9 @@ Result<WineProgram> FindWineProgram(std::string_view setting) {
 }
 
 Status CheckWineAnswers(const WineProgram& program) {
-  const ChildOutput answer = RunAndRead({program.wine, "--version"}, WineEnvironment({}), 10000);
+  // A version is one short line.
+  const ChildOutput answer =
+      RunAndRead({program.wine, "--version"}, WineEnvironment({}), 10000, 4096);
   if (answer.spawnError != 0)
     return Message{"wine_not_started",
                    "The Wine program \"%1\" could not be started: %2. Choose the wine program of "
@@ -209,6 +191,12 @@ Status CheckWineAnswers(const WineProgram& program) {
                    "again.",
                    {program.wine}};
   std::string first = answer.out.substr(0, answer.out.find('\n'));
+  if (answer.overflowed)
+    return Message{"wine_flood",
+                   "The program \"%1\" does not work as Wine: asked for its version it printed "
+                   "without end. Choose the wine program of a working Wine installation in the "
+                   "compile options, then build again.",
+                   {program.wine}};
   if (first.empty())
     return Message{"wine_silent",
                    "The program \"%1\" does not work as Wine: asked for its version it gave no "
@@ -288,7 +276,7 @@ std::vector<std::string> WineEnvironment(const fs::path& prefix) {
 }
 
 ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                       int timeoutMs) {
+                       int timeoutMs, std::size_t maxBytes) {
   ChildOutput result;
   std::vector<std::string> args = argv;
   std::vector<std::string> vars = env;
@@ -296,7 +284,7 @@ ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<s
   std::vector<char*> envp = Pointers(vars);
 
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) {
+  if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) {
     result.spawnError = errno;
     return result;
   }
@@ -305,9 +293,15 @@ ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<s
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // A group of its own, so that what it started goes with it when it overstays.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
   result.spawnError =
-      posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+      posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (result.spawnError != 0) {
@@ -315,35 +309,59 @@ ChildOutput RunAndRead(const std::vector<std::string>& argv, const std::vector<s
     return result;
   }
 
+  // Read until the program ends, not until its output closes: a child it left behind may hold
+  // the pipe open for good. Only the first maxBytes are kept.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  char buffer[4096];
+  const auto drain = [&] {
+    char buffer[4096];
+    while (true) {
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n == 0;  // end of output, or nothing more for now
+      const std::size_t room = maxBytes - std::min(maxBytes, result.out.size());
+      result.out.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+      if (static_cast<std::size_t>(n) > room) {
+        result.overflowed = true;
+        return true;
+      }
+    }
+  };
+  int status = 0;
+  bool ended = false;
+  bool outputClosed = false;
   while (true) {
+    if (!outputClosed) outputClosed = drain();
+    if (result.overflowed) break;
+    const pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited == pid || (waited < 0 && errno == ECHILD)) {  // ECHILD: reaped by another
+      ended = true;
+      if (waited != pid) status = -1;
+      if (!outputClosed) drain();  // what it wrote just before it ended
+      break;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         until - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       break;
     }
+    // Woken by output; the end of the program itself is looked for a few times a second.
     pollfd wait{out[0], POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      result.timedOut = ready == 0;
-      break;
-    }
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
+    const int step = static_cast<int>(std::min<long long>(left.count(), outputClosed ? 20 : 50));
+    if (outputClosed)
+      std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    else
+      poll(&wait, 1, step);
   }
   close(out[0]);
-  if (result.timedOut) kill(pid, SIGKILL);  // our own child, nobody else's
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (!ended) {
+    // Our own child and its group, nobody else's.
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
-  if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (ended && status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }
 

@@ -1,3 +1,4 @@
+#include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -75,7 +78,10 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    QCOMPARE(m_form->centralWidget(), m_form->ClientArea);
+    // Inside a scroll area, which shows only where the screen is too small for the window.
+    auto* scroll = qobject_cast<QScrollArea*>(m_form->centralWidget());
+    QVERIFY(scroll != nullptr);
+    QCOMPARE(scroll->widget(), m_form->ClientArea);
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -89,7 +95,9 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const QSize designed(576, 489 + m_form->menuBar()->height());
-    QCOMPARE(m_form->size(), designed.expandedTo(m_form->minimumSizeHint()));
+    QSize needs = m_form->ClientArea->minimumSizeHint();
+    needs.rheight() += m_form->menuBar()->height() + m_form->statusBar()->height();
+    QCOMPARE(m_form->size(), designed.expandedTo(needs));
 
     // Resizable, and the map list takes what the window grows by.
     const QSize list = m_form->List1->size();
@@ -98,9 +106,9 @@ class Form1Test : public QObject {
     QTRY_COMPARE(m_form->List1->size(), list + QSize(200, 150));
     QCOMPARE(m_form->Frame1->width(), frames[0].width());
     QCOMPARE(m_form->Frame7->width(), frames[1].width());
-    // Never smaller than its captions need.
+    // Never smaller than its captions need (the screen has room for them here).
     m_form->resize(100, 100);
-    QTRY_COMPARE(m_form->size(), m_form->minimumSizeHint());
+    QTRY_COMPARE(m_form->size(), needs);
   }
 
   void opensCentred() {
@@ -349,7 +357,8 @@ class Form1Test : public QObject {
                                       {"Check5"},
                                       {"Option2", "Option3", "Option4"},
                                       {"Check4"},
-                                      {"Command8"}};
+                                      {"Command8"},
+                                      {"ShowOutput"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -481,7 +490,8 @@ class Form1Test : public QObject {
       m_form->about->trigger();
       QPointer<frmAbout> box = m_form->AboutBox();
       QVERIFY(box != nullptr);
-      QCOMPARE(box->windowTitle(), QStringLiteral("Info zu Quarzel"));
+      // A title of its own in the language in use (the program's English here).
+      QCOMPARE(box->windowTitle(), QStringLiteral("About Quarzel"));
       QCOMPARE(box->lblVersion->text(), version);
       QCOMPARE(box->lblTitle->text(), QStringLiteral("Quarzel"));
       QVERIFY(!box->Label1->text().isEmpty());
@@ -695,7 +705,7 @@ class Form1Test : public QObject {
 #endif
 
   // Refused before build.bat is written: the message names the field, nothing is written or
-  // started, and the status line stays as it was.
+  // started, and the status line says the refusal instead of an earlier build's outcome.
   void buildRefusesWhatCannotWork_data() {
     QTest::addColumn<QString>("remove");  // below the example's root
     QTest::addColumn<QString>("mentions");
@@ -729,7 +739,7 @@ class Form1Test : public QObject {
     QVERIFY(m_services->startedScripts.empty());
     QVERIFY(!QFile::exists(root.filePath("MAPS/build.bat")));
     QVERIFY(!QFileInfo::exists(root.filePath("MOHAA/main")));  // no maps folder made either
-    QCOMPARE(m_form->StatusText(), QString());
+    QCOMPARE(m_form->StatusText(), m_services->messages.front());
     QVERIFY(!m_form->BuildRunning());
   }
 
@@ -760,6 +770,8 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    // In a console window of its own, judged by the files alone.
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -785,16 +797,47 @@ class Form1Test : public QObject {
         quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, exitCode};
     QTRY_VERIFY(!m_form->BuildRunning());
     QCOMPARE(m_form->StatusText(), status);
-    QCOMPARE(m_form->StatusLine->toolTip(), status);
+    QCOMPARE(m_form->StatusLine->text(), status);  // whole, never cut
     QVERIFY(m_services->processes.front()->dropped);
   }
 
-  // A second build while one runs asks first; No leaves the running one alone.
+  // A message longer than the line: whole, on a second line, inside the window.
+  void statusLineShowsALongMessageWhole() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    const QString map =
+        QStringLiteral("dm_harbour_at_night_with_rain_and_the_second_bridge_over_the_river.map");
+    m_form->List1->clear();
+    m_form->List1->addItem(map);
+    m_form->List1->setCurrentRow(0);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);  // no pane beside the frames
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int before = m_form->statusBar()->height();
+    m_form->Command8_Click();
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QLabel* line = m_form->StatusLine;
+    QCOMPARE(line->text(), m_form->StatusText());
+    QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width(),
+             qPrintable(line->text()));
+    QTRY_VERIFY2(line->height() >= 2 * line->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(line->height())));
+    QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1-long-status.png")));
+    QCOMPARE(m_form->statusBar()->height(), before);  // room for two lines from the start
+    QVERIFY(m_form->rect().contains(m_form->statusBar()->geometry()));
+  }
+
+  // A second build while one runs in its own console asks first; No leaves the running one
+  // alone.
   void secondBuildAsksFirst() {
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Command8_Click();
     QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
 
@@ -824,6 +867,82 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->questions.size(), 2);
   }
 
+  // A build on Quarzel's terminal: its output in the pane with each stage marked, a Pause
+  // answered by Continue, Stop ends it, and the log beside build.bat says it all.
+  void terminalBuildInThePane() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int narrow = m_form->width();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane->isVisible());
+    QVERIFY(m_form->width() > narrow);
+    QVERIFY(pane->StopBuild->isEnabled());
+    QCOMPARE(pane->BuildOutput->accessibleName(), QStringLiteral("Build output"));
+
+    const auto& steps = m_services->terminalScripts.front().steps;
+    QCOMPARE(steps[0].step, quarzel::script::Step::Bsp);
+    QCOMPARE(steps[1].step, quarzel::script::Step::Pause);
+    auto& screen = *m_services->screens.front();
+    screen.Add("");
+    screen.Add("C:\\MAPS>" + steps[0].line);
+    screen.Add("Q3Map v1.0 ... ERROR: a brush with no faces");
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains("a brush with no faces"));
+    QVERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 BSP")));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>Pause");
+    screen.Add("Press any key to continue...");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QVERIFY(pane->ContinueBuild->hasFocus());
+    QVERIFY2(m_form->StatusText().contains("BSP"), qPrintable(m_form->StatusText()));
+    QTest::keyClick(pane->ContinueBuild, Qt::Key_Space);
+    QCOMPARE(screen.keys, std::string("\r"));
+    QVERIFY(!pane->ContinueBuild->isVisible());
+
+    screen.Add("C:\\MAPS>" + steps[2].line);
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 VIS")));
+    QTest::mouseClick(pane->StopBuild, Qt::LeftButton);
+    QVERIFY(screen.stopped);
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY2(m_form->StatusText().contains("VIS"), qPrintable(m_form->StatusText()));
+    QVERIFY(!pane->StopBuild->isEnabled());
+    QVERIFY(pane->BuildOutput->toPlainText().endsWith(m_form->StatusText()));
+
+    QFile log(root.filePath("MAPS/build.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const QString& part : {QStringLiteral("Map: test.map"), QString::fromStdString(steps[0].line),
+                                QStringLiteral("a brush with no faces"),
+                                QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
+      QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // Quitting while a build runs on the terminal asks; No keeps Quarzel open and the build on.
+  void quittingWhileBuildingAsks() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    m_services->askAnswer = false;
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_services->endProgramCalls, 0);
+    QVERIFY(!m_services->screens.front()->stopped);
+    m_services->askAnswer = true;
+    m_form->close();
+    QVERIFY(m_services->screens.front()->stopped);
+    QCOMPARE(m_services->endProgramCalls, 1);
+  }
+
   // The status line sits in the window's status bar, below the frames, across the window.
   void statusLinePlace() {
     m_form->show();
@@ -831,7 +950,7 @@ class Form1Test : public QObject {
     QStatusBar* bar = m_form->statusBar();
     QCOMPARE(m_form->StatusLine->parentWidget(), bar);
     QVERIFY(bar->isVisible());
-    QVERIFY(bar->geometry().top() >= m_form->ClientArea->geometry().bottom());
+    QVERIFY(bar->geometry().top() >= m_form->centralWidget()->geometry().bottom());
     QCOMPARE(bar->width(), m_form->width());
     QVERIFY(bar->height() >= m_form->StatusLine->fontMetrics().height());
   }
@@ -842,6 +961,7 @@ class Form1Test : public QObject {
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(true);
     m_form->Label1->setText(QStringLiteral("C:\\MAPS"));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -950,12 +1070,8 @@ class Form1Test : public QObject {
   void stageCaptionsFollowTheToolsDirectoryAtOnce_data() {
     QTest::addColumn<QString>("tools");
     QTest::addColumn<QString>("bsp");  // the BSP and VIS caption; LIGHT the same with MOHlight
-#ifdef _WIN32
-    const QString none = QStringLiteral("\\q3map.exe");
-#else
-    const QString none = QStringLiteral("/q3map.exe");
-#endif
-    QTest::newRow("empty: the platform's separator") << QString() << none;
+    QTest::newRow("empty: choose it")
+        << QString() << QStringLiteral("q3map.exe \u2014 choose 'MOHAA-Tools' first");
     QTest::newRow("Windows path keeps its form")
         << QStringLiteral("C:\\MOHAA\\Tools") << QStringLiteral("C:\\MOHAA\\Tools\\q3map.exe");
     QTest::newRow("POSIX path keeps its form")
@@ -1056,20 +1172,24 @@ class Form1Test : public QObject {
     const QPoint at = m_form->List1->mapTo(m_form.get(), m_form->List1->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    // Any file is taken: one that is no map is said so, as on the command line.
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
     if (accepted) {
-      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(m_form.get(), &drop);
       const QString folder = QDir(root.filePath(QStringLiteral("Wueste"))).absolutePath();
       QCOMPARE(m_form->Text4->text(), QDir::toNativeSeparators(folder));
       QCOMPARE(m_form->Label1->text(), m_form->Text4->text());
       QVERIFY(m_form->List1->currentItem() != nullptr);
       QCOMPARE(m_form->List1->currentItem()->text(), QFileInfo(file).fileName());
       QVERIFY(m_form->List1->currentItem()->isSelected());
+      QCOMPARE(m_services->messages, QStringList());
     } else {
       QCOMPARE(m_form->Text4->text(), QStringLiteral("/before"));
+      QCOMPARE(m_services->messages.size(), 1);
+      QVERIFY2(m_services->messages.front().contains(QStringLiteral("is not a map source file")),
+               qPrintable(m_services->messages.front()));
     }
-    QCOMPARE(m_services->messages, QStringList());
   }
 
   void openMapThatIsNoMapSaysSoAndChangesNothing() {
@@ -1127,6 +1247,15 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
     QCOMPARE(m_services->messages.size(), 2);
     QVERIFY(m_services->messages[0].contains(root.filePath(QStringLiteral("gone"))));
+    // The game is there, only no copy was made yet: the first build with Copy makes it.
+    QVERIFY2(m_services->messages[1].contains(QStringLiteral("does not exist yet: the first build "
+                                                             "with 'Copy BSP to map directory")),
+             qPrintable(m_services->messages[1]));
+    // No game directory at all: choose it.
+    m_form->Text5->setText(root.filePath(QStringLiteral("nogame")));
+    m_form->opengame->trigger();
+    QVERIFY2(m_services->messages[2].contains(QStringLiteral("Choose the game directory")),
+             qPrintable(m_services->messages[2]));
   }
 
   void render() {

@@ -145,14 +145,13 @@ class ProgramTest : public QObject {
     QVERIFY(seen.shown);
     QCOMPARE(seen.optionsOpen, way == Way::CloseBoxWithOptionsOpen);
     QVERIFY(!visibleDuringStartUp);
-#ifdef _WIN32
-    QCOMPARE(seen.toolCaption, QStringLiteral("\\q3map.exe"));
-#else
-    QCOMPARE(seen.toolCaption, QStringLiteral("/q3map.exe"));
-#endif
+    QVERIFY2(seen.toolCaption.startsWith(QStringLiteral("q3map.exe \u2014 ")),
+             qPrintable(seen.toolCaption));
     QVERIFY2(qAbs(seen.offset.x()) <= seen.margins.width() / 2 + 1 &&
                  qAbs(seen.offset.y()) <= seen.margins.height() / 2 + 1,
-             "not centred");
+             qPrintable(QStringLiteral("not centred: %1,%2 frame %3x%4")
+                            .arg(seen.offset.x()).arg(seen.offset.y())
+                            .arg(seen.margins.width()).arg(seen.margins.height())));
     QCOMPARE(services.endProgramCalls, 1);
     QCOMPARE(dialogCloses.closes, 0);
     QCOMPARE(services.messages, QStringList());

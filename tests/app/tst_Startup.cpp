@@ -1,7 +1,9 @@
 // Start-up and shut-down of the main window: every setting restored, the language listed and
 // applied, the map list filled, every setting written when the window closes.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +13,14 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "Render.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
+#include "WindowChecks.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -67,12 +73,81 @@ const Captions kEnglish{"File", "Refresh map list", "Compile Options", "Choose l
 // The program's own English, where no language file speaks.
 const Captions kDefaults{"File", "Refresh Maps", "Compile Options", "choose language"};
 
-// A stage caption of an empty tools directory: the tool after the platform's separator.
-#ifdef _WIN32
-const QString kNoTools = QStringLiteral("\\");
-#else
-const QString kNoTools = QStringLiteral("/");
-#endif
+// A program folder whose lang/ holds one file of this text.
+void WriteLanguage(const Fixture& program, const QString& name, const QByteArray& text) {
+  QDir().mkpath(program.Path(QStringLiteral("lang")));
+  QFile file(program.Path(QStringLiteral("lang/") + name));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(text), text.size());
+}
+
+// The caption a control or menu shows now, or for an empty name the window title; a null
+// QString when there is no such control.
+QString CaptionOf(QWidget& window, const char* control) {
+  if (*control == '\0') return window.windowTitle();
+  QObject* o = window.findChild<QObject*>(QString::fromLatin1(control));
+  if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
+  if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+  if (auto* w = qobject_cast<QWidget*>(o)) return quarzel::test::CaptionOf(w);
+  return {};
+}
+
+// The caption table as the windows show it: window, control, language section and key.
+struct CaptionControl {
+  const char* form;
+  const char* control;  // "" = the window's title
+  const char* section;
+  const char* key;
+};
+const CaptionControl kCaptionControls[] = {
+    {"Form1", "file", "Form1", "file"},          {"Form1", "langee", "Form1", "lan"},
+    {"Form1", "chlang", "Form1", "chlang"},      {"Form1", "closee", "Form1", "cls"},
+    {"Form1", "Frame1", "Form1", "opt"},         {"Form1", "Command1", "Form1", "chg"},
+    {"Form1", "Command2", "Form1", "chg"},       {"Form1", "Command3", "Form1", "chg"},
+    {"Form1", "Command7", "Form1", "chg"},       {"Form1", "Command5", "Form1", "chg"},
+    {"Form1", "Command4", "Form1", "chg"},       {"Form1", "Frame7", "Form1", "moreopt"},
+    {"Form1", "Check1", "Form1", "pausbsp"},     {"Form1", "Check2", "Form1", "pausvis"},
+    {"Form1", "Check3", "Form1", "pausli"},      {"Form1", "Check4", "Form1", "pauscom"},
+    {"Form1", "Check5", "Form1", "copy"},        {"Form1", "Check6", "Form1", "startm"},
+    {"Form1", "Frame8", "Form1", "type"},        {"Form1", "Option2", "Form1", "spl"},
+    {"Form1", "Option3", "Form1", "f4a"},        {"Form1", "Option4", "Form1", "obj"},
+    {"Form1", "Frame5", "Form1", "source"},      {"Form1", "Label6", "Form1", "MOHAATOOL"},
+    {"Form1", "Label12", "Form1", "MOHASource"}, {"Form1", "Label13", "Form1", "AASHBT"},
+    {"Form1", "Label14", "Form1", "mapsource"},  {"Form1", "Option1(0)", "Form1", "AA"},
+    {"Form1", "Option1(1)", "Form1", "SH"},      {"Form1", "Option1(2)", "Form1", "BT"},
+    {"Form1", "Frame6", "Form1", "mapfrm"},      {"Form1", "Command6", "Form1", "akt"},
+    {"Form1", "Command8", "Form1", "makemap"},   {"Form2", "", "Form2", "caption"},
+    {"Form2", "Label2", "Form2", "lbl2"},        {"Form2", "Label3", "Form2", "lbl2"},
+    {"Form2", "Label4", "Form2", "lbl2"},        {"Form2", "Command4", "Form2", "cmd4"},
+    {"Form2", "Command2", "Form2", "cmd2"},      {"Form3", "", "Form3", "caption"},
+};
+
+// Captions that no language may change (the stage captions follow the tools directory).
+struct FixedCaption {
+  const char* form;
+  const char* control;
+  const char* caption;
+};
+const FixedCaption kFixedCaptions[] = {
+    {"Form1", "", "Quarzel"},        {"Form1", "h", "?"},
+    {"Form1", "about", "About ..."}, {"Form1", "Frame2", "BSP"},
+    {"Form1", "Frame3", "VIS"},      {"Form1", "Frame4", "LIGHT"},
+    {"Form1", "Label1", ""},         {"Form2", "Command1", "OK"},
+    {"Form2", "Frame2", "BSP"},      {"Form2", "Label1", "(verbose)"},
+    {"Form2", "Check3(0)", " -v"},   {"Form3", "Command1", "ok"},
+};
+
+QWidget& WindowOf(Form1& form, std::string_view name) {
+  if (name == "Form2") return form.OptionsDialog();
+  if (name == "Form3") return form.LanguageChooser();
+  return form;
+}
+
+bool WindowMade(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -146,15 +221,88 @@ class StartupTest : public QObject {
     expected.language = 0;
     const Shown shown = ShownBy(form);
     QVERIFY2(shown == expected, qPrintable(shown.Describe()));
-    QCOMPARE(form.Label2->text(), kNoTools + "q3map.exe");
-    QCOMPARE(form.Label3->text(), kNoTools + "q3map.exe");
-    QCOMPARE(form.Label4->text(), kNoTools + "MOHlight.exe");
+    // What to do, not a path that reads like the root's.
+    const QString noTools = QStringLiteral(" — erst 'MOHAA-Tools' wählen");
+    QCOMPARE(form.Label2->text(), "q3map.exe" + noTools);
+    QCOMPARE(form.Label3->text(), "q3map.exe" + noTools);
+    QCOMPARE(form.Label4->text(), "MOHlight.exe" + noTools);
     for (QLineEdit* field : {form.Text1, form.Text2, form.Text3}) QVERIFY(field->text().isEmpty());
     QVERIFY(form.Label1->text().isEmpty());
     QCOMPARE(run.services.messages, QStringList());
     QVERIFY(!form.isVisible());  // showing it is the caller's step
     QVERIFY(form.OptionsDialog().isHidden());
     QVERIFY(form.LanguageChooser().isHidden());
+  }
+
+  // Every caption of the language lands in its control, whether its window is made before the
+  // language is applied or after; keys of other captions change nothing.
+  void everyCaptionOfTheLanguageLandsInItsControl_data() {
+    QTest::addColumn<bool>("dialogsFirst");
+    QTest::newRow("dialogs made after the start") << false;
+    QTest::newRow("dialogs open when the language is applied") << true;
+  }
+
+  void everyCaptionOfTheLanguageLandsInItsControl() {
+    QFETCH(bool, dialogsFirst);
+    const Fixture program;
+    // Each section once (only the first of a name counts), with keys that set nothing.
+    QByteArray text;
+    const char* section = "";
+    for (const CaptionControl& row : kCaptionControls) {
+      if (std::string_view(row.section) != section) {
+        text += "[" + QByteArray(section = row.section) +
+                "]\ncaption=Nope\nh=Nope\nabout=Nope\n"
+                "Frame2=Nope\nLabel1=Nope\nCommand1=Nope\nok=Nope\n";
+      }
+      if (std::string_view(row.key) != "caption")
+        text += QByteArray(row.key) + "=T-" + row.key + "\n";
+    }
+    text.replace("[Form2]\ncaption=Nope", "[Form2]\ncaption=T-caption");
+    text.replace("[Form3]\ncaption=Nope", "[Form3]\ncaption=T-caption");
+    WriteLanguage(program, QStringLiteral("All.lang"), text);
+    Store("lang", "0");
+    FakeServices services;
+    services.programFolder = program.FsPath();
+    Form1 form(services);
+    if (dialogsFirst) {
+      form.OptionsDialog();
+      form.LanguageChooser();
+    }
+    form.Form_Initialize();
+    QCOMPARE(services.messages, QStringList());
+    for (const CaptionControl& row : kCaptionControls)
+      QCOMPARE(CaptionOf(WindowOf(form, row.form), row.control),
+               QStringLiteral("T-") + QLatin1String(row.key));
+    for (const FixedCaption& fixed : kFixedCaptions)
+      QCOMPARE(CaptionOf(WindowOf(form, fixed.form), fixed.control),
+               QString::fromUtf8(fixed.caption));
+  }
+
+  // The dialogs are not made at the start; made when first opened, they show the session and
+  // the language applied at the start, though it ran while they did not exist.
+  void dialogsAreMadeWhenFirstOpened() {
+    const Fixture program;
+    WriteLanguage(program, QStringLiteral("Deutsch.lang"),
+                  "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n");
+    Store("stupid 1", "1");
+    FakeServices services;
+    services.programFolder = program.FsPath();
+    Form1 form(services);
+    form.Form_Initialize();
+    QVERIFY(!WindowMade("Form2"));
+    QVERIFY(!WindowMade("Form3"));
+
+    quarzel::options::Form2& dialog = form.OptionsDialog();
+    QVERIFY(dialog.isHidden());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Compilier Einstellungen (de)"));
+    QCOMPARE(dialog.Label4->text(), QStringLiteral("Eigene:"));
+    QCOMPARE(dialog.Command4->text(), QStringLiteral("Clear"));
+    QCOMPARE(dialog.Check3[1]->checkState(), Qt::Checked);
+    QCOMPARE(&form.OptionsDialog(), &dialog);
+    QCOMPARE(form.LanguageChooser().windowTitle(), QStringLiteral("choose language"));
+    QCOMPARE(form.LanguageChooser().SelectedLanguage(), std::optional<std::string>("Deutsch"));
   }
 
   void toolCaptionsShowTheStartsToolsDirectory_data() {
@@ -279,7 +427,9 @@ class StartupTest : public QObject {
     QCOMPARE(Items(*run.form->List1), (QStringList{"a.map", "b.MAP", "bitmap"}));
     QCOMPARE(run.form->List1->currentRow(), 0);
     QVERIFY(run.form->List1->currentItem()->isSelected());
-    QVERIFY(run.form->Label1->text().isEmpty());  // only a choice with Command4 sets it
+    // As a choice with Command4 shows it.
+    QCOMPARE(run.form->Label1->text(), maps.Path());
+    QCOMPARE(run.form->Label1->toolTip(), maps.Path());
     QCOMPARE(run.services.messages.size(), messages);
   }
 
@@ -357,6 +507,31 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.messages, QStringList());
   }
 
+  // What the window says besides its captions follows a new language at once.
+  void switchingLanguageSaysTheShownTextsAnew() {
+    const Fixture root({"maps/a.map"});
+    Store("stupid19", root.Path("maps"));
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — erst 'MOHAA-Tools' wählen"));
+    ProvideToolsAndGame(form, root);
+    form.Command8_Click();
+    QCOMPARE(form.StatusLine->text(), QStringLiteral("Erstelle a.map… 0 s"));
+    form.Text7->clear();
+
+    quarzel::localisation::Form3& chooser = form.LanguageChooser();
+    form.chlang->trigger();
+    chooser.SetSelectedPosition(
+        chooser.List1->row(chooser.List1->findItems("English", Qt::MatchExactly).value(0)));
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+
+    QCOMPARE(form.StatusLine->text(), QStringLiteral("Building a.map… 0 s"));
+    QCOMPARE(form.StatusText(), form.StatusLine->text());
+    QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — choose 'MOHAA tools' first"));
+    QCOMPARE(form.opengame->text(), QStringLiteral("Open game maps folder"));
+  }
+
   void chooserCloseBoxKeepsTheCaptionsAndShutDownStoresTheSelection() {
     Store("lang", "1");
     {
@@ -387,7 +562,13 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("prompt");
     const QString tools = QStringLiteral("Bitte 'MOHAA-Tools' Verzeichnis wählen");
     const QString game =
-        QStringLiteral("Bitte MOHAA-Hauptverzeichnis wählen e.g. c:\\programme\\ea games\\MOHAA");
+        // An example of this platform's: the game lies in a Wine prefix on Linux.
+#ifdef _WIN32
+        QStringLiteral("Bitte MOHAA-Hauptverzeichnis wählen, z. B. C:\\Program Files\\EA Games\\MOHAA");
+#else
+        QStringLiteral(
+            "Bitte MOHAA-Hauptverzeichnis wählen, z. B. ~/.wine/drive_c/Program Files/EA Games/MOHAA");
+#endif
     const QString maps =
         QStringLiteral("Bitte Kartenverzeichnis wählen, in dem die *.map Dateien liegen");
     QTest::newRow("tools, empty field, chosen") << 7 << true << false << tools;
@@ -435,7 +616,7 @@ class StartupTest : public QObject {
       QCOMPARE(other->text(), changed ? answer : initial);
     }
     const bool newMaps = button == 4 && !cancel;
-    QCOMPARE(form.Label1->text(), newMaps ? answer : QString());
+    QCOMPARE(form.Label1->text(), newMaps ? answer : initial);
     QCOMPARE(Items(*form.List1), newMaps ? (QStringList{"B.map", "c.map"}) : listBefore);
     if (form.List1->count() > 0) QCOMPARE(form.List1->currentRow(), 0);
     // The stage captions follow a new tools directory at once, shortened to 30 as always (the

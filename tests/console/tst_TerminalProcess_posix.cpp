@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,8 +57,16 @@ struct Screen {
 
 // The state letter of /proc/<pid>/stat, or 0 when there is no such process.
 char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read with plain calls: the process may be reaped between the open and the read, and then
+  // the read fails (ESRCH), which a stream would turn into an exception.
+  std::string text;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char buffer[512];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) text.assign(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+  }
   const std::size_t close = text.rfind(')');
   return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
 }
@@ -92,6 +101,8 @@ struct ExitCase {
   const char* name;
   const char* script;
   int code;
+
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessExit : public testing::TestWithParam<ExitCase> {};
@@ -154,6 +165,8 @@ struct StopCase {
   const char* name;
   const char* script;
   bool endsFirst = false;  // the program ends before Stop, what it started does not
+
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessStop : public testing::TestWithParam<StopCase> {};
@@ -236,6 +249,8 @@ struct StartFailure {
   bool missingFolder;
   const char* key;
   const char* said;
+
+  friend void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalProcessStartFailure : public testing::TestWithParam<StartFailure> {};

@@ -17,6 +17,8 @@ struct Case {
   Lines lines;
   int rows = 50;
   int columns = 200;
+
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 // What Wine's console writes on a terminal for "echo hello there" then a Pause prompt.
@@ -92,6 +94,8 @@ struct Answer {
   const char* name;
   std::string query;
   std::string answer;
+
+  friend void PrintTo(const Answer& c, std::ostream* os) { *os << c.name; }
 };
 
 class TerminalAnswers : public testing::TestWithParam<Answer> {};

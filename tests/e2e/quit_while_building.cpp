@@ -2,11 +2,13 @@
 // test.map from the folders given, and the window is closed while the script still runs.
 // Exit code 0 when the window ended the program, 2 when no build was started.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 
 #include "app/Form1.h"
+#include "options/Form2.h"
 #include "app/Services.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   form.Text4->setText(QString::fromLocal8Bit(argv[3]));
   form.List1->addItem(QStringLiteral("test.map"));
   form.List1->setCurrentRow(0);
+  // The console window of its own outlives Quarzel.
+  form.OptionsDialog().CheckConsole->setChecked(true);
   form.show();
   form.Command8_Click();
   if (!form.BuildRunning()) return 2;

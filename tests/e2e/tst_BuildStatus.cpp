@@ -19,6 +19,7 @@
 #include "Recorder.h"
 #include "TempDir.h"
 #include "app/Form1.h"
+#include "options/Form2.h"
 #include "app/Services.h"
 #include "common/Text.h"
 #include "script/Build.h"
@@ -147,6 +148,8 @@ class BuildStatusTest : public QObject {
     form.List1->setCurrentRow(0);
     form.Check5->setChecked(copyAndLaunch);
     form.Check6->setChecked(copyAndLaunch);
+    // In a console window of its own, judged by what it leaves on disk.
+    form.OptionsDialog().CheckConsole->setChecked(true);
 
     form.Command8_Click();
     QCOMPARE(services.messages, QStringList());

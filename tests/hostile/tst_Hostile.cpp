@@ -607,7 +607,8 @@ class HostileTest : public QObject {
     QVERIFY(fs::is_regular_file(fs::symlink_status(script)));
     QCOMPARE(ReadBytes(profile), std::string("export PATH\n"));
     QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
-    QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat"}));
+    QCOMPARE(Entries(where.root.FsPath() / "maps"),
+             (QStringList{"a.map", "build.bat", "build.log"}));
     if (!HasWine()) return;
     QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
     const std::vector<QStringList> runs = where.Runs();

@@ -1,42 +1,40 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QString>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <string_view>
-#include <vector>
+#include <optional>
+#include <string>
 
-#include "localisation/ApplyLanguage.h"
+#include "common/Captions.h"
+#include "common/Message.h"
 #include "localisation/Form3.h"
 #include "settings/Session.h"
 
 namespace quarzel::localisation::test {
 
-// The smallest main window and options dialog that carry the object names and designer
-// captions of the real ones, and a real chooser. None of them is shown.
+// The smallest main window and a real chooser, wired to setlang as the main window wires them,
+// with the captions the windows show. None of them is shown.
 struct StandInForms {
   StandInForms();
   ~StandInForms();
 
   settings::Session session;  // what the chooser shows
   std::unique_ptr<QMainWindow> form1;
-  std::unique_ptr<QWidget> form2;
   std::unique_ptr<Form3> form3;
+  // What the windows show: marked "designer <n>" for the nth caption of the table until a
+  // language is applied.
+  Captions shown;
 
-  LanguageForms forms() const { return {form1.get(), form2.get(), form3.get()}; }
+  // setlang as the main window runs it: the captions it gives become those shown.
+  void setlang(const std::optional<std::string>& language,
+               const std::filesystem::path& programFolder,
+               const std::function<void(const Message&)>& showMessage);
 };
 
-// The caption a control shows now (menu title, action or button text, frame title, label text,
-// or for an empty name the window title); a null QString when there is no such control.
-QString CaptionOf(const LanguageForms& forms, std::string_view form, std::string_view control);
-
-// Captions that no language may change.
-struct FixedCaption {
-  const char* form;
-  const char* control;
-  const char* caption;
-};
-extern const std::vector<FixedCaption> kFixedCaptions;
+// A caption as the windows show it: the captions' place of that row of the table.
+std::string CaptionAt(const Captions& captions, std::size_t row);
 
 }  // namespace quarzel::localisation::test

@@ -1,11 +1,8 @@
 #include "localisation/ApplyLanguage.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
-#include <QPushButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -18,8 +15,7 @@
 #include "localisation/LanguageFile.h"
 
 using namespace quarzel::localisation;
-using quarzel::localisation::test::CaptionOf;
-using quarzel::localisation::test::kFixedCaptions;
+using quarzel::localisation::test::CaptionAt;
 using quarzel::localisation::test::StandInForms;
 using quarzel::test::TempDir;
 
@@ -63,7 +59,6 @@ class TestApplyLanguage : public QObject {
  private slots:
   void appliesTheTable_data();
   void appliesTheTable();
-  void optionsDialogIsTranslatedBeforeItIsFirstShown();
   void failureTakesTheError2Path_data();
   void failureTakesTheError2Path();
 };
@@ -126,53 +121,31 @@ void TestApplyLanguage::appliesTheTable() {
     program.Write("lang/" + fileName.toStdString(), content.toStdString());
   }
   StandInForms standIns;
-  const LanguageForms forms = standIns.forms();
   int messages = 0;
   const auto language_ =
       selected ? std::optional<std::string>(language.toStdString()) : std::nullopt;
-  setlang(forms, language_, program.path(), [&](const quarzel::Message&) { ++messages; });
+  standIns.setlang(language_, program.path(), [&](const quarzel::Message&) { ++messages; });
 
   QCOMPARE(messages, 0);
   QVERIFY(!AnyWindowVisible());
-  QVERIFY(forms.form1->isEnabled());
-  for (const CaptionRow& row : kCaptionTable) {
+  QVERIFY(standIns.form1->isEnabled());
+  for (std::size_t i = 0; i < kCaptionTable.size(); ++i) {
+    const CaptionRow& row = kCaptionTable[i];
     const QString want = expected.value(Key(row), ToQ(row.defaultText));
-    if (CaptionOf(forms, row.form, row.control) != want) {
-      QFAIL(qPrintable(QStringLiteral("%1.%2 shows \"%3\", expected \"%4\"")
-                           .arg(ToQ(row.form), ToQ(row.control),
-                                CaptionOf(forms, row.form, row.control), want)));
+    const QString shown = QString::fromStdString(CaptionAt(standIns.shown, i));
+    if (shown != want) {
+      QFAIL(qPrintable(QStringLiteral("caption %1 (%2) shows \"%3\", expected \"%4\"")
+                           .arg(i + 1)
+                           .arg(Key(row), shown, want)));
     }
   }
-  for (const auto& fixed : kFixedCaptions) {
-    QCOMPARE(CaptionOf(forms, fixed.form, fixed.control), QString::fromUtf8(fixed.caption));
-  }
-}
-
-void TestApplyLanguage::optionsDialogIsTranslatedBeforeItIsFirstShown() {
-  TempDir program;
-  program.Write("lang/Deutsch.lang",
-                "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n");
-  StandInForms standIns;
-  QVERIFY(!standIns.form2->testAttribute(Qt::WA_WState_Created));
-  const quarzel::Result<int> result = ApplyCaptions(standIns.forms(), "Deutsch", program.path());
-  QVERIFY2(result.ok(), quarzel::TextOf(result).c_str());
-  QCOMPARE(result.value(), 40);
-  QVERIFY(!AnyWindowVisible());
-
-  standIns.form2->show();
-  QVERIFY(QTest::qWaitForWindowExposed(standIns.form2.get()));
-  QCOMPARE(standIns.form2->windowTitle(), QStringLiteral("Compilier Einstellungen (de)"));
-  QCOMPARE(standIns.form2->findChild<QLabel*>("Label4")->text(), QStringLiteral("Eigene:"));
-  QCOMPARE(standIns.form2->findChild<QPushButton*>("Command4")->text(), QStringLiteral("Clear"));
+  QCOMPARE(standIns.form3->windowTitle(), QString::fromStdString(standIns.shown.form3.title));
 }
 
 void TestApplyLanguage::failureTakesTheError2Path_data() {
   QTest::addColumn<QString>("breakage");
   QTest::addColumn<int>("failingStep");  // 1-based row of the table where applying stops
 
-  QTest::newRow("control missing") << "delete Form1.Command7" << 9;
-  QTest::newRow("control of a kind without caption") << "Form1.Label6 is a text field" << 24;
-  QTest::newRow("window missing") << "no Form2" << 34;
   // Read 40 times over, a stray file of many megabytes froze the start for many seconds.
   QTest::newRow("file too large") << "file too large" << 1;
 }
@@ -184,36 +157,28 @@ void TestApplyLanguage::failureTakesTheError2Path() {
   TempDir program;
   program.Write("lang/All.lang", EveryKeyFile());
   StandInForms standIns;
-  LanguageForms forms = standIns.forms();
-  if (breakage == "delete Form1.Command7") {
-    delete forms.form1->findChild<QPushButton*>("Command7");
-  } else if (breakage == "Form1.Label6 is a text field") {
-    delete forms.form1->findChild<QLabel*>("Label6");
-    (new QLineEdit(standIns.form1->centralWidget()))->setObjectName("Label6");
-  } else if (breakage == "file too large") {
+  if (breakage == "file too large")
     program.Write("lang/All.lang", EveryKeyFile() + std::string(kMaxLanguageFileSize, ';'));
-  } else {
-    forms.form2 = nullptr;
-  }
   std::vector<QString> before;
-  for (const CaptionRow& row : kCaptionTable)
-    before.push_back(CaptionOf(forms, row.form, row.control));
+  for (std::size_t i = 0; i < kCaptionTable.size(); ++i)
+    before.push_back(QString::fromStdString(CaptionAt(standIns.shown, i)));
 
   QStringList messages;
-  setlang(forms, std::string("All"), program.path(),
-          [&](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
+  standIns.setlang(std::string("All"), program.path(), [&](const quarzel::Message& m) {
+    messages << QString::fromStdString(m.Text());
+  });
 
   QCOMPARE(messages, QStringList{QString::fromUtf8(kSetlangErrorMessage)});
   QCOMPARE(messages.front(),
            QStringLiteral(
                "error code: 2 You have an error in the function 'setlang' Please select Language"));
-  QVERIFY(!forms.form1->isEnabled());
-  QVERIFY(forms.form1->isVisible());
-  QVERIFY(forms.form3->isVisible());
+  QVERIFY(!standIns.form1->isEnabled());
+  QVERIFY(standIns.form1->isVisible());
+  QVERIFY(standIns.form3->isVisible());
   // Rows before the failure carry the file's text; the failing row and the rest keep theirs.
   for (int i = 0; i < static_cast<int>(kCaptionTable.size()); ++i) {
     const CaptionRow& row = kCaptionTable[static_cast<std::size_t>(i)];
-    const QString now = CaptionOf(forms, row.form, row.control);
+    const QString now = QString::fromStdString(CaptionAt(standIns.shown, std::size_t(i)));
     if (i + 1 < failingStep) {
       QCOMPARE(now, "T-" + ToQ(row.key));
     } else {

@@ -11,15 +11,26 @@
 namespace quarzel::localisation {
 namespace {
 
-TEST(CaptionTable, EachControlIsSetOnceFromItsOwnSection) {
-  std::set<std::pair<std::string_view, std::string_view>> controls;
-  for (const CaptionRow& row : kCaptionTable) {
-    EXPECT_EQ(row.form, row.section) << row.control;
-    EXPECT_TRUE(controls.emplace(row.form, row.control).second)
-        << row.form << "." << row.control << " is set twice";
+// Each row writes a place of its own, in the captions of the window its section names.
+TEST(CaptionTable, EachCaptionIsSetOnceFromItsOwnSection) {
+  Captions all;
+  for (std::size_t i = 0; i < kCaptionTable.size(); ++i) {
+    const CaptionRow& row = kCaptionTable[i];
+    Captions one;
+    row.place(one) = "set";
+    const bool inForm1 = !(one.form1 == Form1Captions{});
+    const bool inForm2 = !(one.form2 == Form2Captions{});
+    const bool inForm3 = !(one.form3 == Form3Captions{});
+    EXPECT_EQ(inForm1, row.section == "Form1") << row.key;
+    EXPECT_EQ(inForm2, row.section == "Form2") << row.key;
+    EXPECT_EQ(inForm3, row.section == "Form3") << row.key;
+    row.place(all) = std::to_string(i);
     // The main window's title is not the language's.
-    EXPECT_FALSE(row.form == "Form1" && (row.key == "caption" || row.control.empty()));
+    EXPECT_FALSE(row.section == "Form1" && row.key == "caption");
   }
+  for (std::size_t i = 0; i < kCaptionTable.size(); ++i)
+    EXPECT_EQ(kCaptionTable[i].place(all), std::to_string(i))
+        << kCaptionTable[i].key << " shares its place with a later row";
 }
 
 // Every key of the table in both shipped files.

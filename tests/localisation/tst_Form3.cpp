@@ -14,10 +14,10 @@
 #include "TempDir.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/LanguageDiscovery.h"
+#include "localisation/LanguageFile.h"
 #include "widgets/DesignerLayout.h"
 
 using namespace quarzel::localisation;
-using quarzel::localisation::test::CaptionOf;
 using quarzel::localisation::test::StandInForms;
 using quarzel::test::TempDir;
 
@@ -38,8 +38,9 @@ struct Wired {
     Form3& chooser = *standIns.form3;
     QObject::connect(&chooser, &Form3::applyLanguage, [this, programFolder] {
       calls << "setlang";
-      setlang(standIns.forms(), standIns.form3->SelectedLanguage(), programFolder,
-              [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
+      standIns.setlang(
+          standIns.form3->SelectedLanguage(), programFolder,
+          [this](const quarzel::Message& m) { messages << QString::fromStdString(m.Text()); });
     });
     QObject::connect(&chooser, &Form3::enableMainWindow, [this] {
       calls << "enable";
@@ -51,7 +52,7 @@ struct Wired {
     standIns.form1->setEnabled(false);
     standIns.form3->show();
   }
-  QString FileMenu() const { return CaptionOf(standIns.forms(), "Form1", "file"); }
+  QString FileMenu() const { return QString::fromStdString(standIns.shown.form1.fileMenu); }
 
   StandInForms standIns;
   QStringList calls;
@@ -145,7 +146,7 @@ void TestForm3::okAppliesThenEnablesThenHides() {
   QTest::mouseClick(w.standIns.form3->Command1, Qt::LeftButton);
   QCOMPARE(w.calls, (QStringList{"setlang", "enable"}));
   QCOMPARE(w.FileMenu(), QStringLiteral("Datei"));
-  QCOMPARE(CaptionOf(w.standIns.forms(), "Form3", ""), QString::fromUtf8("Sprache w\u00e4hlen"));
+  QCOMPARE(w.standIns.form3->windowTitle(), QString::fromUtf8("Sprache w\u00e4hlen"));
   QVERIFY(w.standIns.form1->isEnabled());
   QVERIFY(w.standIns.form3->isHidden());
   QVERIFY(w.messages.isEmpty());
@@ -170,7 +171,7 @@ void TestForm3::closeBoxOnlyHides() {
   WriteShippedLanguages(program);
   Wired w(program.path());
   Langy(w.standIns, program.path(), "1");
-  setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
+  w.standIns.setlang(w.standIns.form3->SelectedLanguage(), program.path(), {});
   QCOMPARE(w.FileMenu(), QStringLiteral("File"));
 
   w.OpenChooser();
@@ -193,7 +194,7 @@ void TestForm3::okWithNothingSelectedGivesTheDefaults() {
   WriteShippedLanguages(program);
   Wired w(program.path());
   Langy(w.standIns, program.path(), "0");
-  setlang(w.standIns.forms(), w.standIns.form3->SelectedLanguage(), program.path(), {});
+  w.standIns.setlang(w.standIns.form3->SelectedLanguage(), program.path(), {});
   QCOMPARE(w.FileMenu(), QStringLiteral("Datei"));
 
   w.OpenChooser();
@@ -210,7 +211,8 @@ void TestForm3::okStillEnablesAndHidesWhenApplyingFails() {
   WriteShippedLanguages(program);
   Wired w(program.path());
   Langy(w.standIns, program.path(), "0");
-  delete w.standIns.form1->findChild<QPushButton*>("Command8");
+  // Too large to be a language file: applying it fails.
+  program.Write("lang/Deutsch.lang", std::string(kMaxLanguageFileSize + 1, ';'));
 
   w.OpenChooser();
   QTest::mouseClick(w.standIns.form3->Command1, Qt::LeftButton);

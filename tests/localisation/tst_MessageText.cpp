@@ -121,7 +121,7 @@ TEST(ShippedMessages, BothLanguagesSayEveryMessageWithItsPlaceholders) {
 TEST(ShippedMessages, NameOnlyControlsOfTheMainWindow) {
   std::set<std::string> keys;
   for (const CaptionRow& row : kCaptionTable)
-    if (row.form == "Form1") keys.insert("%{" + std::string(row.key));
+    if (row.section == "Form1") keys.insert("%{" + std::string(row.key));
   for (const char* file : {"English.lang", "Deutsch.lang"})
     for (const auto& [key, references] : MessagesOf(file))
       for (const std::string& reference : references)

@@ -36,7 +36,16 @@ TEST(Duration, SaysSecondsMinutesAndHours) {
 }
 
 // What was on disk before the build, and what the script left.
-enum class Bsp { None, Old, OldUntouched, Fresh, FreshUpperCase, FreshJustBeforeStart };
+enum class Bsp {
+  None,
+  Old,
+  OldUntouched,
+  Fresh,
+  FreshUpperCase,
+  FreshJustBeforeStart,
+  RewrittenSameTime,  // an earlier one just before the start, rewritten within the same step
+  NewButDatedBefore,  // none before; the one there now is dated an hour before the start
+};
 enum class Copy { None, Fresh, OldUntouched, OtherSize };
 
 struct OutcomeRow {
@@ -72,6 +81,10 @@ TEST_P(Outcomes, AreJudgedFromTheFiles) {
     root.Write("maps/test.bsp", "earlier");
     fs::last_write_time(bsp, now - 1h);
   }
+  if (row.bsp == Bsp::RewrittenSameTime) {
+    root.Write("maps/test.bsp", "earlier");
+    fs::last_write_time(bsp, now - 1s);
+  }
   if (row.copied == Copy::OldUntouched) {
     root.Write("game/main/maps/dm/test.bsp", "compiled");
     fs::last_write_time(copy, now - 1h);
@@ -95,9 +108,12 @@ TEST_P(Outcomes, AreJudgedFromTheFiles) {
   } else if (row.bsp == Bsp::FreshUpperCase) {
     root.Write("maps/TEST.BSP", "compiled");
     fs::last_write_time(root / "maps" / "TEST.BSP", written);
-  } else if (row.bsp == Bsp::FreshJustBeforeStart) {
+  } else if (row.bsp == Bsp::FreshJustBeforeStart || row.bsp == Bsp::RewrittenSameTime) {
     root.Write("maps/test.bsp", "compiled");
     fs::last_write_time(bsp, now - 1s);  // a file system of 2-second steps
+  } else if (row.bsp == Bsp::NewButDatedBefore) {
+    root.Write("maps/test.bsp", "compiled");
+    fs::last_write_time(bsp, now - 1h);
   }
   if (row.copied == Copy::Fresh || row.copied == Copy::OtherSize) {
     root.Write("game/main/maps/dm/test.bsp", row.copied == Copy::Fresh ? "compiled" : "compiled?");
@@ -136,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeRow{"CoarseFileTimes", false, false, Bsp::FreshJustBeforeStart, Copy::None, kClean,
                    BuildOutcome::Kind::Built, "statusBuilt",
                    "test.map built in 0 s: test.bsp written"},
+        // Its time did not move (the same 2-second step), its size did: written anew.
+        OutcomeRow{"SizeChangedTimeDidNot", false, false, Bsp::RewrittenSameTime, Copy::None,
+                   kClean, BuildOutcome::Kind::Built, "statusBuilt",
+                   "test.map built in 0 s: test.bsp written"},
+        // Not there before, but dated before the start (put there, not compiled): not this
+        // build's.
+        OutcomeRow{"DatedBeforeTheStart", false, false, Bsp::NewButDatedBefore, Copy::None, kClean,
+                   BuildOutcome::Kind::NoBsp, "statusNoBsp",
+                   "BSP wrote no test.bsp: the compile failed " DASH
+                   " tick 'pause after BSP' to read its output"},
         // The exit code is the last line's, here the game's: the files say the build was good.
         OutcomeRow{"GameEndedWithACode", false, true, Bsp::Fresh, Copy::None,
                    ScriptEnd{ScriptEnd::Kind::Exited, 1}, BuildOutcome::Kind::Built,

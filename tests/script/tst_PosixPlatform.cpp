@@ -180,7 +180,50 @@ TEST(ScriptCodePage, FollowsTheLocaleAsWinesCmdDoes) {
     EXPECT_EQ(wine::OemCodePageForLocale(locale), codePage) << locale;
 }
 
+// Wine takes the locale setlocale(LC_ALL, "") gives LC_CTYPE; when any named locale is not
+// installed that call fails and LC_CTYPE stays "C", for which Wine reads LC_ALL alone. Checked
+// against Wine 8's cmd: with only C installed, LANG=de_DE.UTF-8 reads the script in 437.
+TEST(ScriptCodePage, TheLocaleWineFindsWhereNamedLocalesAreMissing) {
+  ScopedEnv locales("LOCPATH", nullptr);
+  struct Row {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    unsigned codePage;
+  };
+  // "de_QQ" and "ru_QQ": named after languages of the table, and installed nowhere.
+  const Row rows[] = {
+      {nullptr, nullptr, "de_QQ.UTF-8", 437},
+      {nullptr, "ru_QQ.UTF-8", "C.UTF-8", 437},
+      {"de_QQ.UTF-8", nullptr, nullptr, 850},  // LC_ALL is read even so
+      {"ru_QQ.UTF-8", nullptr, "de_QQ.UTF-8", 866},
+      {"C", nullptr, "de_QQ.UTF-8", 437},
+      {nullptr, nullptr, nullptr, 437},
+      {nullptr, "C.UTF-8", nullptr, 437},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("LC_ALL=") + (row.lcAll ? row.lcAll : "-") + " LC_CTYPE=" +
+                 (row.lcCtype ? row.lcCtype : "-") + " LANG=" + (row.lang ? row.lang : "-"));
+    ScopedEnv all("LC_ALL", row.lcAll);
+    ScopedEnv ctype("LC_CTYPE", row.lcCtype);
+    ScopedEnv lang("LANG", row.lang);
+    EXPECT_EQ(ScriptCodePage(), row.codePage);
+  }
+}
+
+// With the locales installed (made here with localedef into LOCPATH): LC_ALL before LC_CTYPE
+// before LANG.
 TEST(ScriptCodePage, LcAllBeforeLcCtypeBeforeLang) {
+  TempDir dir;
+  for (const char* name : {"de_DE", "ru_RU"}) {
+    const std::string command = std::string("localedef -i ") + name + " -f UTF-8 '" +
+                                (dir / (std::string(name) + ".UTF-8")).string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+      GTEST_SKIP() << "localedef could not make " << name
+                   << ".UTF-8 (Debian: install the package locales)";
+  }
+  ScopedEnv locales("LOCPATH", dir.path().c_str());
   ScopedEnv all("LC_ALL", nullptr);
   ScopedEnv ctype("LC_CTYPE", nullptr);
   ScopedEnv lang("LANG", "de_DE.UTF-8");

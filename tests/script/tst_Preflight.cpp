@@ -243,6 +243,30 @@ TEST(FindWithoutCase, TakesTheExactNameFirstThenAnyCase) {
   EXPECT_EQ(FindWithoutCase(root / "missing", "main"), std::nullopt);
 }
 
+#ifndef _WIN32
+// Wine takes the exact name first: a folder Q3map.exe hides a file q3map.exe beside it, as it
+// does the game's MOHAA.exe, and the tools would run the folder.
+TEST(Refusals, AFolderOfTheExactNameHidesTheProgramBesideIt) {
+  TempDir root;
+  root.Folder("tools/Q3map.exe");
+  root.File("tools/q3map.exe");
+  root.File("tools/MOHlight.exe");
+  root.Folder("game/MOHAA.exe");
+  root.File("game/mohaa.exe");
+  root.File("maps/test.map");
+  BuildInputs in = InputsBelow(root);
+  Status status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightToolMissing");
+  EXPECT_EQ(status.error().args.at(0), "Q3map.exe");
+  std::filesystem::remove(root / "tools/Q3map.exe");
+  in.launchGame = quarzel::CheckValue::Ticked;
+  status = CheckBeforeScript(in);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().key, "preflightGameExeMissing");
+}
+#endif
+
 struct FolderRow {
   const char* name;
   std::optional<Expansion> expansion;

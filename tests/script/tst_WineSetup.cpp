@@ -182,6 +182,19 @@ TEST_F(WineSetup, ThirtyTwoBitProgramsNeedWinesThirtyTwoBitPart) {
   }
 }
 
+// A Wine whose layout is not known (a wrapper naming no loader) may well run 32-bit programs:
+// nothing is refused on a guess.
+TEST_F(WineSetup, AWineOfUnknownLayoutIsNotRefusedFor32BitTools) {
+  SetTools(test::Pe32());
+  const fs::path wrapper = test::WriteRecordingWine(m_tmp / "wrapper/wine", m_record);
+  BuildInputs in = Inputs();
+  in.wineProgram = wrapper.string();
+  in.launchGame = quarzel::CheckValue::Ticked;
+  test::WriteBytes(m_game / "MOHAA.exe", test::Pe32());
+  const Result<ScriptRunner> runner = PrepareRunner(in);
+  EXPECT_TRUE(runner.ok()) << runner.error().Text();
+}
+
 TEST_F(WineSetup, AChosenPrefixMustBeOneOrNew) {
   SetTools(test::Pe64());
   m_tmp.File("not-a-prefix/notes.txt");
@@ -197,13 +210,18 @@ TEST_F(WineSetup, AChosenPrefixMustBeOneOrNew) {
       {"a file", "a-file", "wineprefix_not_prefix"},
       {"an empty folder", "empty", "wineprefix_setup"},
       {"a folder to come", "new/pfx", "wineprefix_setup"},
+      // Not a prefix Wine would set up where the user thinks: refused. "=" marks a path given
+      // as it stands.
+      {"a relative path", "=games/aa", "wineprefix_relative"},
+      {"a path from the home folder", "=~/pfx", "wineprefix_relative"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     BuildInputs in = Inputs();
-    in.winePrefix = PathToUtf8(m_tmp / row.prefix);
+    in.winePrefix =
+        row.prefix[0] == '=' ? std::string(row.prefix + 1) : PathToUtf8(m_tmp / row.prefix);
     const Result<ScriptRunner> runner = PrepareRunner(in);
-    if (std::string(row.key) == "wineprefix_not_prefix") {
+    if (std::string(row.key) != "wineprefix_setup") {
       ASSERT_FALSE(runner.ok());
       EXPECT_EQ(runner.error().key, row.key);
       continue;

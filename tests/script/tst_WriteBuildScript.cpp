@@ -308,9 +308,52 @@ TEST(WriteBuildScript, ScriptThatCannotBeWrittenIsAFailureNamingThePath) {
     EXPECT_NE(TextOf(result).find(PathToUtf8(dir / "build.bat")), std::string::npos)
         << TextOf(result);
     EXPECT_NE(TextOf(result).find("could not be written: "), std::string::npos) << TextOf(result);
+    // build.bat is named, never the scratch file it was written into, and none is left.
+    EXPECT_EQ(TextOf(result).find(".new-"), std::string::npos) << TextOf(result);
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+      left.push_back(PathToUtf8(entry.path().filename()));
+    EXPECT_EQ(left, (dir == maps / "taken" ? std::vector<std::string>{"build.bat"}
+                                           : std::vector<std::string>{}));
   }
   EXPECT_FALSE(std::filesystem::exists(maps / "missing"));
 }
+
+#ifndef _WIN32
+// The script keeps the mode the user gave the old one; a new one gets 0666 less the umask, as
+// any file a program makes (not the scratch file's 0600).
+TEST(WriteBuildScript, KeepsTheOldScriptsModeOrTakesTheUmask) {
+  struct Row {
+    const char* name;
+    int oldMode;  // -1: no script before
+    mode_t mask;
+    int expected;
+  };
+  const Row rows[] = {
+      {"new, umask 022", -1, 022, 0644},           {"new, umask 002", -1, 002, 0664},
+      {"new, umask 077", -1, 077, 0600},           {"old one executable", 0755, 022, 0755},
+      {"old one group-writable", 0664, 077, 0664},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir maps;
+    if (row.oldMode >= 0) {
+      WriteBytes(maps / "build.bat", "old\r\n");
+      ::chmod((maps / "build.bat").c_str(), mode_t(row.oldMode));
+    }
+    const mode_t saved = ::umask(row.mask);
+    FakeShortPaths fake = ExampleDirs(maps);
+    const Result<std::filesystem::path> result =
+        WriteBuildScript(ExampleInputs(maps), fake.Platform());
+    ::umask(saved);
+    ASSERT_TRUE(result.ok()) << TextOf(result);
+    struct stat info {};
+    ASSERT_EQ(::stat((maps / "build.bat").c_str(), &info), 0);
+    EXPECT_EQ(int(info.st_mode & 07777), row.expected);
+  }
+}
+#endif
 
 TEST(ScriptLineWriters, OneLineEachWithCrLf) {
   TempDir dir;

@@ -109,12 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                 OptionFlag, "1"},
         RowCase{32, [](Session& s) { s.language = "7"; }, "7", "lang", LanguageIndex, "0"},
         RowCase{33, [](Session& s) { s.wineProgram = "x"; }, "x", "wine", Text, ""},
-        RowCase{34, [](Session& s) { s.winePrefix = "x"; }, "x", "wineprefix", Text, ""}));
+        RowCase{34, [](Session& s) { s.winePrefix = "x"; }, "x", "wineprefix", Text, ""},
+        RowCase{35, [](Session& s) { s.ownConsole = CheckValue::Ticked; }, "1", "console", CheckState,
+                "0"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 35u);
+  ASSERT_EQ(BuildSettings().size(), 36u);
   std::set<std::string> names;
-  for (int i = 0; i < 35; ++i) {
+  for (int i = 0; i < 36; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <QStringList>
 
 #include <filesystem>
@@ -9,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/BuildTerminal.h"
 #include "app/Services.h"
 
 namespace quarzel::testing {
@@ -32,6 +37,54 @@ class FakeServices final : public Services {
     std::shared_ptr<FakeProcess> m_process;
   };
 
+  // A build on the terminal: the test writes its output lines and sets its end.
+  struct FakeScreen {
+    std::vector<std::string> lines;
+    std::size_t firstChanged = 0;
+    bool changed = false;
+    std::string keys;      // what the build was sent
+    bool stopped = false;  // Stop was asked
+    // Sets the lines from `first` on.
+    void Show(std::vector<std::string> shown, std::size_t first) {
+      lines = std::move(shown);
+      firstChanged = changed ? std::min(firstChanged, first) : first;
+      changed = true;
+    }
+    void Add(const std::string& line) {
+      std::vector<std::string> shown = lines;
+      shown.push_back(line);
+      Show(std::move(shown), lines.size());
+    }
+  };
+  class Terminal final : public BuildTerminal {
+   public:
+    Terminal(std::shared_ptr<FakeProcess> process, std::shared_ptr<FakeScreen> screen)
+        : m_process(std::move(process)), m_screen(std::move(screen)) {}
+    ~Terminal() override { m_process->dropped = true; }
+    std::optional<std::size_t> Pump() override {
+      if (!m_screen->changed) return std::nullopt;
+      m_screen->changed = false;
+      m_lines = m_screen->lines;
+      return m_screen->firstChanged;
+    }
+    const std::vector<std::string>& Lines() const override { return m_lines; }
+    std::size_t Columns() const override { return 200; }
+    bool Write(std::string_view keys) override {
+      m_screen->keys += keys;
+      return true;
+    }
+    std::optional<script::ScriptEnd> Poll() override { return m_process->end; }
+    void Stop() override {
+      m_screen->stopped = true;
+      if (!m_process->end) m_process->end = script::ScriptEnd{script::ScriptEnd::Kind::Exited, 1};
+    }
+
+   private:
+    std::shared_ptr<FakeProcess> m_process;
+    std::shared_ptr<FakeScreen> m_screen;
+    std::vector<std::string> m_lines;
+  };
+
   QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
                           const paths::FolderChooserTexts& texts) override {
     browseTexts.push_back(texts);
@@ -53,6 +106,19 @@ class FakeServices final : public Services {
     auto process = std::make_shared<FakeProcess>();
     processes.push_back(process);
     return std::unique_ptr<script::ScriptProcess>(std::make_unique<Watched>(process));
+  }
+  Result<std::unique_ptr<BuildTerminal>> StartOnTerminal(
+      const script::WrittenScript& script, const script::ScriptRunner& runner) override {
+    startedScripts.push_back(script.path);
+    startRunners.push_back(runner);
+    terminalScripts.push_back(script);
+    if (!startError.empty()) return Message{"test", startError, {}};
+    if (onStart) onStart(script.path);
+    auto process = std::make_shared<FakeProcess>();
+    processes.push_back(process);
+    auto screen = std::make_shared<FakeScreen>();
+    screens.push_back(screen);
+    return std::unique_ptr<BuildTerminal>(std::make_unique<Terminal>(process, screen));
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   bool Ask(QWidget*, const QString& question) override {
@@ -96,6 +162,9 @@ class FakeServices final : public Services {
   QStringList messages;
   QStringList questions;
   std::vector<std::shared_ptr<FakeProcess>> processes;
+  // Of the builds started on the terminal, in their order.
+  std::vector<std::shared_ptr<FakeScreen>> screens;
+  std::vector<script::WrittenScript> terminalScripts;
   int endProgramCalls = 0;
 };
 

@@ -2,15 +2,23 @@
 // written, told apart by whether it runs 32-bit programs.
 #include "FakeWine.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "wine/WineProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quarzel::wine {
@@ -115,6 +123,11 @@ TEST(CheckWineAnswers, ARealWineAnswersItsVersion) {
       {"another program", "echo 'GNU bash, version 5.2'\n", "wine_not_wine"},
       {"Wine's name but failing", "echo 'wine-9.0'; exit 1\n", "wine_not_wine"},
       {"silent", "exit 3\n", "wine_silent"},
+      // Only an answer that starts "wine-" counts.
+      {"names Wine further on", "echo 'launcher for wine-9.0'\n", "wine_not_wine"},
+      {"Wine in capitals", "echo 'Wine-9.0'\n", "wine_not_wine"},
+      {"prints without end", "exec yes wine-9.0\n", "wine_flood"},
+      {"answers, its child keeps the output open", "echo wine-9.0\nsleep 30 &\n", ""},
       {"broken program", "", "wine_not_started"},
   };
   int n = 0;
@@ -248,6 +261,81 @@ TEST(WineEnvironment, ThePrefixReplacesTheEnvironmentsAndWineStaysQuiet) {
   const std::vector<std::string> user = WineEnvironment({});
   EXPECT_EQ(std::count(user.begin(), user.end(), "WINEDEBUG=+relay"), 1);
   EXPECT_EQ(std::count(user.begin(), user.end(), "WINEDEBUG=-all"), 0);
+}
+
+// Every outside program is asked with a limit on time and size, read until it ends (not until
+// its output closes), and killed with what it started when it overstays. Each case waits on a
+// thread of its own: one that never returns (waitpid on a child nobody killed) fails the row
+// instead of hanging the test.
+struct BoundedCase {
+  const char* name;
+  std::string body;  // of the program; "$PIDS" is a file it writes its process ids to
+  int timeoutMs;
+  std::size_t maxBytes;
+  bool timedOut;
+  bool overflowed;
+  int exitCode;
+  std::string startOfOutput;
+};
+
+bool Running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
+}
+
+TEST(RunAndRead, BoundsTimeAndSizeAndKillsWhatOverstays) {
+  const BoundedCase cases[] = {
+      {"answers and ends", "echo wine-8.0\n", 20000, 4096, false, false, 0, "wine-8.0\n"},
+      // Reading to the end of output would wait for the child it left (the old 10 s freeze).
+      {"answers and leaves a child holding its output",
+       "echo wine-8.0\nsleep 600 &\necho $! >> \"$PIDS\"\nexit 0\n", 60000, 4096, false, false, 0,
+       "wine-8.0\n"},
+      {"prints without end", "echo $$ >> \"$PIDS\"\nexec yes wine-8.0\n", 60000, 4096, false, true,
+       -1, "wine-8.0\nwine-8.0\n"},
+      // A winepath that hangs, and what it started: both killed at the limit.
+      {"hangs", "sleep 600 &\necho $! >> \"$PIDS\"\necho $$ >> \"$PIDS\"\nexec sleep 600\n", 300,
+       4096, true, false, -1, ""},
+      {"hangs after its answer", "echo half\necho $$ >> \"$PIDS\"\nexec sleep 600\n", 300, 4096,
+       true, false, -1, "half\n"},
+  };
+  for (const BoundedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const fs::path pids = tmp / "pids";
+    WriteBytes(pids, "");
+    const fs::path program = WriteScript(tmp / "program", c.body);
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "PIDS=" + pids.string()};
+    auto done = std::make_shared<std::promise<ChildOutput>>();
+    std::future<ChildOutput> answer = done->get_future();
+    std::thread([done, program, env, c] {
+      done->set_value(RunAndRead({program.string()}, env, c.timeoutMs, c.maxBytes));
+    }).detach();
+    // Far beyond every limit above: only a program left running blocks this long.
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(240)), std::future_status::ready)
+        << "RunAndRead did not return";
+    const ChildOutput out = answer.get();
+    EXPECT_EQ(out.spawnError, 0);
+    EXPECT_EQ(out.timedOut, c.timedOut);
+    EXPECT_EQ(out.overflowed, c.overflowed);
+    EXPECT_EQ(out.exitCode, c.exitCode);
+    EXPECT_LE(out.out.size(), c.maxBytes);
+    EXPECT_TRUE(out.out.starts_with(c.startOfOutput)) << out.out.substr(0, 80);
+    std::ifstream listed(pids);
+    for (pid_t pid = 0; listed >> pid;) {
+      if (c.timedOut || c.overflowed) {
+        // Killed with its group; the kernel may take a moment to finish it.
+        EXPECT_TRUE(quarzel::test::WaitUntil([pid] { return !Running(pid); }, 60))
+            << "process " << pid << " still runs";
+      } else {
+        // What a program that ended left behind is its own business, not killed here.
+        EXPECT_TRUE(Running(pid));
+        kill(pid, SIGKILL);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// build.bat on a terminal of Quarzel's own, through the console library: Wine's cmd on a
+// pseudo-terminal (POSIX), cmd.exe on a pseudo console or pipes (Windows).
+#include "app/BuildTerminal.h"
+#include "app/Services.h"
+
+#ifdef QUARZEL_HAVE_CONSOLE
+#include "console/Pump.h"
+#include "console/TerminalProcess.h"
+#include "console/TerminalText.h"
+#endif
+#ifndef _WIN32
+#include "wine/WineProgram.h"
+#endif
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarzel {
+
+#ifdef QUARZEL_HAVE_CONSOLE
+
+namespace {
+
+// Wide enough that a script line with its prompt rarely goes on in a second line.
+constexpr int kColumns = 400;
+constexpr int kRows = 50;
+
+class ConsoleTerminal final : public BuildTerminal {
+ public:
+  explicit ConsoleTerminal(std::unique_ptr<console::TerminalProcess> process)
+      : m_process(std::move(process)), m_text(kRows, kColumns) {}
+
+  std::optional<std::size_t> Pump() override {
+    bool any = false;
+    while (console::Pump(*m_process, m_text)) any = true;
+    if (!any) return std::nullopt;
+    const console::TextChange change = m_text.TakeChange();
+    const std::size_t before = m_lines.size();
+    m_lines.resize(change.lineCount);
+    for (std::size_t i = change.firstChanged; i < change.lineCount; ++i) m_lines[i] = m_text.Line(i);
+    if (change.firstChanged >= change.lineCount && change.lineCount == before) return std::nullopt;
+    return std::min(change.firstChanged, change.lineCount);
+  }
+  const std::vector<std::string>& Lines() const override { return m_lines; }
+  std::size_t Columns() const override { return kColumns; }
+  bool Write(std::string_view keys) override { return m_process->Write(keys); }
+  std::optional<script::ScriptEnd> Poll() override {
+    if (m_end) return m_end;
+    const std::optional<int> code = m_process->Poll();
+    if (!code) return std::nullopt;
+    m_end = script::ScriptEnd{script::ScriptEnd::Kind::Exited, *code};
+    return m_end;
+  }
+  void Stop() override { m_process->Stop(); }
+
+ private:
+  std::unique_ptr<console::TerminalProcess> m_process;
+  console::TerminalText m_text;
+  std::vector<std::string> m_lines;
+  std::optional<script::ScriptEnd> m_end;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
+                                                         const script::ScriptRunner& runner) {
+  console::TerminalCommand command;
+  command.rows = kRows;
+  command.columns = kColumns;
+#ifdef _WIN32
+  static_cast<void>(runner);
+  command.argv = {"cmd.exe", "/c", script.commandPath};
+  // A build ends with Quarzel, as a terminal's programs end with the terminal.
+  command.endWithQuarzel = true;
+#else
+  command.argv = {runner.program.empty() ? std::string("wine") : runner.program, "cmd", "/c",
+                  script.commandPath};
+  for (const std::string& variable : wine::WineEnvironment(runner.prefix)) {
+    const std::size_t equals = variable.find('=');
+    if (equals != std::string::npos)
+      command.environment.push_back({variable.substr(0, equals), variable.substr(equals + 1)});
+  }
+#endif
+  Result<std::unique_ptr<console::TerminalProcess>> started =
+      console::TerminalProcess::Start(command);
+  if (!started.ok()) {
+    Message message = started.error();
+    return message;
+  }
+  return std::unique_ptr<BuildTerminal>(
+      std::make_unique<ConsoleTerminal>(std::move(started).value()));
+}
+
+#else
+
+Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
+                                                         const script::ScriptRunner& runner) {
+  static_cast<void>(script);
+  static_cast<void>(runner);
+  return Message{"noBuildTerminal",
+                 "This Quarzel was made without its own terminal. Tick 'Run the build in a "
+                 "console window of its own' in the compile options, then build again.",
+                 {}};
+}
+
+#endif
+
+}  // namespace quarzel

@@ -1,0 +1,397 @@
+#include "script/BuildStages.h"
+
+#include "common/Text.h"
+#include "common/TextCase.h"
+#include "script/Preflight.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace quarzel::script {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  text = TrimRight(text);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+bool Holds(std::string_view line, std::string_view word) {
+  return ToUpper(line).find(ToUpper(word)) != std::string::npos;
+}
+
+seconds Seconds(milliseconds time) { return std::chrono::round<seconds>(time); }
+
+// A step's mark, if its echo was seen, and the mark of the step after it.
+struct Span {
+  const StepMark* mark = nullptr;
+  const StepMark* next = nullptr;
+};
+
+Span SpanOf(const BuildReport& report, std::size_t step) {
+  Span span;
+  for (const StepMark& mark : report.marks) {
+    if (span.mark && !span.next) span.next = &mark;
+    if (mark.step == step) span = {&mark, nullptr};
+  }
+  return span;
+}
+
+// The output lines a step printed: from its echo up to the next step's.
+std::pair<std::size_t, std::size_t> LinesOf(const BuildReport& report, const Span& span) {
+  const std::size_t end = span.next ? span.next->line : report.lines.size();
+  return {std::min(span.mark->line + 1, end), end};
+}
+
+// The first line a step printed that holds "error", else its last line that is not blank;
+// "" when it printed nothing. Quoted behind ": " in the status line.
+std::string Quote(const BuildReport& report, const Span& span) {
+  const auto [from, to] = LinesOf(report, span);
+  for (std::size_t i = from; i < to; ++i)
+    if (Holds(report.lines[i], "error")) return ": " + std::string(Trim(report.lines[i]));
+  for (std::size_t i = to; i > from; --i) {
+    const std::string_view line = Trim(report.lines[i - 1]);
+    // The prompt that cmd shows before the next line's echo is no output of the step.
+    if (!line.empty() && line.back() != '>') return ": " + std::string(line);
+  }
+  return {};
+}
+
+// What Wine or cmd printed, for a script that ran no stage: its last lines that are not blank.
+std::string WhatWasSaid(const BuildReport& report) {
+  std::vector<std::string_view> said;
+  for (std::size_t i = report.lines.size(); i > 0 && said.size() < 3; --i) {
+    const std::string_view line = Trim(report.lines[i - 1]);
+    if (!line.empty() && line.back() != '>') said.insert(said.begin(), line);
+  }
+  std::string text;
+  for (const std::string_view line : said) text += (text.empty() ? "" : " / ") + std::string(line);
+  return text;
+}
+
+std::string StageLabel(Step step) { return std::string(StepName(step)); }
+
+// The last stage that ended before `span`'s step (for "stopped after BSP").
+std::optional<Step> LastStageBefore(const BuildReport& report, std::size_t step) {
+  std::optional<Step> last;
+  for (const StepMark& mark : report.marks)
+    if (mark.step < step && IsStage(report.steps[mark.step].step))
+      last = report.steps[mark.step].step;
+  return last;
+}
+
+Message StoppedMessage(const BuildRecord& record, const BuildReport& report) {
+  // The last step that began: a stage that was cut short, or a pause after one.
+  if (report.marks.empty())
+    return {"statusStoppedBefore", "%1: stopped before BSP", {record.mapItem}};
+  const StepMark& last = report.marks.back();
+  const Step step = report.steps[last.step].step;
+  if (IsStage(step))
+    return {"statusStoppedDuring", "%1: stopped during %2", {record.mapItem, StageLabel(step)}};
+  const std::optional<Step> before = LastStageBefore(report, last.step + 1);
+  if (!before) return {"statusStoppedBefore", "%1: stopped before BSP", {record.mapItem}};
+  return {"statusStoppedAfter", "%1: stopped after %2", {record.mapItem, StageLabel(*before)}};
+}
+
+}  // namespace
+
+std::string_view StepName(Step step) {
+  switch (step) {
+    case Step::Bsp:
+      return "BSP";
+    case Step::Vis:
+      return "VIS";
+    case Step::Light:
+      return "LIGHT";
+    case Step::Pause:
+      return "Pause";
+    case Step::Copy:
+      return "copy";
+    case Step::ChangeDirectory:
+      return "cd";
+    case Step::Game:
+      return "game";
+  }
+  return "";
+}
+
+bool IsStage(Step step) { return step != Step::Pause && step != Step::ChangeDirectory; }
+
+std::string EchoedLine(std::string_view line) {
+  std::string echoed;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    echoed += line[i];
+    if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') ++i;
+  }
+  return std::string(TrimRight(echoed));
+}
+
+bool IsEchoOf(std::string_view output, std::string_view echoed) {
+  output = TrimRight(output);
+  if (echoed.empty() || output.size() <= echoed.size() || !output.ends_with(echoed)) return false;
+  const std::string_view prompt = output.substr(0, output.size() - echoed.size());
+  // "C:\maps>", "Z:\>", "\\server\share>": a directory, then ">".
+  if (prompt.size() < 2 || prompt.back() != '>') return false;
+  return (prompt.size() >= 3 && prompt[1] == ':' && prompt[2] == '\\') ||
+         prompt.starts_with("\\\\");
+}
+
+StepTracker::StepTracker(std::vector<ScriptStep> steps, std::size_t columns)
+    : m_steps(std::move(steps)), m_columns(columns) {
+  for (const ScriptStep& step : m_steps) m_echoed.push_back(EchoedLine(step.line));
+}
+
+std::vector<std::size_t> StepTracker::Update(const std::vector<std::string>& lines,
+                                             std::size_t firstChanged, milliseconds at) {
+  std::vector<std::size_t> found;
+  std::size_t line = std::min(m_nextLine, firstChanged);
+  if (!m_marks.empty()) line = std::max(line, m_marks.back().line + 1);
+  while (line < lines.size() && m_nextStep < m_steps.size()) {
+    // A line as wide as the terminal goes on in the next one.
+    std::string whole = lines[line];
+    std::size_t last = line;
+    while (CharacterStarts(lines[last]).size() >= m_columns && last + 1 < lines.size())
+      whole += lines[++last];
+    bool marked = false;
+    for (std::size_t step = m_nextStep; step < m_steps.size(); ++step) {
+      if (!IsEchoOf(whole, m_echoed[step])) continue;
+      m_marks.push_back({step, line, at, std::nullopt});
+      found.push_back(m_marks.size() - 1);
+      m_nextStep = step + 1;
+      marked = true;
+      break;
+    }
+    // The last line may still grow: it is looked at again next time.
+    m_nextLine = marked ? last + 1 : std::max(line, last);
+    line = last + 1;
+  }
+  if (!lines.empty() && m_nextLine >= lines.size()) m_nextLine = lines.size() - 1;
+  return found;
+}
+
+std::optional<Step> StepTracker::Current() const {
+  if (m_marks.empty()) return std::nullopt;
+  return m_steps[m_marks.back().step].step;
+}
+
+std::string StageTimes(const BuildReport& report) {
+  std::string text;
+  for (std::size_t i = 0; i < report.marks.size(); ++i) {
+    const Step step = report.steps[report.marks[i].step].step;
+    if (step != Step::Bsp && step != Step::Vis && step != Step::Light) continue;
+    const milliseconds end =
+        i + 1 < report.marks.size() ? report.marks[i + 1].at : report.endedAt;
+    text += (text.empty() ? "" : ", ") + StageLabel(step) + " " +
+            Duration(Seconds(end - report.marks[i].at));
+  }
+  return text;
+}
+
+BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
+                         const ScriptEnd& end) {
+  static_cast<void>(end);
+  BuildOutcome outcome{BuildOutcome::Kind::Built, {}, std::nullopt};
+  const std::optional<FileStamp> bspNow = report.bspAtEnd;
+  bool failed = false;
+  const auto fail = [&](BuildOutcome::Kind kind, Message message) {
+    outcome.kind = kind;
+    outcome.message = std::move(message);
+    failed = true;
+  };
+
+  if (report.marks.empty()) {
+    if (report.stoppedByUser) {
+      fail(BuildOutcome::Kind::Stopped, StoppedMessage(record, report));
+    } else if (const std::string said = WhatWasSaid(report); !said.empty()) {
+      fail(BuildOutcome::Kind::NothingRan,
+           {"statusNothingRan", "build.bat ran no stage. Wine or cmd said: %1", {said}});
+    } else {
+      fail(BuildOutcome::Kind::NothingRan,
+           {"statusNothingRanSilent",
+            "build.bat ran no stage and printed nothing. Run wine cmd /c echo ok in a terminal "
+            "to see whether Wine works.",
+            {}});
+    }
+  }
+
+  const std::optional<FileStamp> copyNow = StampOf(
+      FindWithoutCase(record.gameMapsFolder, record.bspName)
+          .value_or(record.gameMapsFolder / PathFromUtf8(record.bspName)));
+  for (std::size_t i = 0; i < report.steps.size() && !failed; ++i) {
+    const Step step = report.steps[i].step;
+    if (!IsStage(step)) continue;
+    const Span span = SpanOf(report, i);
+    if (!span.mark) {
+      if (report.stoppedByUser)
+        fail(BuildOutcome::Kind::Stopped, StoppedMessage(record, report));
+      else
+        fail(BuildOutcome::Kind::StageFailed,
+             {"statusStageNotRun", "%1 did not run: build.bat ended before it", {StageLabel(step)}});
+      break;
+    }
+    if (report.stoppedByUser && !span.next) {
+      fail(BuildOutcome::Kind::Stopped, StoppedMessage(record, report));
+      break;
+    }
+    // The .bsp as the step after this one began, or as the build ended.
+    const std::optional<FileStamp> after = span.next ? span.next->bsp : bspNow;
+    const std::string quote = Quote(report, span);
+    switch (step) {
+      case Step::Bsp: {
+        const std::optional<FileStamp> lin = StampOf(record.lin);
+        if (lin && (!record.linBefore || lin->written != record.linBefore->written ||
+                    lin->size != record.linBefore->size) &&
+            lin->written >= record.started - std::chrono::seconds(2))
+          fail(BuildOutcome::Kind::Leak,
+               {"statusLeak",
+                "the map leaks: BSP wrote %1; VIS needs a sealed map",
+                {PathToUtf8(record.lin.filename())}});
+        else if (!WrittenByBuild(record, after))
+          fail(BuildOutcome::Kind::StageFailed,
+               {"statusBspFailed", "BSP failed%2 (no %1 written)", {record.bspName, quote}});
+        break;
+      }
+      case Step::Vis:
+      case Step::Light: {
+        const bool rewritten = after && (!span.mark->bsp || after->written != span.mark->bsp->written ||
+                                         after->size != span.mark->bsp->size);
+        if (!rewritten)
+          fail(BuildOutcome::Kind::StageFailed,
+               step == Step::Vis
+                   ? Message{"statusVisFailed", "VIS failed%2 (%1 has no vis)", {record.bspName, quote}}
+                   : Message{"statusLightFailed",
+                             "LIGHT failed%2 (%1 has no light)",
+                             {record.bspName, quote}});
+        break;
+      }
+      case Step::Copy:
+        if (!copyNow || !bspNow || copyNow->size != bspNow->size ||
+            (record.copyBefore && copyNow->written == record.copyBefore->written &&
+             copyNow->size == record.copyBefore->size))
+          fail(BuildOutcome::Kind::CopyMissing,
+               {"statusCopyFailed",
+                "the copy failed%2 (%1 is not in %3)",
+                {record.bspName, quote, record.gameMapsFolderShown}});
+        break;
+      default:
+        break;
+    }
+  }
+
+  const bool gameStarted = [&] {
+    for (const StepMark& mark : report.marks)
+      if (report.steps[mark.step].step == Step::Game) return true;
+    return false;
+  }();
+  if (failed) {
+    // The game is started whatever came before: it runs the map the maps folder held.
+    if (gameStarted && outcome.kind != BuildOutcome::Kind::Stopped) {
+      const bool copiedNow = record.copy && copyNow && bspNow && copyNow->size == bspNow->size &&
+                             (!record.copyBefore || copyNow->written != record.copyBefore->written ||
+                              copyNow->size != record.copyBefore->size);
+      if (copiedNow)
+        outcome.note = Message{"statusGameUnfinishedMap",
+                               "The game runs this build's %1 as the failed stage left it.",
+                               {record.bspName}};
+      else if (record.copyBefore || (copyNow && !record.copy))
+        outcome.note = Message{"statusGameOldMap",
+                               "The game runs the previous %1 of %2.",
+                               {record.bspName, record.gameMapsFolderShown}};
+      else
+        outcome.note = Message{"statusGameNoMap",
+                               "The game runs no %1: %2 holds none yet.",
+                               {record.bspName, record.gameMapsFolderShown}};
+    }
+    return outcome;
+  }
+
+  // The compile ends where the step after LIGHT begins (or the build ends).
+  milliseconds compiled = report.endedAt;
+  for (std::size_t i = 0; i < report.marks.size(); ++i)
+    if (report.steps[report.marks[i].step].step == Step::Light && i + 1 < report.marks.size())
+      compiled = report.marks[i + 1].at;
+  const std::string took = Duration(Seconds(compiled));
+  const std::string times = StageTimes(report);
+  if (record.copy && gameStarted)
+    outcome.message = {"statusBuiltStagesCopiedLaunched",
+                       "%1 built in %2 (%3): copied to %4, game started",
+                       {record.mapItem, took, times, record.mapsFolderShown}};
+  else if (record.copy)
+    outcome.message = {"statusBuiltStagesCopied",
+                       "%1 built in %2 (%3): copied to %4",
+                       {record.mapItem, took, times, record.mapsFolderShown}};
+  else if (gameStarted)
+    outcome.message = {"statusBuiltStagesLaunched",
+                       "%1 built in %2 (%3): %4 written, game started",
+                       {record.mapItem, took, times, record.bspName}};
+  else
+    outcome.message = {"statusBuiltStages",
+                       "%1 built in %2 (%3): %4 written",
+                       {record.mapItem, took, times, record.bspName}};
+  return outcome;
+}
+
+Message WaitingMessage(const BuildRecord& record, std::string_view after) {
+  return {"statusWaiting",
+          "%1 waits after %2: press Continue (or Enter) to go on",
+          {record.mapItem, std::string(after)}};
+}
+
+Message NothingRanYetMessage(const BuildReport& report, std::chrono::seconds elapsed) {
+  if (const std::string said = WhatWasSaid(report); !said.empty())
+    return {"statusNothingYet",
+            "Nothing has run after %2. Wine or cmd said: %1 \xE2\x80\x94 stop the build if it "
+            "does not go on",
+            {said, Duration(elapsed)}};
+  return {"statusNothingYetSilent",
+          "Nothing has run after %1 and nothing was printed \xE2\x80\x94 Wine may be setting up "
+          "its prefix; stop the build if it does not go on",
+          {Duration(elapsed)}};
+}
+
+std::string BuildLogText(const BuildRecord& record, const BuildReport& report,
+                         std::string_view version, std::string_view date,
+                         std::string_view outcome) {
+  std::string log;
+  log += "Quarzel " + std::string(version) + " build log\n";
+  log += "Date: " + std::string(date) + "\n";
+  log += "Map: " + record.mapItem + "\n\n";
+  log += "build.bat:\n";
+  for (const ScriptStep& step : report.steps) log += "  " + step.line + "\n";
+  log += "\nOutput:\n";
+  std::size_t mark = 0;
+  for (std::size_t i = 0; i < report.lines.size(); ++i) {
+    while (mark < report.marks.size() && report.marks[mark].line == i) {
+      const Step step = report.steps[report.marks[mark].step].step;
+      if (IsStage(step))
+        log += "==== " + StageLabel(step) + " at " + Duration(Seconds(report.marks[mark].at)) +
+               " ====\n";
+      ++mark;
+    }
+    log += report.lines[i] + "\n";
+  }
+  log += "\nStages:\n";
+  for (std::size_t i = 0; i < report.marks.size(); ++i) {
+    const Step step = report.steps[report.marks[i].step].step;
+    if (!IsStage(step)) continue;
+    const milliseconds end =
+        i + 1 < report.marks.size() ? report.marks[i + 1].at : report.endedAt;
+    log += "  " + StageLabel(step) + ": " + Duration(Seconds(end - report.marks[i].at)) + "\n";
+  }
+  if (report.stoppedByUser) log += "Stopped by the user after " + Duration(Seconds(report.endedAt)) + ".\n";
+  log += "\nOutcome: " + std::string(outcome) + "\n";
+  return log;
+}
+
+}  // namespace quarzel::script

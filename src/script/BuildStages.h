@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/Message.h"
+#include "script/BuildOutcome.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarzel::script {
+
+// What a line of build.bat does.
+enum class Step { Bsp, Vis, Light, Pause, Copy, ChangeDirectory, Game };
+
+// One line of build.bat as written (UTF-8, without line end) and what it does.
+struct ScriptStep {
+  Step step;
+  std::string line;
+
+  bool operator==(const ScriptStep&) const = default;
+};
+
+// "BSP", "VIS", "LIGHT", "copy", "game"; "Pause" and "cd" for the others.
+std::string_view StepName(Step step);
+// The steps the pane marks and the judge looks at: the three stages, the copy, the game.
+bool IsStage(Step step);
+
+// A script line as cmd echoes it before it runs it: "%%" read as "%".
+std::string EchoedLine(std::string_view line);
+// Whether `output` is cmd's echo of a script line: its prompt (the current directory, then
+// ">") followed by `echoed`, trailing blanks aside.
+bool IsEchoOf(std::string_view output, std::string_view echoed);
+
+// A step whose echo was seen in the output.
+struct StepMark {
+  std::size_t step = 0;            // index into the script's steps
+  std::size_t line = 0;            // output line of the echo
+  std::chrono::milliseconds at{};  // since the build's start
+  std::optional<FileStamp> bsp;    // the .bsp as the step began; none when there was none
+};
+
+// Follows the output of a running build.bat and notes when each of its lines starts, from
+// cmd's echo of it. Echoes are looked for in the script's order; one that never showed (a
+// line the terminal garbled) does not hold up the later ones.
+class StepTracker {
+ public:
+  // `columns`: the terminal's width, at which a long line goes on in the next one.
+  StepTracker(std::vector<ScriptStep> steps, std::size_t columns);
+
+  // Looks at the output lines from `firstChanged` on (those before were looked at already and
+  // have not changed). Returns the marks found by this call, to which the caller may add the
+  // .bsp's stamp through MarkAt.
+  std::vector<std::size_t> Update(const std::vector<std::string>& lines, std::size_t firstChanged,
+                                  std::chrono::milliseconds at);
+
+  const std::vector<ScriptStep>& Steps() const { return m_steps; }
+  const std::vector<StepMark>& Marks() const { return m_marks; }
+  StepMark& MarkAt(std::size_t index) { return m_marks[index]; }
+  // The step that runs now (the last one echoed), if any.
+  std::optional<Step> Current() const;
+
+ private:
+  std::vector<ScriptStep> m_steps;
+  std::vector<std::string> m_echoed;
+  std::size_t m_columns;
+  std::vector<StepMark> m_marks;
+  std::size_t m_nextStep = 0;
+  std::size_t m_nextLine = 0;
+};
+
+// What a build on Quarzel's terminal showed, for the judge and the log.
+struct BuildReport {
+  std::vector<ScriptStep> steps;
+  std::vector<StepMark> marks;
+  std::vector<std::string> lines;  // the whole output, as the pane shows it
+  std::optional<FileStamp> bspAtEnd;
+  std::chrono::milliseconds endedAt{};
+  bool stoppedByUser = false;
+};
+
+// How long each stage that ran took, up to the next step's start (a pause is not counted);
+// "BSP 12 s, VIS 40 s, LIGHT 20 s".
+std::string StageTimes(const BuildReport& report);
+
+// How a build on Quarzel's terminal went, stage by stage: BSP wrote a new .bsp (and no leak
+// file); VIS and LIGHT each rewrote it after their start; the copy is there and whole; the game
+// was started. The first stage that failed or never ran is named, with the first error line it
+// printed. When the game was started over a failed build, `note` says which map it runs.
+BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
+                         const ScriptEnd& end);
+
+// The status line while a build waits for a key at a Pause after `after` ("BSP").
+Message WaitingMessage(const BuildRecord& record, std::string_view after);
+// The status line when nothing ran after `elapsed`: what Wine or cmd printed, if anything.
+Message NothingRanYetMessage(const BuildReport& report, std::chrono::seconds elapsed);
+
+// build.log: the date, the map, Quarzel's version, the stage command lines, the whole output,
+// each stage's time and the outcome (its English text; `outcome` as said in the chosen language).
+std::string BuildLogText(const BuildRecord& record, const BuildReport& report,
+                         std::string_view version, std::string_view date,
+                         std::string_view outcome);
+
+}  // namespace quarzel::script
