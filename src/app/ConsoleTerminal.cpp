@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,14 +70,25 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
   console::TerminalCommand command;
   command.rows = kRows;
   command.columns = kColumns;
+  // Started in the script's folder with its name alone: cmd would expand a %NAME% or !NAME! of
+  // the folder on its command line.
+  const script::ScriptCall call = script::CallFor(script.path);
+  command.workingDirectory = call.directory;
 #ifdef _WIN32
   static_cast<void>(runner);
-  command.argv = {"cmd.exe", "/c", script.commandPath};
+  command.argv = {"cmd.exe", "/c", call.command};
+  if (script::IsNetworkFolder(call.directory)) {
+    if (const std::optional<Message> refused = script::NetworkFolderRefusal(script.path))
+      return *refused;
+    command.workingDirectory.clear();
+    command.argv.back() = script.commandPath;
+  }
   // A build ends with Quarzel, as a terminal's programs end with the terminal.
   command.endWithQuarzel = true;
 #else
-  command.argv = {runner.program.empty() ? std::string("wine") : runner.program, "cmd", "/c",
-                  script.commandPath};
+  // The interpreter by its full path: Wine looks for a bare "cmd" in the working directory first.
+  command.argv = {runner.program.empty() ? std::string("wine") : runner.program,
+                  wine::kInterpreter, "/c", call.command};
   for (const std::string& variable : wine::WineEnvironment(runner.prefix)) {
     const std::size_t equals = variable.find('=');
     if (equals != std::string::npos)

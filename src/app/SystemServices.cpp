@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -36,12 +37,15 @@ class SystemServices final : public Services {
 
   void ShowMessage(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+    // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   }
 
   bool Ask(QWidget* parent, const QString& question) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
@@ -71,6 +75,21 @@ class SystemServices final : public Services {
 Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
     const script::WrittenScript& script, const script::ScriptRunner& runner) {
   return StartBuildTerminal(script, runner);
+}
+
+int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
+                  parent);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < answers.size(); ++i)
+    buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                 : QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return -1;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.back());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen);
 }
 
 bool Services::OpenFolder(const std::filesystem::path& folder) {

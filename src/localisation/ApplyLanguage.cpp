@@ -29,10 +29,13 @@ std::optional<Captions> setlang(const std::optional<std::string>& language,
 void langy(settings::Session& session, QWidget* form1, const std::filesystem::path& programFolder,
            const std::function<void(const Message&)>& showMessage) {
   const std::string storedChoice = session.language.value_or("0");
-  if (form1 != nullptr) form1->setCursor(Qt::WaitCursor);
+  // The hourglass only on a window on screen: on one not shown yet it would load the cursor
+  // theme for nothing.
+  const bool hourglass = form1 != nullptr && form1->isVisible();
+  if (hourglass) form1->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
   LanguageList list = DiscoverLanguages(programFolder, storedChoice);
-  if (form1 != nullptr) form1->unsetCursor();
+  if (hourglass) form1->unsetCursor();
   QCoreApplication::processEvents();
   session.languageNames = std::move(list.names);
   for (const Message& notice : list.notices)

@@ -32,7 +32,7 @@ std::optional<Captions> setlang(const std::optional<std::string>& language,
                                 std::optional<std::string>* textRead = nullptr);
 
 // The window part of langy: the session's languages from DiscoverLanguages (the main window
-// shows the hourglass while the folder is listed) and its choice the stored position, or
+// shows the hourglass, when on screen, while the folder is listed) and its choice the stored position, or
 // Error1Message() through showMessage. Its notices (a file without a language name, a stored
 // position past the end) go to showMessage too. A stored choice that selects nothing stays in
 // the session until the user picks.

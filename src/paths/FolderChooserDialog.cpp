@@ -3,6 +3,7 @@
 #include "common/Text.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
+#include "widgets/HoverText.h"
 #include "paths/FolderChoice.h"
 
 #include <QDialogButtonBox>
@@ -68,7 +69,7 @@ void SelectionStatusLabel::resizeEvent(QResizeEvent* event) {
 
 void SelectionStatusLabel::refresh() {
   setText(StatusText(m_path, fontMetrics(), contentsRect().width(), m_prefix));
-  setToolTip(m_path);
+  setToolTip(widgets::PlainToolTip(m_path));
 }
 
 FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& startFolder,

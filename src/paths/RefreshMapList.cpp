@@ -25,12 +25,15 @@ void RefreshMapList(QListWidget& List1, QWidget& form, const QString& directory,
   std::vector<DirectoryEntry> entries;
   const std::string path = directory.toStdString();
 
-  form.setCursor(Qt::WaitCursor);
+  // Only a window on screen shows the hourglass: on one not shown yet (the start) it would
+  // load the cursor theme for nothing, a tenth of the start's work.
+  const bool hourglass = form.isVisible();
+  if (hourglass) form.setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
   const std::int32_t count =
       FindFiles(path, suffix, entries, [] { QCoreApplication::processEvents(); });
   if (afterListing) afterListing();
-  form.unsetCursor();
+  if (hourglass) form.unsetCursor();
   QCoreApplication::processEvents();
 
   // Straight from the listing into the list, in one go.

@@ -80,6 +80,20 @@ Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptRunner&
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
                                                const ScriptRunner& runner);
 
+// How the interpreter is handed build.bat: started in the script's folder and given the
+// script's name alone, so that no "%" or "!" of a folder's name reaches cmd's command line,
+// where cmd would expand it and open another file or none. The script's lines name every path
+// whole, so the folder it starts in changes nothing they do.
+struct ScriptCall {
+  std::filesystem::path directory;  // the interpreter's working directory
+  std::string command;              // what follows "cmd /c": ".\build.bat"
+};
+ScriptCall CallFor(const std::filesystem::path& script);
+// cmd cannot work in a network folder (\\server\share: it falls back to the Windows folder), so
+// there the script is given by its whole path; a % or ! in it is refused (the message).
+bool IsNetworkFolder(const std::filesystem::path& directory);
+std::optional<Message> NetworkFolderRefusal(const std::filesystem::path& script);
+
 // The started script, watched without waiting. Dropping it ends nothing: the script runs on.
 class ScriptProcess {
  public:
@@ -88,9 +102,9 @@ class ScriptProcess {
   virtual std::optional<ScriptEnd> Poll() = 0;
 };
 
-// Starts the script minimized and returns at once with its process to watch: cmd.exe's on
-// Windows; elsewhere a `wine start /wait /min /unix` that ends when the script ends. Nothing
-// Quarzel does later (not even quitting) stops it.
+// Starts the script minimized in its own folder (see CallFor) and returns at once with its
+// process to watch: cmd.exe's on Windows; elsewhere a `wine start /wait /min cmd /c` that ends
+// when the script ends. Nothing Quarzel does later (not even quitting) stops it.
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script);
 // The same with the runner's Wine program and prefix (POSIX; on Windows as above).
 Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& script,

@@ -98,6 +98,50 @@ Status CheckTool(const BuildInputs& inputs, const char* tool, const char* stages
                  {tool, inputs.toolsDir, stages}};
 }
 
+// What stands where the maps folder or one of its parts belongs and keeps it from being
+// made: a file, or a link to something that is not there.
+Status CheckMapsFolder(const BuildInputs& inputs) {
+  if (!IsSet(inputs.copyBsp)) return {};
+  std::error_code ec;
+  fs::path part = MapsFolder(inputs);
+  for (std::size_t i = 0; i < MapsFolderParts(inputs).size(); ++i, part = part.parent_path()) {
+    const fs::file_status own = fs::symlink_status(part, ec);
+    if (fs::is_symlink(own) && !fs::exists(part, ec))
+      return Message{"preflightMapsFolderDanglingLink",
+                     "\"%1\" is a link to something that is not there, where the maps folder "
+                     "belongs. Remove the link or let it lead to a folder, or untick "
+                     "'%{copy:Copy BSP to map directory (set by gametype)}', then build again.",
+                     {PathToUtf8(part)}};
+    if (fs::exists(part, ec) && !fs::is_directory(part, ec))
+      return Message{"preflightMapsFolderIsFile",
+                     "\"%1\" is a file where the maps folder belongs (an earlier build's Copy "
+                     "may have made it). Move it away, or untick '%{copy:Copy BSP to map directory (set by gametype)}', "
+                     "then build again.",
+                     {PathToUtf8(part)}};
+  }
+  return {};
+}
+
+// The map as the list shows it, gone bad since: a link to nothing, or no file.
+Status CheckMapFile(const BuildInputs& inputs) {
+  if (inputs.mapItem.empty()) return {};
+  const fs::path map = PathFromUtf8(inputs.mapSourceDir) / PathFromUtf8(inputs.mapItem);
+  std::error_code ec;
+  const fs::file_status own = fs::symlink_status(map, ec);
+  if (ec || !fs::exists(own)) return {};  // gone: the tools say so
+  if (fs::is_symlink(own) && !fs::exists(map, ec))
+    return Message{"preflightMapDanglingLink",
+                   "The map \"%1\" is a link to a file that is not there. Choose another map, "
+                   "or let the link lead to the map file, then build again.",
+                   {inputs.mapItem}};
+  if (!fs::is_regular_file(map, ec))
+    return Message{"preflightMapNoFile",
+                   "The map \"%1\" is no file the tools can read. Choose another map, then "
+                   "build again.",
+                   {inputs.mapItem}};
+  return {};
+}
+
 }  // namespace
 
 std::optional<fs::path> FindWithoutCase(const fs::path& dir, std::string_view name) {
@@ -149,7 +193,9 @@ Status CheckBeforeScript(const BuildInputs& inputs) {
                          "'%{startm:Launch MOH after compile}'.",
                      {std::string(exe), inputs.gameDir}};
   }
-  return {};
+  if (Status map = CheckMapFile(inputs); !map.ok()) return map;
+  // Before build.bat is written: a refusal keeps the old script.
+  return CheckMapsFolder(inputs);
 }
 
 Status CheckBuild(const BuildInputs& inputs) {
@@ -184,18 +230,10 @@ std::string MapsFolderShown(const BuildInputs& inputs) {
 
 Status PrepareMapsFolder(const BuildInputs& inputs) {
   if (!IsSet(inputs.copyBsp)) return {};
+  // Asked again: it may have changed while the script was written.
+  if (Status blocked = CheckMapsFolder(inputs); !blocked.ok()) return blocked;
   const fs::path folder = MapsFolder(inputs);
   std::error_code ec;
-  // A file standing where a folder belongs is named, not just reported as "exists".
-  fs::path part = folder;
-  for (std::size_t i = 0; i < MapsFolderParts(inputs).size(); ++i, part = part.parent_path()) {
-    if (fs::exists(part, ec) && !fs::is_directory(part, ec))
-      return Message{"preflightMapsFolderIsFile",
-                     "\"%1\" is a file where the maps folder belongs (an earlier build's Copy "
-                     "may have made it). Move it away, or untick '%{copy:Copy BSP to map directory (set by gametype)}', "
-                     "then build again.",
-                     {PathToUtf8(part)}};
-  }
   if (fs::is_directory(folder, ec)) return {};
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec))

@@ -17,8 +17,9 @@ std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path
 
 // Why a build of these inputs cannot work, naming the field to set, before anything is
 // written: the tools directory empty, missing or without Q3map.exe or MOHlight.exe; the game
-// directory empty or missing; the game to launch missing from the game directory. The checks
-// of CheckBuildInputs come first and are not repeated here.
+// directory empty or missing; the game to launch missing from the game directory; the map a
+// link to nothing or no file; with "Copy" ticked, a file or a link to nothing where the maps
+// folder belongs. The checks of CheckBuildInputs come first and are not repeated here.
 Status CheckBeforeScript(const BuildInputs& inputs);
 
 // Everything a build click refuses before anything is written, in the order a new user sets

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/PathSeparator.h"
 #include "common/TextCase.h"
 
 namespace quarzel::script {
@@ -190,6 +191,17 @@ Status CheckBuildInputs(const BuildInputs& inputs) {
                    "No map is selected. Choose a map in the map list first (refresh the list if "
                    "it is empty), then build again.",
                    {}};
+  if (LaunchMapName(inputs.mapItem).empty())
+    return Message{"mapNameEmpty",
+                   "The map \"%1\" has no name before its extension: the tools would write "
+                   "\".bsp\" and the game could not load it. Rename the map file, then build "
+                   "again.",
+                   {inputs.mapItem}};
+  // A Linux folder's name may hold "\", which Windows and Wine read as a separator: the tools
+  // would get another folder. (A folder in the Windows form does not exist there: said later.)
+  const auto folderAlsoForbidden = [](std::string_view dir) -> std::string_view {
+    return kDirectorySeparator == '/' && dir.starts_with('/') ? "\\" : "";
+  };
   struct Named {
     const std::string& value;
     const char* key;
@@ -208,19 +220,19 @@ Status CheckBuildInputs(const BuildInputs& inputs) {
        "The map source directory \"%1\" holds %2, which a Windows file name cannot hold, so "
        "the build script could not pass it on safely. Rename the folder or choose another, "
        "then build again.",
-       {}},
+       folderAlsoForbidden(inputs.mapSourceDir)},
       {inputs.toolsDir,
        "badtools",
        "The '%{MOHAATOOL:MOHAA-Tools}' directory \"%1\" holds %2, which a Windows file name cannot hold, so "
        "the build script could not pass it on safely. Rename the folder or choose another, "
        "then build again.",
-       {}},
+       folderAlsoForbidden(inputs.toolsDir)},
       {inputs.gameDir,
        "badgame",
        "The game directory \"%1\" holds %2, which a Windows file name cannot hold, so the "
        "build script could not pass it on safely. Rename the folder or choose another, then "
        "build again.",
-       {}},
+       folderAlsoForbidden(inputs.gameDir)},
   };
   for (const Named& n : names) {
     const std::string bad = ForbiddenCharacter(n.value, n.alsoForbidden);

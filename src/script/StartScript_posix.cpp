@@ -29,8 +29,6 @@ constexpr const char* kInstallWine =
     "wine32:i386), then build again.";
 
 
-// The arguments that run the script under Wine: `start /wait` ends when the script ends, so
-// the process Quarzel watches tells when and how the build ended.
 // The forked Wine, reaped when it ends. Never signalled: a build outlives Quarzel.
 class WineProcess final : public ScriptProcess {
  public:
@@ -84,14 +82,18 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
 
   // Everything the child needs is made before fork: after it only system calls.
   const std::string program = wine;
+  const ScriptCall call = CallFor(script);
+  const std::string directory = call.directory.string();
   std::vector<std::string> args{wine};
-  for (std::string& arg : wine::StartArguments(script, true)) args.push_back(std::move(arg));
+  for (std::string& arg : wine::StartArguments(call.command, true)) args.push_back(std::move(arg));
   std::vector<char*> argv = ExecArray(args);
   // The runner's prefix, whatever WINEPREFIX says.
   std::vector<std::string> env = wine::WineEnvironment(runner.prefix);
   std::vector<char*> envp = ExecArray(env);
 
-  // The child reports a failed exec through this pipe; a successful exec closes it.
+  // The child reports a failed step through this pipe (which step, then errno); a successful
+  // exec closes it.
+  enum Step : int { ChangeDirectory, Exec };
   int report[2];
   const auto notStarted = [&script](int error) {
     return ScriptStaysAt(script,
@@ -113,26 +115,36 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
     // A session of its own: no hang-up or Ctrl+C of Quarzel's terminal reaches the build.
     setsid();
     QuietChildDescriptors();
-    execve(program.c_str(), argv.data(), envp.data());
-    const int error = errno;
-    [[maybe_unused]] const ssize_t n = write(report[1], &error, sizeof error);
+    int failed[2] = {ChangeDirectory, 0};
+    if (chdir(directory.c_str()) == 0) {
+      execve(program.c_str(), argv.data(), envp.data());
+      failed[0] = Exec;
+    }
+    failed[1] = errno;
+    [[maybe_unused]] const ssize_t n = write(report[1], failed, sizeof failed);
     _exit(127);
   }
 
   close(report[1]);
-  int execError = 0;
+  int failed[2] = {0, 0};
   ssize_t n = 0;
   do {
-    n = read(report[0], &execError, sizeof execError);
+    n = read(report[0], failed, sizeof failed);
   } while (n < 0 && errno == EINTR);
   close(report[0]);
 
-  if (n == static_cast<ssize_t>(sizeof execError)) {
+  if (n == static_cast<ssize_t>(sizeof failed)) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
+    if (failed[0] == ChangeDirectory)
+      return ScriptStaysAt(script, {"startFolderNotEntered",
+                                    "build.bat could not be started in its folder \"%1\": %2. "
+                                    "Check that you may open the map source directory, then "
+                                    "build again.",
+                                    {directory, std::strerror(failed[1])}});
     return ScriptStaysAt(script, {"startWineNotRun",
                                   "Wine (%1) could not be run: %2. " + std::string(kInstallWine),
-                                  {wine, std::strerror(execError)}});
+                                  {wine, std::strerror(failed[1])}});
   }
   return std::unique_ptr<ScriptProcess>(std::make_unique<WineProcess>(child));
 }

@@ -40,9 +40,28 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
                           {SystemMessage(GetLastError())}});
   // The interpreter by its full path, so no cmd.exe of the current folder is taken instead.
   const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
-  // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a folder
-  // with blanks cannot start a program named after its first word.
-  std::wstring commandLine = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
+  // Started in the script's folder with the script's name alone (see CallFor): cmd expands a
+  // %NAME% of the folder on its command line, even inside quotes.
+  const ScriptCall call = CallFor(script);
+  std::wstring directory = call.directory.wstring();
+  std::wstring commandLine;
+  if (IsNetworkFolder(call.directory)) {
+    if (const std::optional<Message> refused = NetworkFolderRefusal(script))
+      return ScriptStaysAt(script, *refused);
+    // /c ""<script>"": cmd takes off the outer quotes and runs the quoted path whole, so a
+    // folder with blanks cannot start a program named after its first word.
+    commandLine = L"cmd.exe /c \"\"" + script.wstring() + L"\"\"";
+    directory.clear();
+  } else {
+    // A working directory must be shorter than MAX_PATH; the short form serves where the long
+    // one is not.
+    if (directory.size() >= MAX_PATH - 2) {
+      std::wstring shortForm(MAX_PATH, L'\0');
+      const DWORD shortLength = GetShortPathNameW(directory.c_str(), shortForm.data(), MAX_PATH);
+      if (shortLength > 0 && shortLength < MAX_PATH) directory.assign(shortForm.data(), shortLength);
+    }
+    commandLine = L"cmd.exe /c " + WideFromUtf8(call.command);
+  }
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -50,7 +69,8 @@ Result<std::unique_ptr<ScriptProcess>> StartScript(const std::filesystem::path& 
   startup.wShowWindow = SW_SHOWMINIMIZED;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
+                      CREATE_NEW_CONSOLE, nullptr, directory.empty() ? nullptr : directory.c_str(),
+                      &startup, &process))
     return ScriptStaysAt(script,
                          {"startInterpreterNotStarted",
                           "build.bat could not be started: %1. Check that %2 exists and that "

@@ -90,6 +90,27 @@ Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs,
   return WriteBuildScript(inputs, PlatformFor(runner));
 }
 
+ScriptCall CallFor(const std::filesystem::path& script) {
+  return {script.parent_path(), ".\\" + PathToUtf8(script.filename())};
+}
+
+bool IsNetworkFolder(const std::filesystem::path& directory) {
+  const std::string text = PathToUtf8(directory);
+  return text.starts_with("\\\\") || text.starts_with("//");
+}
+
+std::optional<Message> NetworkFolderRefusal(const std::filesystem::path& script) {
+  const std::filesystem::path directory = script.parent_path();
+  if (!IsNetworkFolder(directory) ||
+      PathToUtf8(script).find_first_of("%!") == std::string::npos)
+    return std::nullopt;
+  return Message{"startNetworkFolderExpands",
+                 "build.bat cannot be started from the network folder \"%1\": cmd would read the "
+                 "% or ! in its path as a variable. Rename the folder, or map the network folder "
+                 "to a drive letter and choose it there, then build again.",
+                 {PathToUtf8(directory)}};
+}
+
 Result<std::filesystem::path> WriteBuildScript(const BuildInputs& inputs) {
   return WriteBuildScript(inputs, ScriptPlatform{&ShortPaths, &EncodeForScript});
 }

@@ -1,4 +1,5 @@
 #include "widgets/Controls.h"
+#include "widgets/HoverText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -59,7 +60,10 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  return Named(new QLabel(QString::fromUtf8(caption), parent), name);
+  // Labels show names (folders, maps) as they are, never as markup.
+  auto* label = Named(new QLabel(QString::fromUtf8(caption), parent), name);
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
@@ -142,7 +146,7 @@ DisplayField::DisplayField(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   // A map dropped here goes to the main window, as anywhere else on it.
   setAcceptDrops(false);
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(PlainToolTip(text)); });
 }
 
 QString DisplayField::shownText() const {

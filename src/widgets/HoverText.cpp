@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace quarzel::widgets {
@@ -14,7 +15,7 @@ class HoverText final : public QObject {
       : QObject(&widget), m_text(std::move(text)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ToolTip) static_cast<QWidget*>(watched)->setToolTip(m_text());
+    if (event->type() == QEvent::ToolTip) static_cast<QWidget*>(watched)->setToolTip(PlainToolTip(m_text()));
     return false;  // the widget shows the tooltip as usual
   }
 
@@ -23,6 +24,12 @@ class HoverText final : public QObject {
 };
 
 }  // namespace
+
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+         QStringLiteral("</p>");
+}
 
 void ShowOnHover(QWidget& widget, std::function<QString()> text) {
   widget.installEventFilter(new HoverText(widget, std::move(text)));

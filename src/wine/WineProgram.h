@@ -42,8 +42,13 @@ Support Runs32BitPrograms(const std::string& wine);
 // (also when that cannot be told).
 bool PrefixNeedsUpdate(const std::filesystem::path& prefix, const std::string& wine);
 
-// What follows the Wine program on the script's command line: start [/wait] /min /unix <script>.
-std::vector<std::string> StartArguments(const std::filesystem::path& script, bool watched);
+// Wine's command interpreter by its full path: a bare "cmd" would first be looked for in the
+// working directory, which is the map source folder.
+inline constexpr const char* kInterpreter = "C:\\windows\\system32\\cmd.exe";
+
+// What follows the Wine program on the script's command line, run in the script's folder:
+// start [/wait] /min <interpreter> /c <command>, the command being the script's name (".\build.bat").
+std::vector<std::string> StartArguments(const std::string& command, bool watched);
 
 // The environment of a Wine child: this process's, WINEPREFIX set to the prefix (kept when
 // the prefix is empty), and Wine's own debug output and Mono/Gecko prompts off unless the user

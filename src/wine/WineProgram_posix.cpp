@@ -249,12 +249,13 @@ bool PrefixNeedsUpdate(const fs::path& prefix, const std::string& wine) {
   return true;
 }
 
-std::vector<std::string> StartArguments(const fs::path& script, bool watched) {
+std::vector<std::string> StartArguments(const std::string& command, bool watched) {
   std::vector<std::string> args{"start"};
   if (watched) args.emplace_back("/wait");
-  args.emplace_back("/min");
-  args.emplace_back("/unix");
-  args.push_back(script.string());
+  // The interpreter, not the script: `start` hands a script to `cmd /c "<its whole path>"`,
+  // where a folder's %NAME% would be expanded.
+  for (const char* arg : {"/min", kInterpreter, "/c"}) args.emplace_back(arg);
+  args.push_back(command);
   return args;
 }
 

@@ -278,12 +278,14 @@ class StartupTest : public QObject {
                QString::fromUtf8(fixed.caption));
   }
 
-  // The dialogs are not made at the start; made when first opened, they show the session and
-  // the language applied at the start, though it ran while they did not exist.
+  // The dialogs and the build's pane are not made at the start; made when first opened, the
+  // dialogs show the session and the language applied at the start, though it ran while they
+  // did not exist.
   void dialogsAreMadeWhenFirstOpened() {
     const Fixture program;
     WriteLanguage(program, QStringLiteral("Deutsch.lang"),
-                  "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n");
+                  "[Form2]\ncaption=Compilier Einstellungen (de)\nlbl2=Eigene:\ncmd2=Abbrechen\n"
+                  "[Messages]\nform2_own_console=Eigenes Konsolenfenster\n");
     Store("stupid 1", "1");
     FakeServices services;
     services.programFolder = program.FsPath();
@@ -291,6 +293,7 @@ class StartupTest : public QObject {
     form.Form_Initialize();
     QVERIFY(!WindowMade("Form2"));
     QVERIFY(!WindowMade("Form3"));
+    QVERIFY(form.OutputPane() == nullptr);  // made when a build first shows it
 
     quarzel::options::Form2& dialog = form.OptionsDialog();
     QVERIFY(dialog.isHidden());
@@ -300,6 +303,8 @@ class StartupTest : public QObject {
     QCOMPARE(dialog.Label4->text(), QStringLiteral("Eigene:"));
     QCOMPARE(dialog.Command4->text(), QStringLiteral("Clear"));
     QCOMPARE(dialog.Check3[1]->checkState(), Qt::Checked);
+    if (dialog.CheckConsole != nullptr)
+      QCOMPARE(dialog.CheckConsole->text(), QStringLiteral("Eigenes Konsolenfenster"));
     QCOMPARE(&form.OptionsDialog(), &dialog);
     QCOMPARE(form.LanguageChooser().windowTitle(), QStringLiteral("choose language"));
     QCOMPARE(form.LanguageChooser().SelectedLanguage(), std::optional<std::string>("Deutsch"));

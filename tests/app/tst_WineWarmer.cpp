@@ -44,7 +44,10 @@ class WineWarmerTest : public QObject {
       return inputs;
     });
     QCOMPARE(asked, 0);  // nothing before the event loop: start-up does not wait
-    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(log).find("wine") != std::string::npos, 60000);
+    // Half the renewal period, generous for a timer of 0 ms: the periodic renewal cannot pass
+    // for the first one.
+    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(log).find("wine") != std::string::npos,
+                             quarzel::WineWarmer::kRenewalSeconds * 1000 / 2);
     QCOMPARE(asked, 1);
     QCOMPARE(QString::fromStdString(ReadBytes(log)),
              QStringLiteral("server -p%1 %2\nwine cmd /c exit\n")

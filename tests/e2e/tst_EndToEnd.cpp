@@ -328,23 +328,34 @@ TEST_F(EndToEnd, PauseWaitsForAKey) {
   EXPECT_EQ(ReadRecord(m_record).size(), 3u);
 }
 
-// `start /wait`: the watched process ends when the script has run to its end, not before.
+// `start /wait`: the watched process ends when the script has run to its end, not before. A
+// map folder whose name cmd would expand (%OS% is set in every prefix; ! under delayed
+// expansion) is never on cmd's command line: the script starts in its folder.
 TEST_F(EndToEnd, StartScriptRunsTheScriptThroughWineStartAndEndsWithIt) {
-  const Result<fs::path> written = WriteBuildScript(Inputs("test.map"));
-  ASSERT_TRUE(written.ok()) << TextOf(written);
-  auto started = StartScript(written.value());
-  ASSERT_TRUE(started.ok()) << started.error().Text();
-  const std::unique_ptr<ScriptProcess> process = std::move(started).value();
-  std::optional<ScriptEnd> end;
-  ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
-      << ReadBytes(written.value());
-  const std::vector<Invocation> runs = ReadRecord(m_record);
-  ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
-  EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
-  EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
-  EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
-  EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(fs::exists(written.value()));  // the script stays
+  for (const char* folder : {"Map Sources", "m%OS%", "m!OS!x", "m%OS%!a b!"}) {
+    SCOPED_TRACE(folder);
+    m_maps = m_root / folder;
+    fs::create_directories(m_maps);
+    WriteBytes(m_maps / "test.map", "map");
+    fs::remove(m_record);
+    const Result<fs::path> written = WriteBuildScript(Inputs("test.map"));
+    ASSERT_TRUE(written.ok()) << TextOf(written);
+    auto started = StartScript(written.value());
+    ASSERT_TRUE(started.ok()) << started.error().Text();
+    const std::unique_ptr<ScriptProcess> process = std::move(started).value();
+    std::optional<ScriptEnd> end;
+    ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }))
+        << ReadBytes(written.value());
+    const std::vector<Invocation> runs = ReadRecord(m_record);
+    ASSERT_EQ(runs.size(), 3u) << "the process ended before the script did";
+    EXPECT_EQ(BaseName(runs[0].exe), "Q3map.exe");
+    EXPECT_EQ(BaseName(runs[2].exe), "MOHlight.exe");
+    EXPECT_EQ(BaseName(runs[2].args.back()), "test.map");
+    EXPECT_EQ(UnixOf(runs[0].cwd), fs::canonical(m_maps)) << runs[0].cwd;
+    EXPECT_EQ(end->kind, ScriptEnd::Kind::Exited);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_TRUE(fs::exists(written.value()));  // the script stays
+  }
 }
 
 // The real winepath: a blank and a non-ASCII letter give Wine's own short form, which leads

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include "Recorder.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
+#include "WindowChecks.h"
 #include "Unprivileged.h"
 #include "Wait.h"
 #include "app/Form1.h"
@@ -225,8 +227,12 @@ enum class Unusable {
   MapNameEndsInBlank,
   DeviceName,
   PathTooLong,
-  NoDosForm
+  NoDosForm,
+  BackslashInFolder,
+  NoNameBeforeExtension,
+  MapLinksToNothing
 };
+enum class MapsBlocker { File, LinkToNothing };
 enum class Own { StoredLineBreak, StoredEscape, PastedLineBreak, LongerThanAField };
 enum class StoreTrap { LinkLoop, FolderWithoutPermission, Fifo };
 
@@ -236,6 +242,7 @@ Q_DECLARE_METATYPE(Blocker)
 Q_DECLARE_METATYPE(Broken)
 Q_DECLARE_METATYPE(Holder)
 Q_DECLARE_METATYPE(Unusable)
+Q_DECLARE_METATYPE(MapsBlocker)
 Q_DECLARE_METATYPE(Own)
 Q_DECLARE_METATYPE(StoreTrap)
 
@@ -630,6 +637,13 @@ class HostileTest : public QObject {
     QTest::newRow("map named like a device") << Unusable::DeviceName << "\"Con.x.map\"";
     QTest::newRow("path too long for the tools") << Unusable::PathTooLong << "characters long";
     QTest::newRow("folder no Wine drive leads to") << Unusable::NoDosForm << "no Wine drive";
+    // Wine reads it as a separator: the tools would get the folder x, then y.
+    QTest::newRow("Linux folder named with a backslash")
+        << Unusable::BackslashInFolder << "x\\y\" holds the character \\";
+    QTest::newRow("map without a name before .map")
+        << Unusable::NoNameBeforeExtension << "\".map\" has no name before its extension";
+    QTest::newRow("map that links to nothing")
+        << Unusable::MapLinksToNothing << "\"gone.map\" is a link to a file that is not there";
   }
   void namesWindowsCannotUse() {
     QFETCH(Unusable, unusable);
@@ -638,7 +652,8 @@ class HostileTest : public QObject {
     const Fixture root({"trail/a.map", "trail /a.map", "gdot/MOHAA.exe", "gdot/moh_spearhead.exe",
                         "gdot/moh_Breakthrough.exe", "gdot./MOHAA.exe", "tools/Q3map.exe",
                         "tools/MOHlight.exe", "tools /Q3map.exe", "tools /MOHlight.exe",
-                        "maps/a.map", "maps/a .map", "maps/Con.x.map", "prefix/dosdevices/"});
+                        "maps/a.map", "maps/a .map", "maps/Con.x.map", "maps/.map",
+                        "x\\y/a.map", "prefix/dosdevices/"});
     QString maps = root.Path("maps");
     QString game = root.Path("gdot");
     QString tools = root.Path("tools");
@@ -670,6 +685,16 @@ class HostileTest : public QObject {
                                      root.FsPath() / "prefix/dosdevices/c:");
         qputenv("WINEPREFIX", QFile::encodeName(root.Path("prefix")));
         break;
+      case Unusable::BackslashInFolder:
+        maps = root.Path("x\\y");
+        break;
+      case Unusable::NoNameBeforeExtension:
+        map = ".map";
+        break;
+      case Unusable::MapLinksToNothing:
+        fs::create_symlink(root.FsPath() / "maps" / "moved.map", root.FsPath() / "maps" / "gone.map");
+        map = "gone.map";
+        break;
     }
     Run run(ShippedProgramFolder(), kEnglishDesktop);
     run.form->Text7->setText(tools);
@@ -689,6 +714,73 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
     for (const QString& entry : Entries(root.FsPath()))
       QVERIFY2(!entry.endsWith("build.bat"), qPrintable(entry));
+  }
+
+  // A file or a link to nothing where the maps folder belongs: refused before build.bat is
+  // written, so the script of the last build stays as it was.
+  void mapsFolderBlockedKeepsTheOldScript_data() {
+    QTest::addColumn<MapsBlocker>("blocker");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a file named maps") << MapsBlocker::File << "is a file where the maps folder";
+    QTest::newRow("main links to nothing")
+        << MapsBlocker::LinkToNothing << "is a link to something that is not there";
+  }
+  void mapsFolderBlockedKeepsTheOldScript() {
+    QFETCH(MapsBlocker, blocker);
+    QFETCH(QString, says);
+    const Fixture root({"maps/a.map"});
+    WriteBytes(root.FsPath() / "maps" / "build.bat", "old\r\n");
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
+    ChooseMapSource(run, root.Path("maps"));
+    TickAllFlags(run);
+    run.form->Option1[0]->setChecked(true);  // Allied Assault: main\maps\dm
+    run.form->Option3->setChecked(true);
+    if (blocker == MapsBlocker::File) root.Add("game/main/maps");
+    if (blocker == MapsBlocker::LinkToNothing)
+      fs::create_symlink(root.FsPath() / "elsewhere", root.FsPath() / "game" / "main");
+    run.form->Command8->click();
+
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains(says) &&
+                 run.services.messages.front().contains("then build again"),
+             qPrintable(run.services.messages.front()));
+    QVERIFY(run.services.startedScripts.empty());
+    QCOMPARE(ReadBytes(root.FsPath() / "maps" / "build.bat"), std::string("old\r\n"));
+    QVERIFY(!fs::exists(root.FsPath() / "elsewhere"));
+  }
+
+  // Folder and map names that look like markup are shown as they are: in the labels, their
+  // tooltips and the refusal that names the map.
+  void namesThatLookLikeMarkupAreShownAsTheyAre() {
+    const QString folder = QStringLiteral("<u>Lv");
+    const QString map = QStringLiteral("<b>x<b>.map");
+    const Fixture root({folder + "/a.map", folder + "/" + map});
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
+    ChooseMapSource(run, root.Path(folder));
+    QCOMPARE(run.form->List1->count(), 2);
+    int shown = 0;
+    for (const QWidget* widget : run.form->findChildren<QWidget*>()) {
+      const auto* label = qobject_cast<const QLabel*>(widget);
+      if (label && label->text().contains(folder)) {
+        ++shown;
+        QVERIFY2(quarzel::test::ShownText(label->text(), label->textFormat()).contains(folder),
+                 qPrintable(widget->objectName()));
+      }
+      if (widget->toolTip().contains(QStringLiteral("Lv"))) {
+        ++shown;
+        QVERIFY2(quarzel::test::ShownText(widget->toolTip()).contains(folder),
+                 qPrintable(widget->objectName() + ": " + widget->toolTip()));
+      }
+    }
+    QVERIFY(shown >= 3);  // the map list's label, its tooltip, the map source field's tooltip
+
+    run.form->List1->setCurrentItem(run.form->List1->findItems(map, Qt::MatchExactly).front());
+    run.form->Command8->click();
+    QCOMPARE(run.services.messages.size(), 1);
+    QVERIFY2(run.services.messages.front().contains("\"" + map + "\" holds the character <"),
+             qPrintable(run.services.messages.front()));
   }
 
   // Own command lines reach the script as typed: a control character stored in the settings

@@ -122,6 +122,7 @@ class RefreshMapListTest : public QObject {
     dir.File("a.map");
     QWidget form;
     QListWidget List1(&form);
+    form.show();  // a window not shown yet shows no hourglass
     bool ran = false;
     RefreshMapList(List1, form, Text(dir), [&] {
       ran = true;

@@ -316,7 +316,7 @@ TEST(StartScript, SaysWhatIsMissing) {
 }
 
 // Polls, generously: the machine may be busy. Not a measure of speed.
-// A "wine" on PATH that notes its arguments beside the script, waits until the test writes
+// A "wine" on PATH that notes its arguments in the folder it runs in (the script's), waits until the test writes
 // "go" there, then does what "go" says: "exit N", "kill" (SIGKILL itself) or "touch F".
 class FakeWine : public testing::Test {
  protected:
@@ -324,7 +324,7 @@ class FakeWine : public testing::Test {
     fs::create_directories(m_dir / "bin");
     WriteBytes(m_dir / "bin" / "wine",
                "#!/bin/sh\n"
-               "dir=$(dirname \"$5\")\n"
+               "dir=$(pwd)\n"
                "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
                "n=0\n"
                "while [ ! -s \"$dir/go\" ]; do\n"
@@ -367,7 +367,8 @@ TEST_P(ScriptEnds, AreSeenWithoutWaiting) {
   ASSERT_TRUE(started.ok()) << started.error().Text();
   std::unique_ptr<ScriptProcess> process = std::move(started).value();
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(m_dir / "args"); }));
-  EXPECT_EQ(ReadBytes(m_dir / "args"), "start\n/wait\n/min\n/unix\n" + m_script.string() + "\n");
+  EXPECT_EQ(ReadBytes(m_dir / "args"),
+            "start\n/wait\n/min\nC:\\windows\\system32\\cmd.exe\n/c\n.\\build.bat\n");
   EXPECT_FALSE(process->Poll().has_value());  // the script waits for "go"
 
   Go(GetParam().go);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -349,14 +353,20 @@ TEST(PrepareMapsFolder, MakesNothingWithoutCopy) {
   EXPECT_TRUE(fs::is_empty(root / "game"));
 }
 
-// The old fault: Copy to a missing folder wrote a file of the folder's name.
+// The old fault: Copy to a missing folder wrote a file of the folder's name. Said before the
+// script is written, so a refused build keeps the old build.bat, and again when the folder is
+// made.
 TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
   for (const char* file : {"game/main/maps/dm", "game/main"}) {
     SCOPED_TRACE(file);
     TempDir root;
+    for (const char* present : kEverything) root.File(present);
     root.Write(file, "compiled earlier");
     BuildInputs in = InputsBelow(root);
     in.copyBsp = quarzel::CheckValue::Ticked;
+    const Status before = CheckBeforeScript(in);
+    ASSERT_FALSE(before.ok());
+    EXPECT_EQ(before.error().key, "preflightMapsFolderIsFile");
     const Status status = PrepareMapsFolder(in);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().key, "preflightMapsFolderIsFile");
@@ -366,6 +376,61 @@ TEST(PrepareMapsFolder, NamesAFileWhereTheFolderBelongsAndLeavesIt) {
     EXPECT_EQ(ReadBytes(root / PathFromUtf8(file)), "compiled earlier");
   }
 }
+
+#ifndef _WIN32
+// Links to nothing, and a map that is no file: a message before anything is written, never a
+// build that fails in the tools (or a maps folder that cannot be made).
+TEST(CheckBeforeScript, SaysWhenTheMapOrTheMapsFolderLeadsNowhere) {
+  struct Row {
+    const char* name;
+    const char* link;  // below the root, to root/nowhere; "" for none
+    bool fifoAsMap;
+    bool copy;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"MapLinksToNothing", "maps/test.map", false, false, "preflightMapDanglingLink"},
+      {"MapIsAFifo", "", true, false, "preflightMapNoFile"},
+      {"MapsFolderLinksToNothing", "game/main/maps", false, true,
+       "preflightMapsFolderDanglingLink"},
+      {"DataFolderLinksToNothing", "game/main", false, true, "preflightMapsFolderDanglingLink"},
+      // Without the copy the maps folder does not count.
+      {"MapsFolderLinksToNothingNoCopy", "game/main", false, false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir root;
+    for (const char* present : {"tools/Q3map.exe", "tools/MOHlight.exe", "game/MOHAA.exe"})
+      root.File(present);
+    root.Folder("maps");
+    fs::create_directories(root / "game" / "main");
+    if (row.fifoAsMap)
+      ASSERT_EQ(mkfifo((root / "maps" / "test.map").c_str(), 0600), 0);
+    else
+      root.File("maps/test.map");
+    if (*row.link) {
+      fs::remove_all(root / row.link);
+      fs::create_symlink(root / "nowhere", root / row.link);
+    }
+    BuildInputs in = InputsBelow(root);
+    in.copyBsp = row.copy ? quarzel::CheckValue::Ticked : quarzel::CheckValue::Unticked;
+    const Status status = CheckBeforeScript(in);
+    if (!*row.key) {
+      EXPECT_TRUE(status.ok()) << status.error().Text();
+      continue;
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().key, row.key) << status.error().Text();
+    quarzel::test::ExpectShipped(status.error());
+    EXPECT_NE(status.error().Text().find("then build again"), std::string::npos);
+    if (row.copy) {
+      EXPECT_EQ(PrepareMapsFolder(in).error().key, row.key);
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(root / row.link)));
+      EXPECT_FALSE(fs::exists(root / "nowhere"));
+    }
+  }
+}
+#endif
 
 #ifndef _WIN32
 // /proc takes no folders, not even from root.

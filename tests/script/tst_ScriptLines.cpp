@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckBuildInputs, AcceptsOrdinaryAndHostileButValidNames) {
   for (const char* item :
-       {"test.map", "a & md injected.txt & rem.map", "100%.map", "Übung.map", ".map"}) {
+       {"test.map", "a & md injected.txt & rem.map", "100%.map", "Übung.map"}) {
     EXPECT_TRUE(CheckBuildInputs(Inputs(item)).ok()) << item;
   }
   BuildInputs noTools = Inputs();
@@ -344,6 +344,10 @@ TEST(CheckBuildInputs, RefusesWhatTheScriptCannotCarry) {
   const Row rows[] = {
       {"NoMap", [](BuildInputs& in) { in.mapItem = ""; }, {"No map is selected", "Choose a map"}},
       {"TooShort", [](BuildInputs& in) { in.mapItem = "a.m"; }, {"No map is selected"}},
+      // The tools would write ".bsp", and "+devmap" would get no name.
+      {"NoNameBeforeTheExtension",
+       [](BuildInputs& in) { in.mapItem = ".map"; },
+       {"\".map\" has no name before its extension", "Rename"}},
       {"NoMapSource",
        [](BuildInputs& in) { in.mapSourceDir = ""; },
        {"map source directory", "Choose"}},

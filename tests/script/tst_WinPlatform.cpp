@@ -184,6 +184,36 @@ TEST_F(WinTemp, StartScriptRunsTheQuotedScriptAndDoesNotWait) {
   SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", nullptr);
 }
 
+// cmd expands a folder's %OS% on its command line, inside quotes too: the script starts in
+// its folder with its name alone, and runs there.
+TEST_F(WinTemp, StartScriptRunsAScriptInAFolderCmdWouldExpand) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path recorder = fs::path(self).parent_path() / "quarzel_standin_recorder.exe";
+  fs::create_directories(m_root / "tools");
+  fs::copy_file(recorder, m_root / "tools" / "Q3map.exe");
+  const fs::path record = m_root / "record.txt";
+  SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", record.wstring().c_str());
+  for (const wchar_t* folder : {L"m%OS%", L"m!OS!x", L"m%OS% !a b!"}) {
+    SCOPED_TRACE(Utf8FromWide(folder));
+    const fs::path dir = m_root / folder;
+    fs::create_directories(dir);
+    std::ofstream(dir / "build.bat", std::ios::binary)
+        << "\"" << PathToUtf8(m_root / "tools" / "Q3map.exe") << "\" first\r\n";
+    fs::remove(record);
+    auto started = StartScript(dir / "build.bat");
+    ASSERT_TRUE(started.ok()) << started.error().Text();
+    const std::unique_ptr<ScriptProcess> process = std::move(started).value();
+    std::optional<ScriptEnd> end;
+    ASSERT_TRUE(WaitUntil([&] { return (end = process->Poll()).has_value(); }));
+    EXPECT_EQ(end->code, 0);
+    const std::string text = ReadAll(record);
+    EXPECT_NE(text.find("arg=first\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(Utf8FromWide(folder) + "\n"), std::string::npos) << text;  // its cwd
+  }
+  SetEnvironmentVariableW(L"QUARZEL_STANDIN_RECORD", nullptr);
+}
+
 // The script's exit code is its last line's: a tool that fails last is told.
 TEST_F(WinTemp, StartScriptTellsTheExitCodeOfTheLastLine) {
   wchar_t self[MAX_PATH];

@@ -280,12 +280,14 @@ TEST_F(WineSetup, TheScriptStartsWithTheChosenWineInTheChosenPrefix) {
   ASSERT_TRUE(WaitUntil([&] { return ReadRecords(m_record).size() == 2; }));
   EXPECT_EQ(ReadRecords(m_record).back(),
             (std::vector<std::string>{"prefix=" + m_prefix.string(), "arg=start", "arg=/wait",
-                                      "arg=/min", "arg=/unix", "arg=" + written.value().string()}));
+                                      "arg=/min", "arg=C:\\windows\\system32\\cmd.exe",
+                                      "arg=/c", "arg=.\\build.bat"}));
 }
 
 TEST_F(WineSetup, WithoutARunnerTheWineOnPathAndTheEnvironmentsPrefixStartIt) {
   const fs::path bin = m_tmp / "path-bin";
-  test::WriteRecordingWine(bin / "wine", m_record);
+  // It notes the folder it runs in, where the script's name alone leads to the script.
+  test::WriteRecordingWine(bin / "wine", m_record, "pwd > '" + (m_tmp / "cwd").string() + "'\n");
   const fs::path script = m_tmp.Write("maps/build.bat", "Pause\r\n");
   test::ScopedEnv path("PATH", bin.c_str());
   test::ScopedEnv env("WINEPREFIX", "/from/the/environment");
@@ -293,7 +295,9 @@ TEST_F(WineSetup, WithoutARunnerTheWineOnPathAndTheEnvironmentsPrefixStartIt) {
   ASSERT_TRUE(WaitUntil([&] { return ReadRecords(m_record).size() == 1; }));
   EXPECT_EQ(ReadRecords(m_record).front(),
             (std::vector<std::string>{"prefix=/from/the/environment", "arg=start", "arg=/wait",
-                                      "arg=/min", "arg=/unix", "arg=" + script.string()}));
+                                      "arg=/min", "arg=C:\\windows\\system32\\cmd.exe",
+                                      "arg=/c", "arg=.\\build.bat"}));
+  EXPECT_EQ(ReadBytes(m_tmp / "cwd"), fs::canonical(script.parent_path()).string() + "\n");
 }
 
 TEST_F(WineSetup, TheWarmUpStartsTheServerThenTheServicesOfAnUpToDatePrefix) {

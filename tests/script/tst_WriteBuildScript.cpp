@@ -173,6 +173,17 @@ TEST(WriteBuildScript, RefusalLeavesTheOldScriptAlone) {
        false, "VIS stage holds a control character (code 13)"},
       {"TabInOwnCommandLine", [](BuildInputs& in) { in.lightOptions = "\t-extra"; }, false,
        "LIGHT stage holds a control character (code 9)"},
+      {"DelInOwnCommandLine", [](BuildInputs& in) { in.bspOptions = " -v\x7F"; }, false,
+       "BSP stage holds a control character (code 127)"},
+      {"NoNameBeforeTheExtension", [](BuildInputs& in) { in.mapItem = ".map"; }, false,
+       "has no name before its extension"},
+#ifndef _WIN32
+      // Wine reads the backslash as a separator: the folder "x\y" would be x, then y.
+      {"BackslashInALinuxFolder", [](BuildInputs& in) { in.mapSourceDir += "/x\\y"; }, false,
+       "holds the character \\"},
+      {"BackslashInALinuxGameFolder", [](BuildInputs& in) { in.gameDir = "/games/a\\b"; },
+       false, "The game directory \"/games/a\\b\" holds the character \\"},
+#endif
       {"PathTooLong", [](BuildInputs& in) { in.mapItem = std::string(252, 'a') + ".map"; }, false,
        "is 264 characters long"},
       {"LineTooLong", [](BuildInputs& in) { in.bspOptions = " " + std::string(8200, 'x'); }, false,

@@ -63,8 +63,8 @@ inline std::filesystem::path WriteRecordingWine(const std::filesystem::path& fil
                                                 const std::string& extra = {}) {
   return WriteScript(file, extra +
                                "case \"$1\" in --version) echo 'wine-8.0 (stand-in)'; exit 0;; "
-                               "esac\n{ echo \"prefix=$WINEPREFIX\"; for a in \"$@\"; do echo "
-                               "\"arg=$a\"; done; echo end; } >> '" +
+                               "esac\n{ echo \"prefix=$WINEPREFIX\"; for a in \"$@\"; do printf "
+                               "'arg=%s\\n' \"$a\"; done; echo end; } >> '" +
                                record.string() + "'\n");
 }
 

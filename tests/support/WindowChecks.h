@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <span>
@@ -22,6 +23,17 @@ inline QString CaptionOf(const QWidget* widget) {
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
   return QString();
+}
+
+// What a label, message box or tooltip shows of a text in this format: rich text (which Qt
+// takes for AutoText when it looks like markup) is read as the user sees it.
+inline QString ShownText(const QString& text, Qt::TextFormat format = Qt::AutoText) {
+  const bool rich =
+      format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+  if (!rich) return text;
+  QTextDocument document;
+  document.setHtml(text);
+  return document.toPlainText();
 }
 
 // Clicks the box or circle itself: a short caption leaves the middle of the control empty.

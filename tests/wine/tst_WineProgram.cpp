@@ -241,11 +241,14 @@ TEST(PrefixNeedsUpdate, OnlyWhenTheStampDiffersFromTheInstallationsWineInf) {
   EXPECT_TRUE(PrefixNeedsUpdate(current.path(), loader.string()));  // cannot be told
 }
 
-TEST(StartArguments, StartMinimizedThroughItsUnixPath) {
-  EXPECT_EQ(StartArguments("/maps/My Maps/build.bat", false),
-            (std::vector<std::string>{"start", "/min", "/unix", "/maps/My Maps/build.bat"}));
-  EXPECT_EQ(StartArguments("/maps/build.bat", true),
-            (std::vector<std::string>{"start", "/wait", "/min", "/unix", "/maps/build.bat"}));
+// The interpreter by its full path, so none of the map folder's is started instead.
+TEST(StartArguments, StartTheInterpreterMinimizedWithTheScriptsName) {
+  EXPECT_EQ(StartArguments(".\\build.bat", false),
+            (std::vector<std::string>{"start", "/min", "C:\\windows\\system32\\cmd.exe", "/c",
+                                      ".\\build.bat"}));
+  EXPECT_EQ(StartArguments(".\\build.bat", true),
+            (std::vector<std::string>{"start", "/wait", "/min",
+                                      "C:\\windows\\system32\\cmd.exe", "/c", ".\\build.bat"}));
 }
 
 TEST(WineEnvironment, ThePrefixReplacesTheEnvironmentsAndWineStaysQuiet) {
