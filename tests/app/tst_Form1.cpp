@@ -30,12 +30,16 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -936,6 +940,62 @@ class Form1Test : public QObject {
                                 QStringLiteral("a brush with no faces"),
                                 QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
       QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // The stage marks and the highlighted lines keep a contrast of 4.5 to 1 (as text must) on
+  // the palette's background, light or dark; the render shows both.
+  void paneColoursKeepTheirContrast_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(30, 30, 30) << QColor(224, 224, 224);
+  }
+  void paneColoursKeepTheirContrast() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    quarzel::BuildPane pane(nullptr);
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    pane.setPalette(palette);
+    quarzel::script::BuildReport report;
+    report.steps = {{quarzel::script::Step::Bsp, "bsp test.map"}};
+    report.lines = {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
+                    "**** leaked ****"};
+    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt}};
+    pane.ShowOutput(report, 0);
+    const QTextDocument* document = pane.BuildOutput->document();
+    const auto luminance = [](const QColor& colour) {
+      const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+             0.0722 * channel(colour.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+      const double la = luminance(a), lb = luminance(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const struct {
+      int block;
+      const char* starts;
+    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}};
+    for (const auto& [block, starts] : shown) {
+      const QTextBlock line = document->findBlockByNumber(block);
+      QVERIFY2(line.text().startsWith(QString::fromUtf8(starts)), qPrintable(line.text()));
+      const QTextCharFormat format = line.begin().fragment().charFormat();
+      const QColor back =
+          format.background().style() == Qt::NoBrush ? base : format.background().color();
+      QVERIFY2(contrast(format.foreground().color(), back) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2").arg(line.text()).arg(
+                   contrast(format.foreground().color(), back))));
+    }
+    // The plain lines keep the palette's own text colour.
+    QVERIFY(document->findBlockByNumber(2).begin().fragment().charFormat().foreground().style() ==
+            Qt::NoBrush);
+    pane.resize(520, 160);
+    QVERIFY(quarzel::test::SaveRender(
+        pane, QStringLiteral("BuildPane-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
   }
 
   // Quitting while a build runs asks: Cancel keeps Quarzel open and the build on; the first
