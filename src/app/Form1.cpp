@@ -275,7 +275,7 @@ void Form1::ShowLanguageIn(localisation::Form3& chooser) {
 }
 
 QSize Form1::NeededSize() const {
-  ClientArea->layout()->activate();  // captions just set count
+  widgets::ActivateLayouts(*ClientArea);  // captions just set count, in nested frames too
   statusBar()->layout()->activate();
   QSize needs = ClientArea->minimumSizeHint();
   needs.rheight() += menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
@@ -288,6 +288,9 @@ void Form1::SizeToDesign() {
   QSize designed = widgets::TwipsSize(8640, 7335);
   designed.rheight() += menuBar()->sizeHint().height();
   const QSize needs = NeededSize();
+  // The minimum of an earlier sizing (the designer's longer German captions) would hold the
+  // window at that size.
+  setMinimumSize(0, 0);
   widgets::SizeWindow(*this, designed.expandedTo(needs), true);
   // Never smaller than the captions need, unless the screen is: then the frames scroll.
   setMinimumSize(widgets::OpeningSize(*this, needs));

@@ -138,6 +138,14 @@ QSize OpeningSize(const QWidget& window, QSize designed) {
   return size.boundedTo(screen->availableGeometry().size() - frame);
 }
 
+void ActivateLayouts(QWidget& widget) {
+  // findChildren lists a widget before what it holds: backwards, the innermost come first.
+  const QList<QWidget*> inside = widget.findChildren<QWidget*>();
+  for (auto it = inside.crbegin(); it != inside.crend(); ++it)
+    if (QLayout* layout = (*it)->layout()) layout->activate();
+  if (QLayout* layout = widget.layout()) layout->activate();
+}
+
 void SizeWindow(QWidget& window, QSize designed, bool resizable) {
   if (window.layout() != nullptr) window.layout()->activate();
   if (window.isWindow()) window.winId();  // its platform window, which knows its frame

@@ -21,6 +21,10 @@ void CentreOnScreen(QWidget& window);
 // The size a window opens at: its designed size, or more where its layout needs more to show
 // every caption whole, but never more than the available area of its screen.
 QSize OpeningSize(const QWidget& window, QSize designed);
+// Brings the layouts of a widget and of everything in it up to date now, the innermost first, so
+// that its size hint counts a caption set a moment ago in a nested frame (a layout otherwise
+// learns of it only when the event loop runs).
+void ActivateLayouts(QWidget& widget);
 // Gives a window with a layout that size; a fixed window keeps it, a resizable one may grow.
 void SizeWindow(QWidget& window, QSize designed, bool resizable);
 
