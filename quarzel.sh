@@ -20,7 +20,7 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
+  xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
 )
 

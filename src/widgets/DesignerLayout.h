@@ -28,6 +28,15 @@ void ActivateLayouts(QWidget& widget);
 // Gives a window with a layout that size; a fixed window keeps it, a resizable one may grow.
 void SizeWindow(QWidget& window, QSize designed, bool resizable);
 
+// The window flags of every dialog and message box: a title and a close button, no minimise or
+// maximise button (a dialog is not a window of its own to park or to fill the screen with).
+inline constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The width a window needs for its title bar to show this title whole: the title in a common
+// title-bar font, and the window system's icon and buttons beside it.
+int TitleBarWidth(const QString& title);
+
 // Shows a dialog of the main window on top of it: transient for it (the window system keeps
 // it above and moves it along), centred on it and kept on its screen, raised and active. The
 // dialogs are parentless, so that disabling the main window leaves them enabled.
