@@ -64,6 +64,9 @@ class SystemServices final : public Services {
   void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
     m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
   }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    LearnShortNamesInBackground(inputs);
+  }
 
  private:
   std::unique_ptr<WineWarmer> m_warmer;
