@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "app/BuildTerminal.h"
 #include "paths/BrowseForFolder.h"
+#include "widgets/DesignerLayout.h"
 #ifndef _WIN32
 #include "app/WineWarmer.h"
 #endif
@@ -18,6 +20,9 @@
 namespace quarzel {
 
 namespace {
+
+// A dialog's title bar; the box keeps its size, as a message box does.
+constexpr Qt::WindowFlags kBoxFlags = widgets::kDialogFlags | Qt::MSWindowsFixedSizeDialogHint;
 
 class SystemServices final : public Services {
  public:
@@ -35,17 +40,21 @@ class SystemServices final : public Services {
     return script::StartScript(script, runner);
   }
 
-  void ShowMessage(QWidget* parent, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
+                    kBoxFlags);
     // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(buttons.ok);
     box.exec();
   }
 
-  bool Ask(QWidget* parent, const QString& question) override {
+  bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, parent, kBoxFlags);
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(buttons.yes);
+    box.button(QMessageBox::No)->setText(buttons.no);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
@@ -82,7 +91,7 @@ Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
 
 int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
-                  parent);
+                  parent, kBoxFlags);
   QList<QAbstractButton*> buttons;
   for (qsizetype i = 0; i < answers.size(); ++i)
     buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole

@@ -700,18 +700,40 @@ class Form1Test : public QObject {
       QCoreApplication::sendEvent(m_form->Text5, &event);
       return m_form->Text5->toolTip();
     };
-    m_form->Text5->setText(root.filePath("aa/drive_c/Program Files/MOHAA"));
+    const QString game = root.filePath("aa/drive_c/Program Files/MOHAA");
+    m_form->Text5->setText(game);
     const QString prefix = QDir(root.filePath("aa")).canonicalPath();
+    // The whole path first, as on every display field.
     QCOMPARE(tooltip(),
-             QStringLiteral("Builds run in the Wine prefix %1, which holds the game.").arg(prefix));
+             game + QStringLiteral("\nBuilds run in the Wine prefix %1, which holds the game.")
+                        .arg(prefix));
     m_form->OptionsDialog().TextWinePrefix->setText(root.filePath("fresh"));
-    QCOMPARE(tooltip(), QStringLiteral("Builds run in the Wine prefix %1, chosen in the compile "
-                                       "options.\nIt is not set up yet: Wine does that at the "
-                                       "first build, which takes a while.")
-                            .arg(root.filePath("fresh")));
+    QCOMPARE(tooltip(), game + QStringLiteral("\nBuilds run in the Wine prefix %1, chosen in the "
+                                              "compile options.\nIt is not set up yet: Wine does "
+                                              "that at the first build, which takes a while.")
+                                   .arg(root.filePath("fresh")));
     QVERIFY(!QFileInfo::exists(root.filePath("fresh")));
   }
 #endif
+
+  // The game field's tooltip starts with its whole path, which the field may show shortened;
+  // on Windows that is all it says.
+  void gameFieldTooltipHoldsTheWholePath() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QString game = QStringLiteral(
+        "C:/Users/designer/Games/EA Games/Medal of Honor Allied Assault War Chest/Allied Assault");
+    m_form->Text5->setText(game);
+    QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), m_form->Text5->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(m_form->Text5, &event);
+    const QStringList lines = m_form->Text5->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(lines.front(), game);
+#ifdef _WIN32
+    QCOMPARE(lines.size(), 1);
+#else
+    QVERIFY2(lines.size() > 1, "no word of the Wine prefix");
+#endif
+  }
 
   // Refused before build.bat is written: the message names the field, nothing is written or
   // started, and the status line says the refusal instead of an earlier build's outcome.
@@ -1283,6 +1305,12 @@ class Form1Test : public QObject {
     QCOMPARE(window->parentWidget(), nullptr);  // so the disabled main window leaves it enabled
     QVERIFY(window->windowHandle() != nullptr);
     QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    // A dialog's title bar: a close button, no minimise or maximise button.
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     // Centred on the main window.
     const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
