@@ -147,6 +147,9 @@ class FakeServices final : public Services {
     return true;
   }
   QString SystemLocaleName() override { return localeName; }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    learnedInputs.push_back(inputs);
+  }
 
   QString browseAnswer;
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
@@ -177,6 +180,8 @@ class FakeServices final : public Services {
   // Of the builds started on the terminal, in their order.
   std::vector<std::shared_ptr<FakeScreen>> screens;
   std::vector<script::WrittenScript> terminalScripts;
+  // What the window asked to learn the short forms of, in its order.
+  std::vector<script::BuildInputs> learnedInputs;
   int endProgramCalls = 0;
 };
 
