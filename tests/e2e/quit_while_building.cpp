@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/Form1.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
   form.OptionsDialog().CheckConsole->setChecked(true);
   form.show();
   form.Command8_Click();
+  // Wine is asked and the script written off the window's thread; the button waits meanwhile.
+  while (!form.Command8->isEnabled())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!form.BuildRunning()) return 2;
   // The close box: saves the settings and ends the program at once.
   QTimer::singleShot(0, &form, [&form] { form.close(); });
