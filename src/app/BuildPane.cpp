@@ -60,7 +60,8 @@ BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(StopBuild);
   buttons->addWidget(HideOutput);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // In line with the frames above it.
+  layout->setContentsMargins(8, 0, 8, 4);
   layout->setSpacing(4);
   layout->addWidget(OutputTitle);
   layout->addWidget(BuildOutput, 1);
@@ -94,12 +95,14 @@ void BuildPane::AppendLine(const QString& text, bool mark, bool highlight) {
   const bool empty = BuildOutput->document()->blockCount() == 1 &&
                      BuildOutput->document()->firstBlock().text().isEmpty();
   QTextCharFormat format;
+  // Colours of normal contrast on the palette's own background, light or dark.
+  const bool dark = BuildOutput->palette().color(QPalette::Base).lightness() < 128;
   if (mark) {
     format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor(0, 70, 140));
+    format.setForeground(dark ? QColor(140, 190, 255) : QColor(0, 70, 140));
   } else if (highlight) {
-    format.setBackground(QColor(255, 222, 222));
-    format.setForeground(QColor(150, 0, 0));
+    format.setBackground(dark ? QColor(100, 24, 24) : QColor(255, 222, 222));
+    format.setForeground(dark ? QColor(255, 205, 205) : QColor(150, 0, 0));
   }
   if (!empty) cursor.insertBlock(QTextBlockFormat(), format);
   cursor.insertText(text, format);

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace quarzel {
 
-// The build's output beside the frames: the whole output of the script with a mark where each
+// The build's output below the frames: the whole output of the script with a mark where each
 // stage began, lines with "error" or "leak" highlighted, following the end unless the user
 // scrolled up; "Continue" while the script waits at a Pause, "Stop build" while it runs.
 class BuildPane final : public QWidget {

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStringList>
 #include <QStyle>
 #include <QUrl>
@@ -137,14 +139,20 @@ Form1::Form1(Services& services)
   widgets::UseDesignerLook(*this);
 
   ClientArea = Named(new ClientWidget, "ClientArea");
-  // Where the screen is smaller than the window needs (150 % on 1366x768), the window keeps to
-  // the screen and its contents scroll; elsewhere this shows nothing of itself.
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);  // no stop of its own in the tab order
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(ClientArea);
-  setCentralWidget(scroll);
+  // Where the screen is smaller than the window needs (150 % on 1366x768, or the output pane
+  // open below), the window keeps to the screen and the frames scroll; elsewhere this shows
+  // nothing of itself.
+  FrameArea = Named(new QScrollArea, "FrameArea");
+  FrameArea->setFrameShape(QFrame::NoFrame);
+  FrameArea->setFocusPolicy(Qt::NoFocus);  // no stop of its own in the tab order
+  FrameArea->setWidgetResizable(true);
+  FrameArea->setWidget(ClientArea);
+  // The build output goes below the frames when a build first shows it.
+  OutputSplitter = Named(new QSplitter(Qt::Vertical, this), "OutputSplitter");
+  OutputSplitter->setChildrenCollapsible(false);
+  OutputSplitter->addWidget(FrameArea);
+  OutputSplitter->setStretchFactor(0, 1);
+  setCentralWidget(OutputSplitter);
 
   CreateMenus();
   CreateCompileFrame();
@@ -193,28 +201,36 @@ Form1::Form1(Services& services)
   connect(m_run, &BuildRun::preparingChanged, this,
           [this](bool preparing) { Command8->setEnabled(!preparing); });
   connect(m_run, &BuildRun::started, this, [this] {
-    BuildPane& pane = MadeOutputPane();
-    pane.Clear();
-    pane.SetRunning(true);
-    ShowOutputPane(true);
+    Pane().Clear();
+    m_pane->SetRunning(true);
+    // Shown unless the user hid it; the toggle in the status bar brings it back.
+    if (IsSet(m_session.outputShown)) ShowOutputPane(true, false);
   });
   connect(m_run, &BuildRun::outputChanged, this,
-          [this](std::size_t first) { MadeOutputPane().ShowOutput(m_run->Report(), first); });
+          [this](std::size_t first) { Pane().ShowOutput(m_run->Report(), first); });
   connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
-    MadeOutputPane().SetWaiting(waiting);
+    Pane().SetWaiting(waiting);
+    // A pause needs its answer: the pane shows even where the user hid it.
+    if (waiting) ShowOutputPane(true, false);
+    if (waiting) m_pane->ContinueBuild->setFocus(Qt::OtherFocusReason);
     if (waiting && !isActiveWindow()) QApplication::alert(this);
   });
   connect(m_run, &BuildRun::paneNote, this,
-          [this](const Message& message) { MadeOutputPane().AddNote(Say(message)); });
+          [this](const Message& message) { Pane().AddNote(Say(message)); });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
-    if (m_pane != nullptr && m_pane->StopBuild->isEnabled()) {
+    if (m_pane && m_pane->StopBuild->isEnabled()) {
       m_pane->SetRunning(false);
       m_pane->AddNote(m_statusText);
     }
     static_cast<void>(outcome);
     if (!isActiveWindow()) QApplication::alert(this);
   });
-  connect(ShowOutput, &QPushButton::clicked, this, [this](bool shown) { ShowOutputPane(shown); });
+  connect(ShowOutput, &QPushButton::clicked, this,
+          [this](bool shown) { ShowOutputPane(shown, true); });
+  // The pane's height is kept as the user drags the splitter.
+  connect(OutputSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (m_pane && m_pane->isVisible()) m_session.outputHeight = m_pane->height();
+  });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
@@ -620,42 +636,73 @@ void Form1::CreateStatusLine() {
   statusBar()->addPermanentWidget(ShowOutput);
 }
 
-BuildPane& Form1::MadeOutputPane() {
-  if (m_pane != nullptr) return *m_pane;
-  // The build's output beside the frames, where the screens of 1366x768 and of 1920x1080 at
-  // 200 % have room (below them neither has). Made when it is first shown: the start does
-  // without it.
-  m_pane = new BuildPane(ClientArea);
+BuildPane& Form1::Pane() {
+  if (m_pane) return *m_pane;
+  m_pane = new BuildPane(nullptr);
   m_pane->hide();
-  static_cast<QGridLayout*>(ClientArea->layout())->addWidget(m_pane, 0, 2, 2, 1);
+  OutputSplitter->addWidget(m_pane);
+  OutputSplitter->setStretchFactor(1, 0);
   m_pane->SayTexts([this](const Message& message) { return Say(message); });
   connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
   connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
-  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false); });
+  connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false, true); });
   return *m_pane;
 }
 
-void Form1::ShowOutputPane(bool shown) {
+void Form1::ShowOutputPane(bool shown, bool byUser) {
   ShowOutput->setChecked(shown);
-  if (!shown && m_pane == nullptr) return;
-  MadeOutputPane();
-  if (m_pane->isVisible() == shown) return;
-  const int paneWidth = m_pane->width() + kSpacing;
-  m_pane->setVisible(shown);
-  static_cast<QGridLayout*>(ClientArea->layout())->setColumnStretch(2, shown ? 2 : 0);
-  ClientArea->layout()->activate();
-  if (!isVisible()) return;
-  // Wider by the pane, as far as the screen has room; narrower by it again when it goes.
-  int wanted = shown ? width() + widgets::Twips(6600) : width() - paneWidth;
-  if (const QScreen* where = screen())
-    wanted = std::min(wanted, where->availableGeometry().width() -
-                                  (frameGeometry().width() - width()));
-  resize(std::max(wanted, minimumSizeHint().width()), height());
-  if (const QScreen* where = screen()) {
-    const QRect room = where->availableGeometry();
-    if (frameGeometry().right() > room.right())
-      move(std::max(room.left(), room.right() - frameGeometry().width() + 1), y());
+  if (byUser) m_session.outputShown = shown ? CheckValue::Ticked : CheckValue::Unticked;
+  if (!shown && !m_pane) return;
+  BuildPane& pane = Pane();
+  if (pane.isVisible() == shown) return;
+  if (!shown) {
+    m_session.outputHeight = pane.height();
+    pane.hide();
+    // Shorter again by what the pane added, unless the user sized the window since.
+    if (m_grownBy > 0 && !isMaximized() && !isFullScreen())
+      resize(std::max(width() - m_widenedBy, minimumWidth()),
+             std::max(height() - m_grownBy, minimumHeight()));
+    m_grownBy = m_widenedBy = 0;
+    return;
   }
+  // The height the user gave it last, else a dozen lines; never less than it needs to show a
+  // few lines and its buttons.
+  const int least = pane.minimumSizeHint().height();
+  int wanted = m_session.outputHeight > 0 ? m_session.outputHeight : widgets::Twips(2700);
+  wanted = std::max(wanted, least);
+  pane.show();
+  const int handle = OutputSplitter->handleWidth();
+  if (isVisible() && !isMaximized() && !isFullScreen()) {
+    // Taller by the pane as far as the screen has room; the frames scroll for the rest.
+    int room = wanted + handle;
+    if (const QScreen* where = screen()) {
+      const QRect area = where->availableGeometry();
+      room = std::min(room, area.height() - frameGeometry().height());
+      room = std::max(room, 0);
+    }
+    const int before = height();
+    resize(width(), height() + room);
+    m_grownBy = height() - before;
+    // Where the frames must scroll, wider by the scroll bar, so that only the height scrolls.
+    const int frames = OutputSplitter->height() - handle - std::max(least, std::min(wanted, OutputSplitter->height() / 2));
+    if (frames < ClientArea->minimumSizeHint().height()) {
+      int wider = FrameArea->verticalScrollBar()->sizeHint().width();
+      if (const QScreen* where = screen())
+        wider = std::max(0, std::min(wider, where->availableGeometry().width() -
+                                                frameGeometry().width()));
+      resize(width() + wider, height());
+      m_widenedBy = wider;
+    }
+    if (const QScreen* where = screen()) {
+      const QRect area = where->availableGeometry();
+      if (frameGeometry().bottom() > area.bottom())
+        move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
+    }
+  }
+  // The frames keep at least half the room where it is short, so both can be seen.
+  const int total = OutputSplitter->height() - handle;
+  const int paneHeight = std::max(least, std::min(wanted, total / 2));
+  OutputSplitter->setSizes({std::max(total - paneHeight, 1), paneHeight});
 }
 
 void Form1::ShowStatus(const Message& message, const Message& more) {
@@ -747,16 +794,27 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  // A build on Quarzel's terminal would end with it: ask first, and stop it on Yes.
-  if (m_run->OnTerminal()) {
-    if (!m_services.Ask(this, Say({"askQuitWhileBuilding",
-                                    "%1 is still being built. Stop the build and quit Quarzel? "
-                                    "No keeps Quarzel open and the build running.",
-                                    {m_run->Record() ? m_run->Record()->mapItem : std::string()}}))) {
+  // A build on Quarzel's terminal would end with it, one in a console window of its own runs
+  // on: either way ask first; Cancel keeps Quarzel open and the build running.
+  if (m_run->Running()) {
+    const std::string map = m_run->Record() ? m_run->Record()->mapItem : std::string();
+    const bool onTerminal = m_run->OnTerminal();
+    const Message question =
+        onTerminal ? Message{"askQuitWhileBuilding",
+                             "%1 is still being built. Stop the build and quit Quarzel?",
+                             {map}}
+                   : Message{"askQuitLeavingBuild",
+                             "%1 is still being built in its console window. Quit Quarzel and "
+                             "leave the build running?",
+                             {map}};
+    const QString quit = onTerminal ? Say({"answerStopAndQuit", "Stop and quit", {}})
+                                    : Say({"answerLeaveRunning", "Leave it running", {}});
+    const QString cancel = Say({"answerCancel", "Cancel", {}});
+    if (m_services.Choose(this, Say(question), {quit, cancel}) != 0) {
       event->ignore();
       return;
     }
-    m_run->Stop();
+    if (onTerminal) m_run->Stop();
   }
   event->accept();
   Form_Unload();
@@ -867,7 +925,7 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
-  if (m_pane != nullptr) m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }
 
 void Form1::chlang_Click() {

@@ -32,6 +32,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QSplitter;
 
 namespace quarzel {
 
@@ -186,8 +188,10 @@ class Form1 final : public QMainWindow {
   QLabel* StatusLine;
   // Not a designer control: shows or hides the build output pane.
   QPushButton* ShowOutput;
-  // Not a designer control: the build's output pane; null until a build or the toggle first
-  // shows it.
+  // Not designer controls: the frames' scroll area and, below it, the build's output pane,
+  // which is made when the first build starts (null until then).
+  QSplitter* OutputSplitter;
+  QScrollArea* FrameArea;
   BuildPane* OutputPane() const { return m_pane; }
 
  protected:
@@ -228,10 +232,10 @@ class Form1 final : public QMainWindow {
   // The build's status line in the window's status bar.
   void CreateStatusLine();
   void ShowStatus(const Message& message, const Message& more);
-  // The build output beside the frames, the window wider by it where the screen has room.
-  void ShowOutputPane(bool shown);
-  // The pane, made when a build or the toggle first shows it.
-  BuildPane& MadeOutputPane();
+  // The build output below the frames, made when first shown; the window taller by it where the
+  // screen has room, else the frames scroll. `byUser`: the choice is kept for the next build.
+  void ShowOutputPane(bool shown, bool byUser);
+  BuildPane& Pane();
 
   Services& m_services;
   settings::Session m_session;
@@ -246,6 +250,10 @@ class Form1 final : public QMainWindow {
 
   BuildRun* m_run;
   BuildPane* m_pane = nullptr;
+  // What showing the pane added to the window's height, and to its width for the frames'
+  // scroll bar.
+  int m_grownBy = 0;
+  int m_widenedBy = 0;
   std::optional<Message> m_status;
   Message m_statusMore;
   QString m_statusText;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,9 @@ class Services {
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& question) = 0;
+  // A question with answers of its own (captions in the chosen language), the first one the
+  // default, the last one the answer of Escape and of the close box; the position chosen.
+  virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // The folder that holds the executable (its "lang" folder holds the language files).

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
@@ -87,6 +88,22 @@ void RunOnWorker(QObject* context, std::function<void()> work, std::function<voi
   QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   QObject::connect(thread, &QThread::finished, context, std::move(done));
   thread->start();
+}
+
+int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
+                  parent);
+  box.setTextFormat(Qt::PlainText);  // the question names the map as it is
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < answers.size(); ++i)
+    buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                 : QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return -1;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.back());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen);
 }
 
 bool Services::OpenFolder(const std::filesystem::path& folder) {

@@ -91,6 +91,9 @@ const RowSource kRows[] = {
     {TextPlace{&Field<&S::winePrefix>}, Wine, "", "wineprefix"},
     // Builds in a console window of their own instead of Quarzel's terminal.
     {CheckPlace{&Field<&S::ownConsole>}, Flag, "0", "console"},
+    // The build output pane: whether a build opens it, and its height.
+    {CheckPlace{&Field<&S::outputShown>}, Flag, "1", "output"},
+    {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
 };
 
 std::vector<SettingRow> MakeRows() {
@@ -143,6 +146,8 @@ TextForm TextFormOf(SettingKind kind) {
       return TextForm::OptionFlag;
     case Language:
       return TextForm::LanguageIndex;
+    case Size:
+      return TextForm::Pixels;
   }
   return TextForm::Text;
 }
@@ -165,6 +170,7 @@ void AssignStoredText(Session& session, const SettingRow& row,
                                                       OptionFlagOr(text, row.defaultText)));
                  },
                  [&](LanguagePlace place) { place(session) = stored; },
+                 [&](NumberPlace place) { place(session) = PixelsOr(text, row.defaultText); },
              },
              row.place);
 }
@@ -180,6 +186,7 @@ std::string StoredText(const Session& session, const SettingRow& row) {
             return OptionFlagText(place.selected(session) == place.button);
           },
           [&](LanguagePlace place) { return place(places).value_or(std::string(row.defaultText)); },
+          [&](NumberPlace place) { return PixelsText(place(places)); },
       },
       row.place);
 }

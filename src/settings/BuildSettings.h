@@ -21,6 +21,7 @@ enum class SettingKind {
   Expansion,       // one button of the expansion group
   Language,        // the chosen language
   Wine,            // the Wine program and prefix (POSIX builds)
+  Size,            // a size in pixels at 100 % (the build output pane's height)
 };
 
 // How a value is written as text.
@@ -29,19 +30,21 @@ enum class TextForm {
   Text,           // the text as it stands
   OptionFlag,     // "True" / "False"
   LanguageIndex,  // decimal row, "-1" for none
+  Pixels,         // decimal whole number, not negative
 };
 
 // Where in the session a row's value lives, one kind of place per text form.
 using CheckPlace = CheckValue& (*)(Session&);
 using TextPlace = std::string& (*)(Session&);
 using LanguagePlace = std::optional<std::string>& (*)(Session&);
+using NumberPlace = int& (*)(Session&);
 // One button of an option group: the group's selection, and the button's position in it.
 struct OptionPlace {
   GroupSelection (*selected)(const Session&);
   void (*select)(Session&, GroupSelection);
   int button;
 };
-using SettingPlace = std::variant<CheckPlace, TextPlace, OptionPlace, LanguagePlace>;
+using SettingPlace = std::variant<CheckPlace, TextPlace, OptionPlace, LanguagePlace, NumberPlace>;
 
 // One persisted value: where it lives in the session, how it is named in the store, how it is
 // written.
@@ -76,8 +79,8 @@ std::string ValueName(SettingKind kind, int number);
 TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
-// the flags, the game types, the expansions, "lang", then "wine" and "wineprefix" (named, not
-// numbered). Start-up and shut-down both walk this table.
+// the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
+// "output" and "outputheight" (named, not numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

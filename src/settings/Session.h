@@ -41,6 +41,11 @@ struct Session {
   std::optional<Expansion> expansion = Expansion::AlliedAssault;
   // The selected item of the map list, "" when none ("lastmap", saved only when one is).
   std::string selectedMap;
+  // The build output pane: "output", whether it opens when a build starts (hiding it unticks
+  // it, showing it ticks it); "outputheight", its height in pixels at 100 %, 0 before the user
+  // sized it.
+  CheckValue outputShown = CheckValue::Ticked;
+  int outputHeight = 0;
   // The option strings of the compile frame, composed at the dialog's OK (not stored).
   std::string bspOptions;
   std::string visOptions;

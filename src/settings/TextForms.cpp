@@ -48,6 +48,12 @@ std::optional<bool> ParseOptionFlag(std::string_view text) {
 
 std::optional<int> ParseLanguageIndex(std::string_view text) { return ParseInt(text); }
 
+std::optional<int> ParsePixels(std::string_view text) {
+  const std::optional<int> pixels = ParseInt(text);
+  if (!pixels || *pixels < 0) return std::nullopt;
+  return pixels;
+}
+
 int CheckStateOr(std::string_view text, std::string_view defaultText) {
   return ParseCheckState(text).value_or(ParseCheckState(defaultText).value_or(0));
 }
@@ -56,10 +62,16 @@ bool OptionFlagOr(std::string_view text, std::string_view defaultText) {
   return ParseOptionFlag(text).value_or(ParseOptionFlag(defaultText).value_or(false));
 }
 
+int PixelsOr(std::string_view text, std::string_view defaultText) {
+  return ParsePixels(text).value_or(ParsePixels(defaultText).value_or(0));
+}
+
 std::string CheckStateText(int state) { return std::to_string(state); }
 
 std::string OptionFlagText(bool value) { return value ? "True" : "False"; }
 
 std::string LanguageIndexText(int row) { return std::to_string(row); }
+
+std::string PixelsText(int pixels) { return std::to_string(std::max(pixels, 0)); }
 
 }  // namespace quarzel::settings

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -82,8 +83,12 @@ class Form1Test : public QObject {
   void window() {
     QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Quarzel"));
-    // Inside a scroll area, which shows only where the screen is too small for the window.
-    auto* scroll = qobject_cast<QScrollArea*>(m_form->centralWidget());
+    // Inside a scroll area, which shows only where the screen is too small for the window, at
+    // the top of the splitter that the output pane goes into below it.
+    QCOMPARE(m_form->centralWidget(), m_form->OutputSplitter);
+    QCOMPARE(m_form->OutputSplitter->orientation(), Qt::Vertical);
+    QCOMPARE(m_form->OutputSplitter->count(), 1);
+    auto* scroll = qobject_cast<QScrollArea*>(m_form->OutputSplitter->widget(0));
     QVERIFY(scroll != nullptr);
     QCOMPARE(scroll->widget(), m_form->ClientArea);
     const Qt::WindowFlags flags = m_form->windowFlags();
@@ -920,13 +925,21 @@ class Form1Test : public QObject {
     FillExample(root);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    const int narrow = m_form->width();
+    const int low = m_form->height();
+    // Made by the first build, not at the start.
+    QVERIFY(m_form->OutputPane() == nullptr);
+    QVERIFY(m_form->findChild<quarzel::BuildPane*>() == nullptr);
     QTest::mouseClick(m_form->Command8, Qt::LeftButton);
     QCOMPARE(m_services->messages, QStringList());
     QCOMPARE(m_services->screens.size(), std::size_t(1));
     quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane != nullptr);
     QVERIFY(pane->isVisible());
-    QVERIFY(m_form->width() > narrow);
+    // Below the frames, the window taller by it.
+    QVERIFY(m_form->height() > low);
+    QVERIFY(pane->mapTo(m_form.get(), QPoint(0, 0)).y() >=
+            m_form->FrameArea->mapTo(m_form.get(), QPoint(0, m_form->FrameArea->height())).y());
+    QVERIFY(m_form->ShowOutput->isChecked());
     QVERIFY(pane->StopBuild->isEnabled());
     QCOMPARE(pane->BuildOutput->accessibleName(), QStringLiteral("Build output"));
 
@@ -969,22 +982,83 @@ class Form1Test : public QObject {
       QVERIFY2(text.contains(part), qPrintable(part));
   }
 
-  // Quitting while a build runs on the terminal asks; No keeps Quarzel open and the build on.
+  // Quitting while a build runs asks: Cancel keeps Quarzel open and the build on; the first
+  // answer stops a build on the terminal, and leaves one in its own console window running.
+  void quittingWhileBuildingAsks_data() {
+    QTest::addColumn<bool>("ownConsole");
+    QTest::addColumn<QString>("quitAnswer");
+    QTest::newRow("terminal") << false << QStringLiteral("Stop and quit");
+    QTest::newRow("console window") << true << QStringLiteral("Leave it running");
+  }
   void quittingWhileBuildingAsks() {
+    QFETCH(bool, ownConsole);
+    QFETCH(QString, quitAnswer);
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkpath("MAPS"));
     FillExample(root);
+    m_form->OptionsDialog().CheckConsole->setChecked(ownConsole);
     m_form->Command8_Click();
     QVERIFY(m_form->BuildRunning());
-    m_services->askAnswer = false;
+    m_services->chooseAnswer = 1;
     QVERIFY(!m_form->close());
     QCOMPARE(m_services->endProgramCalls, 0);
-    QVERIFY(!m_services->screens.front()->stopped);
-    m_services->askAnswer = true;
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.front().startsWith("test.map is still being built"),
+             qPrintable(m_services->questions.front()));
+    QCOMPARE(m_services->choiceAnswers.front(), (QStringList{quitAnswer, QStringLiteral("Cancel")}));
+    QVERIFY(m_form->BuildRunning());
+    m_services->chooseAnswer = 0;
     m_form->close();
-    QVERIFY(m_services->screens.front()->stopped);
     QCOMPARE(m_services->endProgramCalls, 1);
+    // A console window's build has no stop: it runs on.
+    if (!ownConsole) QVERIFY(m_services->screens.front()->stopped);
+  }
+
+  // Whether a build opens the pane and its height are kept: hidden by the user, the next build
+  // leaves it hidden (a Pause shows it: it needs its answer); the height the user dragged to
+  // comes back, and both are in the session the store saves.
+  void paneStateIsKept() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Command8_Click();
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane->isVisible());
+    QSplitter* splitter = m_form->OutputSplitter;
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({sizes[0] - 20, sizes[1] + 20});
+    emit splitter->splitterMoved(sizes[0] - 20, 1);
+    const int dragged = pane->height();
+    QCOMPARE(m_form->CurrentSession().outputHeight, dragged);
+    const int shown = m_form->height();
+    QTest::mouseClick(pane->HideOutput, Qt::LeftButton);
+    QVERIFY(!pane->isVisible());
+    QVERIFY(m_form->height() < shown);
+    QVERIFY(!m_form->ShowOutput->isChecked());
+    QCOMPARE(m_form->CurrentSession().outputShown, quarzel::CheckValue::Unticked);
+    m_services->screens.front()->stopped = true;
+    m_services->processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!m_form->BuildRunning());
+
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    QVERIFY(!pane->isVisible());
+    auto& screen = *m_services->screens.back();
+    const auto& steps = m_services->terminalScripts.back().steps;
+    screen.Add("C:\\MAPS>" + steps[0].line);
+    screen.Add("C:\\MAPS>Pause");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->height(), dragged);
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    QVERIFY(!pane->isVisible());
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(m_form->CurrentSession().outputShown, quarzel::CheckValue::Ticked);
   }
 
   // The status line sits in the window's status bar, below the frames, across the window.

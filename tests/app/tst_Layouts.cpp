@@ -14,7 +14,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -29,6 +32,7 @@
 #include "StoreFixture.h"
 #include "app/Form1.h"
 #include "widgets/WrappingButtons.h"
+#include "app/BuildPane.h"
 #include "localisation/Form3.h"
 #include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
@@ -43,6 +47,8 @@ using quarzel::testing::ShippedProgramFolder;
 namespace {
 
 constexpr char kChildVariable[] = "QUARZEL_LAYOUT_CHILD";
+// Set for the rows that check the main window with the build output pane open.
+constexpr char kPaneVariable[] = "QUARZEL_LAYOUT_PANE";
 
 void Store(const char* valueName, const QString& text) {
   QVERIFY(quarzel::test::WriteStored(valueName, text.toStdString()));
@@ -110,20 +116,24 @@ std::optional<CaptionRoom> RoomOf(QWidget* widget) {
 }
 
 // Saves the window beside the other renders, named after its window, language and scale.
-void Render(QWidget& window) {
+void Render(QWidget& window, const QString& moment = {}) {
   // The small screen's renders carry its size: the scale alone names the others.
   const QString small = qEnvironmentVariable("QUARZEL_LAYOUT_SMALL");
-  const QString name = QStringLiteral("%1-%2-x%3%4.png")
+  const QString pane = qEnvironmentVariableIsSet(kPaneVariable) && window.objectName() ==
+                                                                        QLatin1String("Form1")
+                           ? QStringLiteral("-output") + moment
+                           : QString();
+  const QString name = QStringLiteral("%1%5-%2-x%3%4.png")
                            .arg(window.objectName(), qEnvironmentVariable(kChildVariable),
                                 qEnvironmentVariable("QT_SCALE_FACTOR"),
-                                small.isEmpty() ? QString() : QLatin1Char('-') + small);
+                                small.isEmpty() ? QString() : QLatin1Char('-') + small, pane);
   QVERIFY(quarzel::test::SaveRender(window, name));
 }
 
 // What every window must show: all of itself on the screen, every control inside its parent
 // and clear of its siblings, every caption whole.
 // `needs`: what its controls need to show every caption whole (by default the window's minimum).
-void CheckWindow(QWidget& window, QSize designed, std::optional<QSize> needs = std::nullopt) {
+void CheckOnScreen(QWidget& window) {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QRect area = window.screen()->availableGeometry();
   QVERIFY2(area.contains(window.frameGeometry()),
@@ -135,20 +145,11 @@ void CheckWindow(QWidget& window, QSize designed, std::optional<QSize> needs = s
                           .arg(window.frameGeometry().height())
                           .arg(area.width())
                           .arg(area.height())));
-  // The designed size where the screen allows; more only where a caption needs it.
-  const QSize frame = window.frameGeometry().size() - window.size();
-  const QSize expected = designed.expandedTo(needs.value_or(window.minimumSizeHint()))
-                             .boundedTo(area.size() - frame);
-  QVERIFY2(window.size() == expected, qPrintable(QStringLiteral("%1 is %2x%3, expected %4x%5")
-                                                     .arg(window.objectName())
-                                                     .arg(window.width())
-                                                     .arg(window.height())
-                                                     .arg(expected.width())
-                                                     .arg(expected.height())));
-  QVERIFY2(window.minimumSizeHint().width() <= area.width() &&
-               window.minimumSizeHint().height() <= area.height(),
-           qPrintable(window.objectName() + QStringLiteral(" needs more than the screen")));
+}
 
+// Every control inside its parent and clear of its siblings, every caption whole; then the
+// window's render.
+void CheckControls(QWidget& window) {
   const QList<QWidget*> controls = Controls(window);
   for (QWidget* control : controls) {
     const QWidget* parent = control->parentWidget();
@@ -173,6 +174,26 @@ void CheckWindow(QWidget& window, QSize designed, std::optional<QSize> needs = s
   Render(window);
 }
 
+void CheckWindow(QWidget& window, QSize designed, std::optional<QSize> needs = std::nullopt) {
+  CheckOnScreen(window);
+  if (QTest::currentTestFailed()) return;
+  const QRect area = window.screen()->availableGeometry();
+  // The designed size where the screen allows; more only where a caption needs it.
+  const QSize frame = window.frameGeometry().size() - window.size();
+  const QSize expected = designed.expandedTo(needs.value_or(window.minimumSizeHint()))
+                             .boundedTo(area.size() - frame);
+  QVERIFY2(window.size() == expected, qPrintable(QStringLiteral("%1 is %2x%3, expected %4x%5")
+                                                     .arg(window.objectName())
+                                                     .arg(window.width())
+                                                     .arg(window.height())
+                                                     .arg(expected.width())
+                                                     .arg(expected.height())));
+  QVERIFY2(window.minimumSizeHint().width() <= area.width() &&
+               window.minimumSizeHint().height() <= area.height(),
+           qPrintable(window.objectName() + QStringLiteral(" needs more than the screen")));
+  CheckControls(window);
+}
+
 void CheckDialogOfMainWindow(QWidget& dialog, Form1& form, QSize designed) {
   CheckWindow(dialog, designed);
   QVERIFY(dialog.windowHandle() != nullptr);
@@ -194,6 +215,74 @@ void CheckDialogOfMainWindow(QWidget& dialog, Form1& form, QSize designed) {
 
 }  // namespace
 
+// The main window as a build leaves it: the output pane below the frames, with output in it.
+void CheckWithOutputPane(Run& run, const Fixture& maps) {
+  Form1& form = *run.form;
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const Fixture root;
+  quarzel::testing::ProvideToolsAndGame(form, root);
+  form.Text4->setText(maps.Path());
+  form.Command6_Click();
+  const QList<QListWidgetItem*> test = form.List1->findItems(QStringLiteral("test.map"),
+                                                             Qt::MatchExactly);
+  QVERIFY(!test.isEmpty());
+  form.List1->setCurrentItem(test.front());
+  form.Check1->setChecked(true);  // a Pause after BSP: Continue shows
+  QTest::mouseClick(form.Command8, Qt::LeftButton);
+  QVERIFY2(run.services.messages.isEmpty(), qPrintable(run.services.messages.join('\n')));
+  QCOMPARE(run.services.screens.size(), std::size_t(1));
+  auto& screen = *run.services.screens.front();
+  const auto& steps = run.services.terminalScripts.front().steps;
+  screen.Add("");
+  screen.Add("C:\\MAPS>" + steps[0].line);
+  for (int i = 0; i < 30; ++i) screen.Add("Q3Map: processing brush " + std::to_string(i));
+  {
+    // BSP wrote its map: the verdict after the build is about VIS.
+    QFile bsp(QDir(maps.Path()).filePath(QStringLiteral("test.bsp")));
+    QVERIFY(bsp.open(QIODevice::WriteOnly));
+    bsp.write("IBSP");
+  }
+  screen.Add("C:\\MAPS>Pause");
+  screen.Add("Press any key to continue . . .");
+  quarzel::BuildPane* pane = form.OutputPane();
+  QVERIFY(pane != nullptr);
+  QTRY_VERIFY(pane->ContinueBuild->isVisible());
+
+  CheckOnScreen(form);
+  if (QTest::currentTestFailed()) return;
+  // Below the frames, showing a few lines and its buttons whole.
+  const int paneTop = pane->mapTo(&form, QPoint(0, 0)).y();
+  const int framesBottom = form.FrameArea->mapTo(&form, QPoint(0, form.FrameArea->height())).y();
+  QVERIFY2(paneTop >= framesBottom, qPrintable(QStringLiteral("pane at %1, frames end at %2")
+                                                   .arg(paneTop)
+                                                   .arg(framesBottom)));
+  QVERIFY(pane->height() >= pane->minimumSizeHint().height());
+  QVERIFY(pane->BuildOutput->viewport()->height() >= 4 * pane->BuildOutput->fontMetrics().lineSpacing());
+  for (QWidget* button : {static_cast<QWidget*>(pane->ContinueBuild),
+                          static_cast<QWidget*>(pane->StopBuild),
+                          static_cast<QWidget*>(pane->HideOutput)})
+    QVERIFY2(pane->rect().contains(button->geometry()), qPrintable(button->objectName()));
+  // The frames keep what they need: where the room is short they scroll, never squeezed.
+  QVERIFY(form.ClientArea->height() >= form.ClientArea->minimumSizeHint().height());
+  QVERIFY(form.ClientArea->width() >= form.ClientArea->minimumSizeHint().width());
+  QVERIFY(form.FrameArea->height() >= form.height() / 4);
+  // No width scrolls: the window is wider by the frames' scroll bar where they scroll.
+  QVERIFY(!form.FrameArea->horizontalScrollBar()->isVisible());
+  CheckControls(form);
+  if (QTest::currentTestFailed()) return;
+
+  // After the build: VIS failed with an error line, the outcome below the output.
+  QTest::keyClick(pane->ContinueBuild, Qt::Key_Return);
+  screen.Add("C:\\MAPS>" + steps[2].line);
+  screen.Add("VIS: ERROR: the map has no portals (a leak?)");
+  run.services.processes.front()->end = quarzel::script::ScriptEnd{};
+  QTRY_VERIFY(!form.BuildRunning());
+  QVERIFY(!pane->StopBuild->isEnabled());
+  QVERIFY(pane->isVisible());
+  CheckOnScreen(form);
+  Render(form, QStringLiteral("-after"));
+}
+
 class LayoutsTest : public QObject {
   Q_OBJECT
 
@@ -202,19 +291,25 @@ class LayoutsTest : public QObject {
     QTest::addColumn<QString>("language");  // the stored position: 0 Deutsch, 1 English
     QTest::addColumn<QString>("scale");
     QTest::addColumn<QSize>("screen");  // in device pixels, less a 40-pixel taskbar
+    QTest::addColumn<bool>("pane");     // the main window with the build output pane open
     const struct {
       const char* scale;
       QSize screen;
-    } scales[] = {{"1", {1366, 768}},
+      bool pane;
+    } scales[] = {{"1", {1366, 768}, false},
                   // Too small for the designed window: it keeps to the screen and scrolls.
-                  {"1.5", {1366, 728}},
-                  {"1.5", {1920, 1040}},
-                  {"2", {1920, 1040}}};
-    for (const auto& [scale, screen] : scales) {
+                  {"1.5", {1366, 728}, false},
+                  {"1.5", {1920, 1040}, false},
+                  {"2", {1920, 1040}, false},
+                  // The pane below the frames: the window taller by it, or the frames scroll.
+                  {"1", {1366, 728}, true},
+                  {"1.5", {1366, 728}, true},
+                  {"2", {1920, 1040}, true}};
+    for (const auto& [scale, screen, pane] : scales) {
       for (const char* language : {"0", "1"}) {
-        QTest::addRow("%s, scale %s, %dx%d", language[0] == '0' ? "Deutsch" : "English", scale,
-                      screen.width(), screen.height())
-            << QString::fromLatin1(language) << QString::fromLatin1(scale) << screen;
+        QTest::addRow("%s, scale %s, %dx%d%s", language[0] == '0' ? "Deutsch" : "English", scale,
+                      screen.width(), screen.height(), pane ? ", output pane" : "")
+            << QString::fromLatin1(language) << QString::fromLatin1(scale) << screen << pane;
       }
     }
   }
@@ -223,6 +318,7 @@ class LayoutsTest : public QObject {
     QFETCH(QString, language);
     QFETCH(QString, scale);
     QFETCH(QSize, screen);
+    QFETCH(bool, pane);
     if (qEnvironmentVariableIsSet(kChildVariable)) QSKIP("the child runs only its own check");
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -240,6 +336,7 @@ class LayoutsTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), language);
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    if (pane) environment.insert(QString::fromLatin1(kPaneVariable), QStringLiteral("1"));
     if (scale != QStringLiteral("1") && screen.width() < 1920)
       environment.insert(QStringLiteral("QUARZEL_LAYOUT_SMALL"),
                          QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height() + 40));
@@ -289,6 +386,7 @@ class LayoutsTest : public QObject {
     Form1& form = *run.form;
     quarzel::widgets::CentreOnScreen(form);
     form.show();
+    if (qEnvironmentVariableIsSet(kPaneVariable)) return CheckWithOutputPane(run, maps);
     QSize designed = quarzel::widgets::TwipsSize(8640, 7335);
     designed.rheight() += form.menuBar()->sizeHint().height();
     // Its frames scroll where the screen is too small: what they need is the window's need.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -30,7 +31,14 @@ int main(int argc, char** argv) {
   while (!form.Command8->isEnabled())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!form.BuildRunning()) return 2;
-  // The close box: saves the settings and ends the program at once.
+  // The close box asks first: "Leave it running", its default answer; then it saves the
+  // settings and ends the program at once.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, &form, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      if (box->defaultButton() != nullptr) box->defaultButton()->click();
+  });
+  answer.start(50);
   QTimer::singleShot(0, &form, [&form] { form.close(); });
   return app.exec();
 }

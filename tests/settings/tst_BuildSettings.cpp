@@ -111,12 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{33, [](Session& s) { s.wineProgram = "x"; }, "x", "wine", Text, ""},
         RowCase{34, [](Session& s) { s.winePrefix = "x"; }, "x", "wineprefix", Text, ""},
         RowCase{35, [](Session& s) { s.ownConsole = CheckValue::Ticked; }, "1", "console", CheckState,
+                "0"},
+        RowCase{36, [](Session& s) { s.outputShown = CheckValue::Unticked; }, "0", "output",
+                CheckState, "1"},
+        RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels,
                 "0"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 36u);
+  ASSERT_EQ(BuildSettings().size(), 38u);
   std::set<std::string> names;
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 38; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

@@ -17,6 +17,7 @@ struct ParseCase {
   std::optional<int> checkState;
   std::optional<bool> optionFlag;
   std::optional<int> languageIndex;
+  std::optional<int> pixels;
 };
 
 std::ostream& operator<<(std::ostream& out, const ParseCase& c) {
@@ -30,24 +31,25 @@ TEST_P(ParseTest, ReadsTheTextForms) {
   EXPECT_EQ(ParseCheckState(c.text), c.checkState);
   EXPECT_EQ(ParseOptionFlag(c.text), c.optionFlag);
   EXPECT_EQ(ParseLanguageIndex(c.text), c.languageIndex);
+  EXPECT_EQ(ParsePixels(c.text), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseTest,
-    testing::Values(ParseCase{"0", 0, false, 0}, ParseCase{"1", 1, true, 1},
-                    ParseCase{"2", 2, true, 2}, ParseCase{"3", none, true, 3},
-                    ParseCase{"-1", none, true, -1}, ParseCase{"00", 0, false, 0},
-                    ParseCase{"01", 1, true, 1}, ParseCase{"True", none, true, none},
-                    ParseCase{"False", none, false, none}, ParseCase{"tRUE", none, true, none},
-                    ParseCase{"FALSE", none, false, none},
-                    ParseCase{"99999999999999999999", none, true, none},
-                    ParseCase{"", none, none, none}, ParseCase{"yes", none, none, none},
-                    ParseCase{"1.5", none, none, none}, ParseCase{"2x", none, none, none},
-                    ParseCase{" 1", none, none, none}, ParseCase{"1 ", none, none, none},
-                    ParseCase{"-", none, none, none}, ParseCase{"+", none, none, none},
-                    ParseCase{"+1", 1, true, 1}, ParseCase{"+-1", none, none, none},
-                    ParseCase{"True ", none, none, none},
-                    ParseCase{std::string("\x01\xff\0", 3), none, none, none}));
+    testing::Values(ParseCase{"0", 0, false, 0, 0}, ParseCase{"1", 1, true, 1, 1},
+                    ParseCase{"2", 2, true, 2, 2}, ParseCase{"3", none, true, 3, 3},
+                    ParseCase{"-1", none, true, -1, none}, ParseCase{"00", 0, false, 0, 0},
+                    ParseCase{"01", 1, true, 1, 1}, ParseCase{"True", none, true, none, none},
+                    ParseCase{"False", none, false, none, none}, ParseCase{"tRUE", none, true, none, none},
+                    ParseCase{"FALSE", none, false, none, none},
+                    ParseCase{"99999999999999999999", none, true, none, none},
+                    ParseCase{"", none, none, none, none}, ParseCase{"yes", none, none, none, none},
+                    ParseCase{"1.5", none, none, none, none}, ParseCase{"2x", none, none, none, none},
+                    ParseCase{" 1", none, none, none, none}, ParseCase{"1 ", none, none, none, none},
+                    ParseCase{"-", none, none, none, none}, ParseCase{"+", none, none, none, none},
+                    ParseCase{"+1", 1, true, 1, 1}, ParseCase{"+-1", none, none, none, none},
+                    ParseCase{"True ", none, none, none, none},
+                    ParseCase{std::string("\x01\xff\0", 3), none, none, none, none}));
 
 struct FallbackCase {
   std::string text;
@@ -78,6 +80,7 @@ TEST(WrittenForms, ParseBackToWhatWasWritten) {
   for (int state : {0, 1, 2}) EXPECT_EQ(ParseCheckState(CheckStateText(state)), state);
   for (bool flag : {false, true}) EXPECT_EQ(ParseOptionFlag(OptionFlagText(flag)), flag);
   for (int row : {-1, 0, 7}) EXPECT_EQ(ParseLanguageIndex(LanguageIndexText(row)), row);
+  for (int pixels : {0, 1, 480}) EXPECT_EQ(ParsePixels(PixelsText(pixels)), pixels);
   EXPECT_EQ(OptionFlagText(true), "True");
   EXPECT_EQ(OptionFlagText(false), "False");
 }

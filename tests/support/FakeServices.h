@@ -132,6 +132,11 @@ class FakeServices final : public Services {
     questions << question;
     return askAnswer;
   }
+  int Choose(QWidget*, const QString& question, const QStringList& answers) override {
+    questions << question;
+    choiceAnswers.push_back(answers);
+    return chooseAnswer;
+  }
   void EndProgram() override {
     ++endProgramCalls;
     if (endProgram) endProgram();
@@ -152,6 +157,8 @@ class FakeServices final : public Services {
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
   bool askAnswer = true;  // "Yes": a test of its own says No
+  int chooseAnswer = 0;   // the first answer: a test of its own takes another
+  std::vector<QStringList> choiceAnswers;
   // Runs when a script "starts", before it is watched (a test writes the tools' files here).
   std::function<void(const std::filesystem::path&)> onStart;
   std::filesystem::path programFolder;
