@@ -20,7 +20,7 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  xvfb xauth xdotool clang libclang-rt-14-dev dpkg-dev file
+  xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
 )
 
@@ -187,10 +187,7 @@ case "${1:-}" in
     # 3. The Windows program, cross-compiled with MinGW and run under Wine: every test of the
     #    Windows build, its windows included, and the release zip started in a fresh prefix.
     configure_windows build-win -DQUARZEL_REQUIRE_ALL_TIERS=ON
-    #    Wine's shell folder browser now and then ignores the start folder it is given (about one
-    #    run in 15, alone as well as beside others): a failed test gets one second run here; one
-    #    that fails twice fails the tier.
-    run_tests build-win --repeat until-pass:2
+    run_tests build-win
     # 4. Fuzzing: the kept inputs and a short run of every target.
     fuzz_smoke build-fuzz
     # 5. The Debian package: sound control data and files, and it starts unpacked.

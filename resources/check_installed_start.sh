@@ -8,8 +8,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x11_main_window.sh"
 work=$(mktemp -d)
 pid= xvfb_pid=
+# Quarzel saves its settings when it is told to end: it is waited for before its folder goes,
+# or the removal races that save.
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }

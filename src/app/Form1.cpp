@@ -234,9 +234,11 @@ Form1::Form1(Services& services)
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
 
-  // Which Wine prefix a build will use, said on the game directory when the pointer rests there.
+  // The game directory whole, as every display field shows it, and below it which Wine prefix a
+  // build will use (on Windows nothing is said below it).
   widgets::ShowOnHover(*Text5, [this] {
     QStringList lines;
+    if (!Text5->text().isEmpty()) lines << Text5->text();
     for (const Message& line : script::DescribeRunner(CurrentBuildInputs())) lines << Say(line);
     return lines.join(QLatin1Char('\n'));
   });
@@ -278,7 +280,7 @@ void Form1::ShowLanguageIn(localisation::Form3& chooser) {
 }
 
 QSize Form1::NeededSize() const {
-  ClientArea->layout()->activate();  // captions just set count
+  widgets::ActivateLayouts(*ClientArea);  // captions just set count, in nested frames too
   statusBar()->layout()->activate();
   QSize needs = ClientArea->minimumSizeHint();
   needs.rheight() += menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
@@ -291,6 +293,9 @@ void Form1::SizeToDesign() {
   QSize designed = widgets::TwipsSize(8640, 7335);
   designed.rheight() += menuBar()->sizeHint().height();
   const QSize needs = NeededSize();
+  // The minimum of an earlier sizing (the designer's longer German captions) would hold the
+  // window at that size.
+  setMinimumSize(0, 0);
   widgets::SizeWindow(*this, designed.expandedTo(needs), true);
   // Never smaller than the captions need, unless the screen is: then the frames scroll.
   setMinimumSize(widgets::OpeningSize(*this, needs));
@@ -606,7 +611,7 @@ void Form1::Command3_Click() {
 
 void Form1::Command8_Click() {
   m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
-    return m_services.Ask(this, Say(question));
+    return m_services.Ask(this, Say(question), SayButtons());
   });
 }
 
@@ -827,7 +832,17 @@ void Form1::Form_Unload() {
   m_services.EndProgram();
 }
 
-void Form1::ShowMessage(const Message& message) { m_services.ShowMessage(this, Say(message)); }
+void Form1::ShowMessage(const Message& message) {
+  m_services.ShowMessage(this, Say(message), SayButtons());
+}
+
+MessageButtons Form1::SayButtons() const {
+  MessageButtons buttons;
+  buttons.ok = Say({"buttonok", Utf8(buttons.ok), {}});
+  buttons.yes = Say({"buttonyes", Utf8(buttons.yes), {}});
+  buttons.no = Say({"buttonno", Utf8(buttons.no), {}});
+  return buttons;
+}
 
 QString Form1::Say(const Message& message) const {
   const std::optional<std::string> language = settings::SelectedLanguageName(m_session);
@@ -890,25 +905,25 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
   langee->setTitle(q(captions.languageMenu));
   chlang->setText(q(captions.changeLanguage));
   closee->setText(q(captions.close));
-  Frame1->setTitle(q(captions.compileFrame));
+  widgets::SetFrameTitle(*Frame1, q(captions.compileFrame));
   Command1->setText(q(captions.changeBsp));
   Command2->setText(q(captions.changeVis));
   Command3->setText(q(captions.changeLight));
   Command7->setText(q(captions.changeTools));
   Command5->setText(q(captions.changeGame));
   Command4->setText(q(captions.changeMapSource));
-  Frame7->setTitle(q(captions.moreSettingsFrame));
+  widgets::SetFrameTitle(*Frame7, q(captions.moreSettingsFrame));
   Check1->setText(q(captions.pauseAfterBsp));
   Check2->setText(q(captions.pauseAfterVis));
   Check3->setText(q(captions.pauseAfterLight));
   Check4->setText(q(captions.pauseAfterCompile));
   Check5->setText(q(captions.copyBsp));
   Check6->setText(q(captions.launchGame));
-  Frame8->setTitle(q(captions.gameTypeFrame));
+  widgets::SetFrameTitle(*Frame8, q(captions.gameTypeFrame));
   Option2->setText(q(captions.singlePlayer));
   Option3->setText(q(captions.freeForAll));
   Option4->setText(q(captions.objective));
-  Frame5->setTitle(q(captions.directoryFrame));
+  widgets::SetFrameTitle(*Frame5, q(captions.directoryFrame));
   Label6->setText(q(captions.toolsLabel));
   Label12->setText(q(captions.gameLabel));
   Label13->setText(q(captions.expansionLabel));
@@ -916,7 +931,7 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
   Option1[0]->setText(q(captions.alliedAssault));
   Option1[1]->setText(q(captions.spearhead));
   Option1[2]->setText(q(captions.breakthrough));
-  Frame6->setTitle(q(captions.mapFrame));
+  widgets::SetFrameTitle(*Frame6, q(captions.mapFrame));
   Command6->setText(q(captions.refreshMaps));
   Command8->setText(q(captions.buildMap));
 }

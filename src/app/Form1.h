@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
 #include "app/frmAbout.h"
 #include "common/Captions.h"
 #include "common/Message.h"
@@ -39,7 +40,6 @@ namespace quarzel {
 
 class BuildPane;
 class BuildRun;
-class Services;
 namespace localisation {
 class Form3;
 }
@@ -183,6 +183,8 @@ class Form1 final : public QMainWindow {
   void ShowMessage(const Message& message);
   // A message's text in the chosen language (English before a language is chosen).
   QString Say(const Message& message) const;
+  // The buttons of a message box in the chosen language.
+  MessageButtons SayButtons() const;
 
   // Not a designer control: the line at the bottom that says how the last build went.
   QLabel* StatusLine;

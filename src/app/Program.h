@@ -6,6 +6,12 @@ namespace quarzel {
 
 class Services;
 
+// Before the application object: under Wine the Windows platform draws with Qt's own FreeType
+// engine. Wine's GDI drew Liberation Sans (Wine's recommended fonts) at 8 pt without its "I" and
+// "!"; FreeType draws every letter of DejaVu and Liberation alike. A -platform argument or
+// QT_QPA_PLATFORM set by the caller still wins; elsewhere this does nothing.
+void ChooseFontEngine();
+
 // The application's title, version and icon; the program ends only by the main window's
 // close (which saves) or File > Close, never because its last visible window went away.
 void PrepareApplication();

@@ -17,6 +17,13 @@ namespace quarzel {
 
 class BuildTerminal;
 
+// The standard buttons of a message box, in the chosen language.
+struct MessageButtons {
+  QString ok = QStringLiteral("OK");
+  QString yes = QStringLiteral("Yes");
+  QString no = QStringLiteral("No");
+};
+
 // The platform services the windows use, injected so tests can replace them without global
 // state: the folder chooser, the script start, message boxes and the program's end.
 class Services {
@@ -49,9 +56,9 @@ class Services {
     done();
   }
   // A message box with only an OK button.
-  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) = 0;
   // A question with Yes and No; true for Yes.
-  virtual bool Ask(QWidget* parent, const QString& question) = 0;
+  virtual bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) = 0;
   // A question with answers of its own (captions in the chosen language), the first one the
   // default, the last one the answer of Escape and of the close box; the position chosen.
   virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);

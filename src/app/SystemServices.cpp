@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include "app/BuildTerminal.h"
 #include "paths/BrowseForFolder.h"
+#include "widgets/DesignerLayout.h"
 #ifndef _WIN32
 #include "app/WineWarmer.h"
 #endif
@@ -19,6 +21,9 @@
 namespace quarzel {
 
 namespace {
+
+// A dialog's title bar; the box keeps its size, as a message box does.
+constexpr Qt::WindowFlags kBoxFlags = widgets::kDialogFlags | Qt::MSWindowsFixedSizeDialogHint;
 
 class SystemServices final : public Services {
  public:
@@ -41,17 +46,21 @@ class SystemServices final : public Services {
     RunOnWorker(context, std::move(work), std::move(done));
   }
 
-  void ShowMessage(QWidget* parent, const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent);
+  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
+                    kBoxFlags);
     // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(buttons.ok);
     box.exec();
   }
 
-  bool Ask(QWidget* parent, const QString& question) override {
+  bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) override {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, parent, kBoxFlags);
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(buttons.yes);
+    box.button(QMessageBox::No)->setText(buttons.no);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
@@ -92,7 +101,7 @@ void RunOnWorker(QObject* context, std::function<void()> work, std::function<voi
 
 int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
-                  parent);
+                  parent, kBoxFlags);
   box.setTextFormat(Qt::PlainText);  // the question names the map as it is
   QList<QAbstractButton*> buttons;
   for (qsizetype i = 0; i < answers.size(); ++i)

@@ -4,6 +4,7 @@
 #include "app/Services.h"
 
 int main(int argc, char** argv) {
+  quarzel::ChooseFontEngine();
   QApplication app(argc, argv);
   quarzel::PrepareApplication();
   const auto services = quarzel::MakeSystemServices();

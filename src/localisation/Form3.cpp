@@ -11,16 +11,8 @@
 
 namespace quarzel::localisation {
 
-namespace {
-
-// Room beside the title for the window system's icon and close button, which Qt cannot measure.
-constexpr int kTitleBarRoom = 96;
-
-}  // namespace
-
 Form3::Form3(settings::Session& session)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, widgets::kDialogFlags | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("choose language"));
@@ -74,11 +66,9 @@ void Form3::ShowCaptions(const Form3Captions& captions) {
 void Form3::FitToCaptions() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  // The title is drawn by the window system in its own font; the window's font is near enough
-  // for the room it needs.
-  const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  // Its designed width is too narrow for its title in most title bars ("Choo… age").
   QSize designed = widgets::TwipsSize(2655, 3135);
-  designed.setWidth(std::max(designed.width(), titleWidth));
+  designed.setWidth(std::max(designed.width(), widgets::TitleBarWidth(windowTitle())));
   widgets::SizeWindow(*this, designed, false);
 }
 

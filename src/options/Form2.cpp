@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -98,24 +100,45 @@ void MakeOwnText(QGroupBox* frame, QGridLayout* grid, QLabel*& label, const char
 
 }  // namespace
 
+// The stage frames and the Wine block in a scroll area that asks for the room they need whole,
+// and shows its scroll bar only where the screen is lower than that.
+class Form2::FramesArea final : public QScrollArea {
+ public:
+  explicit FramesArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // no stop of its own in the tab order
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  // Never narrower than the frames; as low as the screen makes it.
+  QSize minimumSizeHint() const override {
+    return {widget()->minimumSizeHint().width(), QScrollArea::minimumSizeHint().height()};
+  }
+  QSize sizeHint() const override { return widget()->minimumSizeHint(); }
+};
+
 OptionStrings ComposeOptionStrings(const settings::Session& session) {
   return ComposeOptionStrings({session.bspSwitches, session.visSwitches, session.lightSwitches},
                               {session.bspOwnText, session.visOwnText, session.lightOwnText});
 }
 
 Form2::Form2(settings::Session& session)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, widgets::kDialogFlags),
       m_session(session) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Compilier Einstellungen"));
   UseDesignerLook(*this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kGap, kGap, kGap, kGap);
+  // The frames scroll where the screen is lower than they need (150 % on 1366x768); OK and
+  // Abbrechen stay in view below them.
+  auto* contents = Named(new QWidget, "ClientArea");
+  m_frames = new FramesArea(this);
+  m_frames->setWidget(contents);
+  auto* layout = new QVBoxLayout(contents);
+  layout->setContentsMargins(kGap, kGap, kGap, 0);
   layout->setSpacing(kGap - 1);
 
-  QGridLayout* bsp = MakeStage(this, Frame2, "Frame2", "BSP", "Check3", kBspSwitchCaptions, Check3);
+  QGridLayout* bsp = MakeStage(contents, Frame2, "Frame2", "BSP", "Check3", kBspSwitchCaptions, Check3);
   // "(verbose)" explains " -v" and stands beside it, on the same line of text.
   Label1 = MakeLabel(Frame2, "Label1", "(verbose)");
   auto* verbose = new QHBoxLayout;
@@ -130,18 +153,23 @@ Form2::Form2(settings::Session& session)
   MakeOwnText(Frame2, bsp, Label2, "Label2", Text1, "Text1");
   layout->addWidget(Frame2);
 
-  QGridLayout* vis = MakeStage(this, Frame3, "Frame3", "VIS", "Check2", kVisSwitchCaptions, Check2);
+  QGridLayout* vis = MakeStage(contents, Frame3, "Frame3", "VIS", "Check2", kVisSwitchCaptions, Check2);
   MakeOwnText(Frame3, vis, Label3, "Label3", Text2, "Text2");
   layout->addWidget(Frame3);
 
   QGridLayout* light =
-      MakeStage(this, Frame4, "Frame4", "LIGHT", "Check1", kLightSwitchCaptions, Check1);
+      MakeStage(contents, Frame4, "Frame4", "LIGHT", "Check1", kLightSwitchCaptions, Check1);
   MakeOwnText(Frame4, light, Label4, "Label4", Text3, "Text3");
   layout->addWidget(Frame4);
 #ifndef _WIN32
   CreateWineFrame(*layout);
 #endif
   layout->addStretch(1);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, kGap);
+  outer->setSpacing(kGap - 1);
+  outer->addWidget(m_frames, 1);
 
   // Säubern, OK and Abbrechen at the bottom right, as designed.
   auto* buttons = new QHBoxLayout;
@@ -160,7 +188,7 @@ Form2::Form2(settings::Session& session)
     buttons->addWidget(button);
   }
   buttons->addSpacing(kGap - 1);
-  layout->addLayout(buttons);
+  outer->addLayout(buttons);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
@@ -244,7 +272,17 @@ void Form2::ShowCaptions(const Form2Captions& captions) {
 void Form2::FitToCaptions() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  SizeWindow(*this, TwipsSize(5745, 6360), false);
+  QSize designed = TwipsSize(5745, 6360).expandedTo(NeededSize());
+  // Where the screen is lower than that, the frames scroll: their scroll bar takes room beside
+  // them, which the screen has.
+  if (widgets::OpeningSize(*this, designed).height() < designed.height())
+    designed.rwidth() += m_frames->verticalScrollBar()->sizeHint().width();
+  SizeWindow(*this, designed, false);
+}
+
+QSize Form2::NeededSize() const {
+  layout()->activate();  // captions just set count
+  return sizeHint().expandedTo(minimumSizeHint());
 }
 
 void Form2::Command1_Click() {
@@ -289,7 +327,7 @@ void Form2::CreateWineFrame(QBoxLayout& layout) {
   };
 
   // Below the LIGHT frame: a caption line, then the field and its button, for each setting.
-  FrameWine = MakeFrame(this, "FrameWine", "Wine");
+  FrameWine = MakeFrame(m_frames->widget(), "FrameWine", "Wine");
   QGridLayout* grid = FrameGrid(FrameWine);
   grid->setColumnStretch(1, 1);
   struct Row {
@@ -331,7 +369,7 @@ void Form2::SetWineChoosers(Chooser program, Chooser prefix) {
 void Form2::SayWineTexts(const std::function<QString(const Message&)>& say) {
   if (!FrameWine) return;
   m_say = say;
-  FrameWine->setTitle(say(kWineFrame));
+  widgets::SetFrameTitle(*FrameWine, say(kWineFrame));
   LabelWine->setText(say(kWineProgram));
   LabelWinePrefix->setText(say(kWinePrefix));
   TextWine->setPlaceholderText(say(kWineProgramEmpty));

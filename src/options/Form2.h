@@ -48,8 +48,11 @@ class Form2 final : public QWidget {
   void Command2_Click();
   // Säubern: untick every switch; the dialog stays, the own texts stay.
   void Command4_Click();
-  // Takes its designed size, or more where the captions of the language need it.
+  // Takes its designed size, or more where the captions of the language need it; never more
+  // than the screen has (the frames scroll then).
   void FitToCaptions();
+  // What it needs to show every control whole, without scrolling.
+  QSize NeededSize() const;
 
   // A modal choice of a file or folder: owner, title, start; "" when cancelled.
   using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
@@ -101,6 +104,8 @@ class Form2 final : public QWidget {
   // Every change of a control written to the session.
   void KeepInSession();
 
+  class FramesArea;
+  FramesArea* m_frames = nullptr;
   settings::Session& m_session;
   bool m_showing = false;  // the session is being shown: nothing to write back
   Chooser m_chooseWineProgram;

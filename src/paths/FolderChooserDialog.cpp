@@ -74,7 +74,7 @@ void SelectionStatusLabel::refresh() {
 
 FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& startFolder,
                                          QWidget* owner, const FolderChooserTexts& texts)
-    : QDialog(owner),
+    : QDialog(owner, widgets::kDialogFlags),
       m_model(new QFileSystemModel(this)),
       m_tree(new QTreeView(this)),
       m_status(new SelectionStatusLabel(this, texts.selection)),

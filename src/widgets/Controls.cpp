@@ -54,9 +54,15 @@ void LeaveOnCloseOrEscape(QWidget& window, std::function<void()> leave) {
 }
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption) {
-  auto* frame = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
+  auto* frame = Named(new QGroupBox(parent), name);
+  SetFrameTitle(*frame, QString::fromUtf8(caption));
   UseDesignerFrame(*frame);
   return frame;
+}
+
+void SetFrameTitle(QGroupBox& frame, const QString& caption) {
+  frame.setTitle(caption);
+  frame.setAccessibleName(caption);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {

@@ -26,6 +26,9 @@ Control* Named(Control* control, const char* name) {
   return control;
 }
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption);
+// A frame's caption, which is its accessible name too: a screen reader names each frame by its
+// own caption (a nested frame would otherwise take the name of the frame around it).
+void SetFrameTitle(QGroupBox& frame, const QString& caption);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption);

@@ -1,6 +1,8 @@
 #include "widgets/DesignerLayout.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -138,6 +140,14 @@ QSize OpeningSize(const QWidget& window, QSize designed) {
   return size.boundedTo(screen->availableGeometry().size() - frame);
 }
 
+void ActivateLayouts(QWidget& widget) {
+  // findChildren lists a widget before what it holds: backwards, the innermost come first.
+  const QList<QWidget*> inside = widget.findChildren<QWidget*>();
+  for (auto it = inside.crbegin(); it != inside.crend(); ++it)
+    if (QLayout* layout = (*it)->layout()) layout->activate();
+  if (QLayout* layout = widget.layout()) layout->activate();
+}
+
 void SizeWindow(QWidget& window, QSize designed, bool resizable) {
   if (window.layout() != nullptr) window.layout()->activate();
   if (window.isWindow()) window.winId();  // its platform window, which knows its frame
@@ -147,6 +157,17 @@ void SizeWindow(QWidget& window, QSize designed, bool resizable) {
   } else {
     window.setFixedSize(size);
   }
+}
+
+int TitleBarWidth(const QString& title) {
+  // The window system draws the title in a font of its own, which Qt seldom knows: GNOME's is
+  // 11 pt bold, Windows' 9 pt Segoe UI. A bold one of at least 11 pt is room for either.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  if (font.pointSizeF() < 11) font.setPointSizeF(11);
+  // Icon, close button and the margins around them; centred titles need that room both sides.
+  constexpr int kButtonsRoom = 2 * 48;
+  return QFontMetrics(font).horizontalAdvance(title) + kButtonsRoom;
 }
 
 void MakeTransientFor(QWidget& dialog, QWidget& owner) {

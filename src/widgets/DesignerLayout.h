@@ -21,8 +21,21 @@ void CentreOnScreen(QWidget& window);
 // The size a window opens at: its designed size, or more where its layout needs more to show
 // every caption whole, but never more than the available area of its screen.
 QSize OpeningSize(const QWidget& window, QSize designed);
+// Brings the layouts of a widget and of everything in it up to date now, the innermost first, so
+// that its size hint counts a caption set a moment ago in a nested frame (a layout otherwise
+// learns of it only when the event loop runs).
+void ActivateLayouts(QWidget& widget);
 // Gives a window with a layout that size; a fixed window keeps it, a resizable one may grow.
 void SizeWindow(QWidget& window, QSize designed, bool resizable);
+
+// The window flags of every dialog and message box: a title and a close button, no minimise or
+// maximise button (a dialog is not a window of its own to park or to fill the screen with).
+inline constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The width a window needs for its title bar to show this title whole: the title in a common
+// title-bar font, and the window system's icon and buttons beside it.
+int TitleBarWidth(const QString& title);
 
 // Shows a dialog of the main window on top of it: transient for it (the window system keeps
 // it above and moves it along), centred on it and kept on its screen, raised and active. The

@@ -1,7 +1,10 @@
-// Every letter of every caption is drawn: each caption of the shipped language files, drawn
-// whole in the window fonts by the platform's own font engine, must put ink inside the span of
-// each of its characters. Under Wine a capital "I" was once seen left out ("V S", "L GHT"); on
-// Windows this runs with the real windows platform (windows/qttest-wine.sh --windows-platform).
+// Every letter of every caption is drawn: each caption of the shipped language files and a map
+// list's names of every printable ASCII character, drawn whole in the window fonts by the
+// platform's font engine as the program chooses it, must put ink inside the span of each of
+// their characters. Under Wine's GDI, Liberation Sans (Wine's recommended fonts) lost its "I"
+// and "!" at 8 pt ("V S", "L GHT", " taly_ _ .map"); on Windows this runs with the real
+// windows platform (windows/qttest-wine.sh --windows-platform), with fonts-liberation and
+// fonts-wine or without them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include "app/Program.h"
 #include "widgets/DesignerLayout.h"
 
 namespace {
@@ -72,7 +76,7 @@ class tst_CaptionGlyphs : public QObject {
 
  private slots:
   void everyLetterIsDrawn_data() {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QFont>("font");
     const QDir lang(QCoreApplication::applicationDirPath() + QStringLiteral("/lang"));
     const QStringList files = lang.entryList({QStringLiteral("*.lang")}, QDir::Files);
@@ -85,15 +89,21 @@ class tst_CaptionGlyphs : public QObject {
                  {"Build Map button", quarzel::widgets::DesignerFont(12, true)}};
     for (const QString& file : files)
       for (const auto& font : fonts)
-        QTest::addRow("%s, %s", qPrintable(file), font.name) << lang.filePath(file) << font.font;
+        QTest::addRow("%s, %s", qPrintable(file), font.name)
+            << Captions(lang.filePath(file)) << font.font;
+    // The map list shows file names in the window font.
+    QString ascii;
+    for (char c = '!'; c <= '~'; ++c) ascii += QLatin1Char(c);
+    QTest::addRow("map list, every printable ASCII character")
+        << QStringList{ascii, QStringLiteral("Italy_II_!.map"), QStringLiteral("I!I!I.map")}
+        << quarzel::widgets::DesignerFont();
   }
 
   void everyLetterIsDrawn() {
-    QFETCH(QString, file);
+    QFETCH(QStringList, captions);
     QFETCH(QFont, font);
     qInfo("platform %s, font %s %d pt", qPrintable(QGuiApplication::platformName()),
           qPrintable(QFontInfo(font).family()), QFontInfo(font).pointSize());
-    const QStringList captions = Captions(file);
     QVERIFY(!captions.isEmpty());
     QStringList blank;
     for (const QString& caption : captions) blank << Blank(font, caption);
@@ -101,6 +111,14 @@ class tst_CaptionGlyphs : public QObject {
   }
 };
 
-QTEST_MAIN(tst_CaptionGlyphs)
+// QTEST_MAIN, with the program's own choice of font engine before the application.
+int main(int argc, char** argv) {
+  quarzel::ChooseFontEngine();
+  QApplication app(argc, argv);
+  QTEST_DISABLE_KEYPAD_NAVIGATION
+  tst_CaptionGlyphs test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_CaptionGlyphs.moc"

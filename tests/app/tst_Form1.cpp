@@ -30,13 +30,17 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -740,18 +744,40 @@ class Form1Test : public QObject {
       QCoreApplication::sendEvent(m_form->Text5, &event);
       return m_form->Text5->toolTip();
     };
-    m_form->Text5->setText(root.filePath("aa/drive_c/Program Files/MOHAA"));
+    const QString game = root.filePath("aa/drive_c/Program Files/MOHAA");
+    m_form->Text5->setText(game);
     const QString prefix = QDir(root.filePath("aa")).canonicalPath();
+    // The whole path first, as on every display field.
     QCOMPARE(tooltip(),
-             QStringLiteral("Builds run in the Wine prefix %1, which holds the game.").arg(prefix));
+             game + QStringLiteral("\nBuilds run in the Wine prefix %1, which holds the game.")
+                        .arg(prefix));
     m_form->OptionsDialog().TextWinePrefix->setText(root.filePath("fresh"));
-    QCOMPARE(tooltip(), QStringLiteral("Builds run in the Wine prefix %1, chosen in the compile "
-                                       "options.\nIt is not set up yet: Wine does that at the "
-                                       "first build, which takes a while.")
-                            .arg(root.filePath("fresh")));
+    QCOMPARE(tooltip(), game + QStringLiteral("\nBuilds run in the Wine prefix %1, chosen in the "
+                                              "compile options.\nIt is not set up yet: Wine does "
+                                              "that at the first build, which takes a while.")
+                                   .arg(root.filePath("fresh")));
     QVERIFY(!QFileInfo::exists(root.filePath("fresh")));
   }
 #endif
+
+  // The game field's tooltip starts with its whole path, which the field may show shortened;
+  // on Windows that is all it says.
+  void gameFieldTooltipHoldsTheWholePath() {
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QString game = QStringLiteral(
+        "C:/Users/designer/Games/EA Games/Medal of Honor Allied Assault War Chest/Allied Assault");
+    m_form->Text5->setText(game);
+    QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), m_form->Text5->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(m_form->Text5, &event);
+    const QStringList lines = m_form->Text5->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(lines.front(), game);
+#ifdef _WIN32
+    QCOMPARE(lines.size(), 1);
+#else
+    QVERIFY2(lines.size() > 1, "no word of the Wine prefix");
+#endif
+  }
 
   // Refused before build.bat is written: the message names the field, nothing is written or
   // started, and the status line says the refusal instead of an earlier build's outcome.
@@ -980,6 +1006,62 @@ class Form1Test : public QObject {
                                 QStringLiteral("a brush with no faces"),
                                 QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
       QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // The stage marks and the highlighted lines keep a contrast of 4.5 to 1 (as text must) on
+  // the palette's background, light or dark; the render shows both.
+  void paneColoursKeepTheirContrast_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(30, 30, 30) << QColor(224, 224, 224);
+  }
+  void paneColoursKeepTheirContrast() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    quarzel::BuildPane pane(nullptr);
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    pane.setPalette(palette);
+    quarzel::script::BuildReport report;
+    report.steps = {{quarzel::script::Step::Bsp, "bsp test.map"}};
+    report.lines = {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
+                    "**** leaked ****"};
+    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt}};
+    pane.ShowOutput(report, 0);
+    const QTextDocument* document = pane.BuildOutput->document();
+    const auto luminance = [](const QColor& colour) {
+      const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+             0.0722 * channel(colour.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+      const double la = luminance(a), lb = luminance(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const struct {
+      int block;
+      const char* starts;
+    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}};
+    for (const auto& [block, starts] : shown) {
+      const QTextBlock line = document->findBlockByNumber(block);
+      QVERIFY2(line.text().startsWith(QString::fromUtf8(starts)), qPrintable(line.text()));
+      const QTextCharFormat format = line.begin().fragment().charFormat();
+      const QColor back =
+          format.background().style() == Qt::NoBrush ? base : format.background().color();
+      QVERIFY2(contrast(format.foreground().color(), back) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2").arg(line.text()).arg(
+                   contrast(format.foreground().color(), back))));
+    }
+    // The plain lines keep the palette's own text colour.
+    QVERIFY(document->findBlockByNumber(2).begin().fragment().charFormat().foreground().style() ==
+            Qt::NoBrush);
+    pane.resize(520, 160);
+    QVERIFY(quarzel::test::SaveRender(
+        pane, QStringLiteral("BuildPane-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
   }
 
   // Quitting while a build runs asks: Cancel keeps Quarzel open and the build on; the first
@@ -1251,6 +1333,12 @@ class Form1Test : public QObject {
     QCOMPARE(window->parentWidget(), nullptr);  // so the disabled main window leaves it enabled
     QVERIFY(window->windowHandle() != nullptr);
     QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    // A dialog's title bar: a close button, no minimise or maximise button.
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     // Centred on the main window.
     const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,

@@ -16,10 +16,10 @@
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -194,8 +194,9 @@ void CheckWindow(QWidget& window, QSize designed, std::optional<QSize> needs = s
   CheckControls(window);
 }
 
-void CheckDialogOfMainWindow(QWidget& dialog, Form1& form, QSize designed) {
-  CheckWindow(dialog, designed);
+void CheckDialogOfMainWindow(QWidget& dialog, Form1& form, QSize designed,
+                             std::optional<QSize> needs = std::nullopt) {
+  CheckWindow(dialog, designed, needs);
   QVERIFY(dialog.windowHandle() != nullptr);
   QVERIFY2(dialog.windowHandle()->transientParent() == form.windowHandle(),
            qPrintable(dialog.objectName() + QStringLiteral(" is not transient for Form1")));
@@ -356,9 +357,14 @@ class LayoutsTest : public QObject {
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
     QVERIFY(child.waitForFinished(240000));
-    const QByteArray output = child.readAll();
+    // Only the child's failures: its warnings (Wine's offscreen platform gives many) would push
+    // them past what a message holds.
+    QByteArrayList failures;
+    for (const QByteArray& line : child.readAll().split('\n'))
+      if (!line.startsWith("QWARN") && !line.startsWith("PASS") && !line.startsWith("QDEBUG"))
+        failures << line;
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
+             failures.join('\n').constData());
   }
 
   void child() {
@@ -395,11 +401,22 @@ class LayoutsTest : public QObject {
     CheckWindow(form, designed, needs);
 
     QTest::mouseClick(form.Command2, Qt::LeftButton);  // the options dialog, form stays enabled
-    // Known fault: with its Wine frame the options dialog is taller than 150 % on 1366x768
-    // leaves; it does not scroll yet.
-    if (qEnvironmentVariableIsEmpty("QUARZEL_LAYOUT_SMALL"))
-      CheckDialogOfMainWindow(form.OptionsDialog(), form, quarzel::widgets::TwipsSize(5745, 6360));
-    form.OptionsDialog().Command2_Click();
+    quarzel::options::Form2& options = form.OptionsDialog();
+    // Where the screen is lower than its frames need, they scroll (150 % on 1366x768), their
+    // scroll bar beside them; OK and Abbrechen stay in view below.
+    QSize optionsDesigned = quarzel::widgets::TwipsSize(5745, 6360).expandedTo(options.NeededSize());
+    auto* frames = options.findChild<QScrollArea*>();
+    QVERIFY(frames != nullptr);
+    const bool scrolls = options.height() < optionsDesigned.height();
+    if (scrolls) optionsDesigned.rwidth() += frames->verticalScrollBar()->sizeHint().width();
+    CheckDialogOfMainWindow(options, form, optionsDesigned, options.NeededSize());
+    QCOMPARE(frames->verticalScrollBar()->isVisible(), scrolls);
+    const QWidget* contents = frames->widget();
+    QVERIFY2(frames->viewport()->width() >= contents->minimumSizeHint().width(),
+             "the options dialog's frames are cut on the right");
+    QVERIFY2(contents->height() >= contents->minimumSizeHint().height(),
+             "the options dialog's frames are squeezed instead of scrolled");
+    options.Command2_Click();
 
     form.chlang->trigger();
     QSize chooser = quarzel::widgets::TwipsSize(2655, 3135);

@@ -700,25 +700,26 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QStringList>("buttons");  // of a message box: OK, Yes, No
     QTest::newRow("Deutsch") << "0"
                              << "Bitte zuerst das Verzeichnis 'MOHAA-Tools' wählen (sein Knopf 'Ändern')"
                              << "Bitte 'MOHAA-Tools' Verzeichnis wählen"
                              << "Ordner suchen"
                              << "Auswahl: "
-                             << "Abbrechen";
+                             << "Abbrechen" << QStringList{"OK", "Ja", "Nein"};
     QTest::newRow("English") << "1"
                              << "Choose the 'MOHAA tools' directory first (its 'Change' button)"
                              << "Please choose the 'MOHAA tools' directory"
                              << "Browse for Folder"
                              << "Selection: "
-                             << "Cancel";
+                             << "Cancel" << QStringList{"OK", "Yes", "No"};
     // No language chosen: the English texts in the program.
     QTest::newRow("none") << "-1"
                           << "Choose the 'MOHAA-Tools' directory first (its 'change' button)"
                           << "Please choose the 'MOHAA-Tools' directory"
                           << "Browse for Folder"
                           << "Selection: "
-                          << "Cancel";
+                          << "Cancel" << QStringList{"OK", "Yes", "No"};
   }
 
   void messagesAndTheFolderChooserSpeakTheChosenLanguage() {
@@ -728,6 +729,7 @@ class StartupTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, selection);
     QFETCH(QString, cancel);
+    QFETCH(QStringList, buttons);
     Store("lang", language);
     const Fixture empty;
     Store("stupid19", empty.Path());
@@ -738,6 +740,9 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.messages.size(), 1);
     QVERIFY2(run.services.messages.front().startsWith(refusal),
              qPrintable(run.services.messages.front()));
+    QCOMPARE(run.services.messageButtons.size(), std::size_t(1));
+    const quarzel::MessageButtons& said = run.services.messageButtons.front();
+    QCOMPARE((QStringList{said.ok, said.yes, said.no}), buttons);
 
     QTest::mouseClick(form.Command7, Qt::LeftButton);
     QCOMPARE(run.services.browsePrompts, QStringList{prompt});
@@ -745,6 +750,33 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.browseTexts.front().title, title);
     QCOMPARE(run.services.browseTexts.front().selection, selection);
     QCOMPARE(run.services.browseTexts.front().cancel, cancel);
+  }
+
+  // A screen reader names each frame by its own caption, in the language at the start and in
+  // the one chosen later.
+  void framesAreNamedByTheirOwnCaptions() {
+    Run run(ShippedProgramFolder());  // German
+    Form1& form = *run.form;
+    form.show();
+    const auto check = [&form](const char* language) {
+      const QList<QGroupBox*> frames = form.findChildren<QGroupBox*>() +
+                                       form.OptionsDialog().findChildren<QGroupBox*>();
+      QVERIFY(frames.size() >= 8 + 3);
+      for (const QGroupBox* frame : frames)
+        QVERIFY2(frame->accessibleName() == frame->title(),
+                 qPrintable(QStringLiteral("%1: %2 is named \"%3\", its caption is \"%4\"")
+                                .arg(QLatin1String(language), frame->objectName(),
+                                     frame->accessibleName(), frame->title())));
+    };
+    check("Deutsch");
+    if (QTest::currentTestFailed()) return;
+    quarzel::localisation::Form3& chooser = form.LanguageChooser();
+    form.chlang->trigger();
+    chooser.SetSelectedPosition(
+        chooser.List1->row(chooser.List1->findItems("English", Qt::MatchExactly).value(0)));
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+    QCOMPARE(form.Frame1->title(), QStringLiteral("Compile settings"));
+    check("English");
   }
 
   void lastSelectedMapIsSelectedAgain_data() {

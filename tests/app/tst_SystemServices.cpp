@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,44 +35,83 @@ class SystemServicesTest : public QObject {
  private slots:
   void init() { m_services = quarzel::MakeSystemServices(); }
 
-  void messageHasOnlyOkAndTheTitle_data() {
+  // The box as the user meets it: the title, the text, only its own buttons with the texts of
+  // the chosen language, the answer of the button pressed, and a dialog's title bar (no minimise
+  // or maximise button).
+  void messageBoxes_data() {
+    QTest::addColumn<bool>("question");
     QTest::addColumn<bool>("ownerEnabled");
+    QTest::addColumn<QStringList>("texts");  // OK, Yes, No as the language names them
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList english{QStringLiteral("OK"), QStringLiteral("Yes"), QStringLiteral("No")};
+    const QStringList german{QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein")};
     const QString plain = QStringLiteral("The folder is missing. Choose another one.");
-    QTest::newRow("enabled owner") << true << plain;
+    const QStringList ok{QStringLiteral("OK")};
+    QTest::newRow("message") << false << true << english << plain << ok;
     // The main window is disabled while a dialog is open; the box must still take input.
-    QTest::newRow("disabled owner") << false << plain;
+    QTest::newRow("message, disabled owner") << false << false << english << plain << ok;
     // A name that looks like markup is shown as it is, not read as markup and lost.
     QTest::newRow("name like markup")
-        << true << QStringLiteral("The map name \"<b>x<b>.map\" holds the character <.");
+        << false << true << english
+        << QStringLiteral("The map name \"<b>x<b>.map\" holds the character <.") << ok;
+    QTest::newRow("question") << true << true << english << plain
+                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+    QTest::newRow("question in German")
+        << true << true << german << plain
+        << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
+    QTest::newRow("message, own OK")
+        << false << true << QStringList{QStringLiteral("Okay"), QString(), QString()} << plain
+        << QStringList{QStringLiteral("Okay")};
   }
 
-  void messageHasOnlyOkAndTheTitle() {
+  void messageBoxes() {
+    QFETCH(bool, question);
     QFETCH(bool, ownerEnabled);
+    QFETCH(QStringList, texts);
     QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
     QWidget owner;
     owner.show();
     owner.setEnabled(ownerEnabled);
     struct Seen {
       bool shown = false;
       QString title, text;
-      QList<QMessageBox::StandardButton> buttons;
+      QStringList buttons;
       bool enabled = false;
+      Qt::WindowFlags flags;
     } seen;
+    // Answers with the first button, Yes for a question.
     QTimer::singleShot(0, this, [&seen] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
-      seen = {true, box->windowTitle(), quarzel::test::ShownText(box->text(), box->textFormat()),
-              {}, box->isEnabled()};
-      for (QAbstractButton* button : box->buttons()) seen.buttons << box->standardButton(button);
-      box->done(QMessageBox::Ok);  // closes it even when it could not be clicked
+      seen = {true,           box->windowTitle(),
+              quarzel::test::ShownText(box->text(), box->textFormat()),
+              {},             box->isEnabled(),
+              box->windowFlags()};
+      QList<QAbstractButton*> shown = box->buttons();
+      std::sort(shown.begin(), shown.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+        return box->standardButton(a) < box->standardButton(b);  // Ok, Yes, No
+      });
+      for (QAbstractButton* button : shown) seen.buttons << button->text();
+      // Done, not clicked: it closes even where a click could not reach it.
+      box->done(box->standardButton(shown.front()));
     });
-    m_services->ShowMessage(&owner, text);
+    const quarzel::MessageButtons texts_{texts[0], texts[1], texts[2]};
+    if (question) {
+      QVERIFY(m_services->Ask(&owner, text, texts_));
+    } else {
+      m_services->ShowMessage(&owner, text, texts_);
+    }
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Quarzel"));
     QCOMPARE(seen.text, text);
-    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(seen.buttons, buttons);
     QVERIFY(seen.enabled);
+    QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
   }
 
   // The question names the running map: shown as it is, and No is the default.
@@ -86,7 +126,7 @@ class SystemServicesTest : public QObject {
       shown = quarzel::test::ShownText(box->text(), box->textFormat());
       box->done(QMessageBox::Yes);
     });
-    QVERIFY(m_services->Ask(&owner, question));
+    QVERIFY(m_services->Ask(&owner, question, {}));
     QCOMPARE(shown, question);
   }
 

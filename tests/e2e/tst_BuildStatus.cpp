@@ -47,8 +47,10 @@ class RealStart final : public quarzel::Services {
       const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
     return quarzel::script::StartScript(script, runner);
   }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool Ask(QWidget*, const QString&) override { return false; }
+  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
+    messages << text;
+  }
+  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
   void EndProgram() override {}
   fs::path ProgramFolder() override { return {}; }
 

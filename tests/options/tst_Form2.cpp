@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -67,9 +68,12 @@ class Form2Test : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());
     QCOMPARE(m_form->parentWidget(), nullptr);
-    // Fixed, at the designed 383 x 424 pixels or more where the captions need it.
+    // Fixed, at the designed 383 x 424 pixels or more where the captions need it; on a screen
+    // this large nothing scrolls.
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QCOMPARE(m_form->size(), QSize(383, 424).expandedTo(m_form->minimumSizeHint()));
+    QCOMPARE(m_form->size(), QSize(383, 424).expandedTo(m_form->NeededSize()));
+    for (const QScrollBar* bar : m_form->findChildren<QScrollBar*>())
+      QVERIFY(!bar->isVisible());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
@@ -79,9 +83,9 @@ class Form2Test : public QObject {
     // The designer's rectangles for orientation; the layout keeps the rows and columns.
     // clang-format off
     const quarzel::test::PlacedControl rows[] = {
-        {"Frame2",    "Form2",  {8, 8, 369, 121},    "BSP"},
-        {"Frame3",    "Form2",  {8, 136, 369, 121},  "VIS"},
-        {"Frame4",    "Form2",  {8, 264, 369, 121},  "LIGHT"},
+        {"Frame2",    "ClientArea", {8, 8, 369, 121},    "BSP"},
+        {"Frame3",    "ClientArea", {8, 136, 369, 121},  "VIS"},
+        {"Frame4",    "ClientArea", {8, 264, 369, 121},  "LIGHT"},
         {"Check3(0)", "Frame2", {16, 16, 33, 17},    " -v"},
         {"Label1",    "Frame2", {50, 17, 57, 17},    "(verbose)"},
         {"Check3(1)", "Frame2", {128, 16, 105, 17},  " -nocurves"},
@@ -108,7 +112,7 @@ class Form2Test : public QObject {
         {"Command2",  "Form2",  {288, 392, 81, 25},  "Abbrechen"},
 #ifndef _WIN32
         // The Wine block between the stage frames and the buttons.
-        {"FrameWine",         "Form2",     {8, 392, 369, 108}, "Wine"},
+        {"FrameWine",         "ClientArea",{8, 392, 369, 108}, "Wine"},
         {"LabelWine",         "FrameWine", {8, 16, 60, 17},    "Program:"},
         {"TextWine",          "FrameWine", {8, 33, 281, 25},   ""},
         {"CommandWine",       "FrameWine", {296, 33, 65, 25},  "Change"},
@@ -310,6 +314,7 @@ class Form2Test : public QObject {
       return QString::fromStdString("[" + message.key + "]");
     });
     QCOMPARE(m_form->FrameWine->title(), QStringLiteral("[form2_wine_frame]"));
+    QCOMPARE(m_form->FrameWine->accessibleName(), QStringLiteral("[form2_wine_frame]"));
     QCOMPARE(m_form->LabelWine->text(), QStringLiteral("[form2_wine_program]"));
     QCOMPARE(m_form->LabelWinePrefix->text(), QStringLiteral("[form2_wine_prefix]"));
     QCOMPARE(m_form->CommandWinePrefix->text(), QStringLiteral("[form2_wine_change]"));

@@ -152,7 +152,8 @@ class FolderChooserTest : public QObject {
     QVERIFY(modalToOwner);
   }
 
-  // The chooser speaks the chosen language: its title, buttons and status line.
+  // The chooser speaks the chosen language: its title, buttons and status line; its title bar
+  // is a dialog's.
   void showsTheTextsItIsGiven() {
     TempDir dir;
     const QString start = Text(dir.Folder("Karten"));
@@ -167,6 +168,12 @@ class FolderChooserTest : public QObject {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(Status(dialog), german.selection + start);
+    // A dialog's title bar: a close button, no minimise or maximise button.
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
     const FolderChooserDialog english(kPrompt, start, nullptr);
     QCOMPARE(english.windowTitle(), QStringLiteral("Browse for Folder"));

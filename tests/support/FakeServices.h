@@ -127,9 +127,13 @@ class FakeServices final : public Services {
     screens.push_back(screen);
     return std::unique_ptr<BuildTerminal>(std::make_unique<Terminal>(process, screen));
   }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool Ask(QWidget*, const QString& question) override {
+  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons) override {
+    messages << text;
+    messageButtons.push_back(buttons);
+  }
+  bool Ask(QWidget*, const QString& question, const MessageButtons& buttons) override {
     questions << question;
+    messageButtons.push_back(buttons);
     return askAnswer;
   }
   int Choose(QWidget*, const QString& question, const QStringList& answers) override {
@@ -177,6 +181,7 @@ class FakeServices final : public Services {
   std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
   QStringList questions;
+  std::vector<MessageButtons> messageButtons;  // of the messages and questions, in turn
   std::vector<std::shared_ptr<FakeProcess>> processes;
   // Of the builds started on the terminal, in their order.
   std::vector<std::shared_ptr<FakeScreen>> screens;

@@ -1,0 +1,435 @@
+// A build on Quarzel's terminal: where each step of build.bat began, seen from cmd's echo of it;
+// each stage judged from that and the disk; the log of it all.
+#include "MessageTexts.h"
+#include "TempDir.h"
+#include "common/Text.h"
+#include "script/BuildStages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quarzel::script {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using quarzel::test::TempDir;
+
+TEST(EchoedLine, ReadsDoubledPercentsAsCmdPrintsThem) {
+  const struct {
+    const char* line;
+    const char* echoed;
+  } rows[] = {{"Pause", "Pause"},
+              {"\"C:\\m%%OS%%\\Q3map.exe\" -vis test.map", "\"C:\\m%OS%\\Q3map.exe\" -vis test.map"},
+              {"copy a b   ", "copy a b"},
+              {"100%% done", "100% done"},
+              {"%%%", "%%"},
+              {"", ""}};
+  for (const auto& row : rows) EXPECT_EQ(EchoedLine(row.line), row.echoed) << row.line;
+}
+
+TEST(IsEchoOf, TakesOnlyAPromptFollowedByTheLine) {
+  const struct {
+    const char* output;
+    const char* echoed;
+    bool echo;
+  } rows[] = {{"C:\\MAPS>Pause", "Pause", true},
+              {"Z:\\>Pause  ", "Pause", true},
+              {"Z:\\home\\designer\\maps>cd /d Z:\\game", "cd /d Z:\\game", true},
+              {"\\\\server\\share\\maps>Pause", "Pause", true},
+              // A tool that prints the line, and a line that only ends like it.
+              {"Pause", "Pause", false},
+              {"Press Pause", "Pause", false},
+              {"C:\\MAPS>xPause", "Pause", false},
+              {"C>Pause", "Pause", false},
+              {"C:\\MAPS>Pause", "", false}};
+  for (const auto& row : rows)
+    EXPECT_EQ(IsEchoOf(row.output, row.echoed), row.echo) << row.output << " / " << row.echoed;
+}
+
+// The output of Wine's cmd as the terminal shows it, fed to the tracker in steps as it comes.
+struct TrackerRow {
+  const char* name;
+  std::size_t columns;
+  std::vector<ScriptStep> steps;
+  // The terminal's lines at each pump, and the first line that changed in it.
+  std::vector<std::pair<std::vector<std::string>, std::size_t>> pumps;
+  // (step, output line) of every mark, in order.
+  std::vector<std::pair<std::size_t, std::size_t>> marks;
+  std::optional<Step> current;
+};
+
+void PrintTo(const TrackerRow& row, std::ostream* out) { *out << row.name; }
+
+class Tracker : public testing::TestWithParam<TrackerRow> {};
+
+TEST_P(Tracker, MarksEachStepWhereCmdEchoedIt) {
+  const TrackerRow& row = GetParam();
+  StepTracker tracker(row.steps, row.columns);
+  std::chrono::milliseconds at{0};
+  for (const auto& [lines, first] : row.pumps) {
+    tracker.Update(lines, first, at);
+    at += 1s;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> marks;
+  for (const StepMark& mark : tracker.Marks()) marks.emplace_back(mark.step, mark.line);
+  EXPECT_EQ(marks, row.marks);
+  EXPECT_EQ(tracker.Current(), row.current);
+}
+
+const std::string kBsp = "\"C:\\TOOLS\\Q3map.exe\" -gamedir C:\\GAME C:\\MAPS\\test.map";
+const std::string kVis = "\"C:\\TOOLS\\Q3map.exe\" -vis -gamedir C:\\GAME C:\\MAPS\\test.map";
+const std::string kPercent = "\"C:\\m%%OS%%\\Q3map.exe\" -gamedir C:\\GAME test.map";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tracker,
+    testing::Values(
+        TrackerRow{"PromptAndLine",
+                   200,
+                   {{Step::Bsp, kBsp}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
+                   {{{"", "C:\\MAPS>" + kBsp, "Q3Map v1.0", "", "C:\\MAPS>Pause",
+                      "Press any key to continue...", "", "C:\\MAPS>" + kVis},
+                     0}},
+                   {{0, 1}, {1, 4}, {2, 7}},
+                   Step::Vis},
+        TrackerRow{"DoubledPercentEchoedSingle",
+                   200,
+                   {{Step::Bsp, kPercent}},
+                   {{{"C:\\m%OS%>\"C:\\m%OS%\\Q3map.exe\" -gamedir C:\\GAME test.map"}, 0}},
+                   {{0, 0}},
+                   Step::Bsp},
+        // cmd writes a character at a time: the last line grows until its echo is whole.
+        TrackerRow{"EchoComingACharacterAtATime",
+                   200,
+                   {{Step::Pause, "Pause"}},
+                   {{{"", "C:\\MAPS>Pa"}, 0}, {{"", "C:\\MAPS>Pause"}, 1}},
+                   {{0, 1}},
+                   Step::Pause},
+        // A line as wide as the terminal goes on in the next one.
+        TrackerRow{"WrappedAtTheTerminalWidth",
+                   20,
+                   {{Step::Bsp, "\"C:\\T\\Q3map.exe\" -v C:\\M\\test.map"}, {Step::Pause, "Pause"}},
+                   {{{"C:\\M>\"C:\\T\\Q3map.exe", "\" -v C:\\M\\test.map", "working", "C:\\M>Pause"},
+                     0}},
+                   {{0, 0}, {1, 3}},
+                   Step::Pause},
+        // A progress line rewritten in place by carriage returns is one line, changed again.
+        TrackerRow{"ProgressLineRewritten",
+                   200,
+                   {{Step::Bsp, kBsp}, {Step::Vis, kVis}},
+                   {{{"C:\\MAPS>" + kBsp, "10%"}, 0},
+                    {{"C:\\MAPS>" + kBsp, "10%...50%"}, 1},
+                    {{"C:\\MAPS>" + kBsp, "10%...50%...100%", "C:\\MAPS>" + kVis}, 1}},
+                   {{0, 0}, {1, 2}},
+                   Step::Vis},
+        // An echo the terminal garbled does not hold up the next one.
+        TrackerRow{"MissedEchoDoesNotHoldUpTheNext",
+                   200,
+                   {{Step::Bsp, kBsp}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
+                   {{{"C:\\MAPS>\"C:\\TOOLS\\Q3ma#garbled", "C:\\MAPS>" + kVis}, 0}},
+                   {{2, 1}},
+                   Step::Vis},
+        // A tool that prints a line of the script is no echo of it.
+        TrackerRow{"ToolPrintingTheLineIsNoEcho",
+                   200,
+                   {{Step::Pause, "Pause"}},
+                   {{{"Pause", "  Pause"}, 0}},
+                   {},
+                   std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What happened in a build, step by step: the echo at a time, what the step printed, what it
+// left on disk.
+enum class Disk { Nothing, WritesBsp, WritesBspAndLin, Copies, CopiesPart };
+
+struct Event {
+  Step step;
+  int at;  // seconds since the start
+  std::vector<std::string> printed;
+  Disk disk = Disk::Nothing;
+};
+
+struct JudgeRow {
+  const char* name;
+  bool copy;
+  bool launch;
+  bool earlierCopy;  // an earlier build's copy lies in the maps folder
+  std::vector<Event> events;
+  std::vector<std::string> printedBeforeAnyStep;
+  bool stopped;
+  int endedAt;
+  BuildOutcome::Kind kind;
+  const char* text;
+  const char* note;  // "" when none
+};
+
+void PrintTo(const JudgeRow& row, std::ostream* out) { *out << row.name; }
+
+class Judge : public testing::TestWithParam<JudgeRow> {};
+
+// The steps of a build with these flags: BSP, a Pause after it, VIS, LIGHT, copy, cd, game.
+std::vector<ScriptStep> StepsOf(bool copy, bool launch) {
+  std::vector<ScriptStep> steps = {{Step::Bsp, "bsp test.map"},
+                                   {Step::Pause, "Pause"},
+                                   {Step::Vis, "vis test.map"},
+                                   {Step::Light, "light test.map"}};
+  if (copy) steps.push_back({Step::Copy, "Copy test.bsp maps\\dm"});
+  if (launch) {
+    steps.push_back({Step::ChangeDirectory, "cd /d C:\\GAME"});
+    steps.push_back({Step::Game, "MOHAA.exe +devmap dm/test"});
+  }
+  return steps;
+}
+
+TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
+  const JudgeRow& row = GetParam();
+  TempDir root;
+  root.Folder("maps");
+  root.Folder("game/main/maps/dm");
+  const fs::path bsp = root / "maps" / "test.bsp";
+  const fs::path copy = root / "game" / "main" / "maps" / "dm" / "test.bsp";
+  const auto now = std::chrono::time_point_cast<fs::file_time_type::duration>(
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()));
+  if (row.earlierCopy) {
+    root.Write("game/main/maps/dm/test.bsp", "earlier");
+    fs::last_write_time(copy, now - 1h);
+  }
+  BuildInputs in;
+  in.gameDir = PathToUtf8(root / "game");
+  in.mapSourceDir = PathToUtf8(root / "maps");
+  in.mapItem = "test.map";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  in.copyBsp = CheckValueFromNumber(row.copy);
+  in.launchGame = CheckValueFromNumber(row.launch);
+  const BuildRecord record = RecordBuildStart(in, now);
+
+  // Plays the build as BuildRun sees it: an echo marks its step with the .bsp as it is then.
+  BuildReport report;
+  report.steps = StepsOf(row.copy, row.launch);
+  for (const std::string& line : row.printedBeforeAnyStep) report.lines.push_back(line);
+  std::size_t next = 0;
+  std::string bspBytes = "b";
+  for (const Event& event : row.events) {
+    while (report.steps[next].step != event.step) ++next;
+    report.lines.push_back("");
+    report.lines.push_back("C:\\MAPS>" + report.steps[next].line);
+    report.marks.push_back({next, report.lines.size() - 1, std::chrono::seconds(event.at),
+                            BspNow(record)});
+    ++next;
+    for (const std::string& line : event.printed) report.lines.push_back(line);
+    const auto written = now + std::chrono::seconds(event.at + 1);
+    switch (event.disk) {
+      case Disk::Nothing:
+        break;
+      case Disk::WritesBspAndLin:
+        root.Write("maps/test.lin", "leak");
+        fs::last_write_time(root / "maps" / "test.lin", written);
+        [[fallthrough]];
+      case Disk::WritesBsp:
+        bspBytes += "b";  // each stage writes it anew, bigger
+        root.Write("maps/test.bsp", bspBytes);
+        fs::last_write_time(bsp, written);
+        break;
+      case Disk::Copies:
+      case Disk::CopiesPart:
+        root.Write("game/main/maps/dm/test.bsp",
+                   event.disk == Disk::Copies ? bspBytes : bspBytes.substr(1));
+        fs::last_write_time(copy, fs::last_write_time(bsp));
+        break;
+    }
+  }
+  report.lines.push_back("");
+  report.lines.push_back("C:\\GAME>");
+  report.endedAt = std::chrono::seconds(row.endedAt);
+  report.bspAtEnd = BspNow(record);
+  report.stoppedByUser = row.stopped;
+
+  const BuildOutcome outcome =
+      JudgeStages(record, report, ScriptEnd{ScriptEnd::Kind::Exited, row.stopped ? 1 : 0});
+  EXPECT_EQ(outcome.kind, row.kind);
+  EXPECT_EQ(outcome.message.Text(), row.text);
+  quarzel::test::ExpectShipped(outcome.message);
+  EXPECT_EQ(outcome.note ? outcome.note->Text() : std::string(), row.note);
+  if (outcome.note) quarzel::test::ExpectShipped(*outcome.note);
+}
+
+using K = BuildOutcome::Kind;
+// The user answers the Pause after 18 s: the wait counts for no stage.
+const std::vector<Event> kGoodStages = {
+    {Step::Bsp, 0, {"Q3Map v1.0", "writing test.bsp"}, Disk::WritesBsp},
+    {Step::Pause, 12, {"Press any key to continue..."}},
+    {Step::Vis, 30, {"VIS 100%"}, Disk::WritesBsp},
+    {Step::Light, 70, {"light done"}, Disk::WritesBsp}};
+
+std::vector<Event> With(std::vector<Event> events, const std::vector<Event>& more) {
+  events.insert(events.end(), more.begin(), more.end());
+  return events;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Judge,
+    testing::Values(
+        JudgeRow{"GoodBuildCopiedAndStarted", true, true, false,
+                 With(kGoodStages, {{Step::Copy, 90, {"        1 file(s) copied."}, Disk::Copies},
+                                    {Step::ChangeDirectory, 91, {}},
+                                    {Step::Game, 91, {}}}),
+                 {}, false, 95, K::Built,
+                 "test.map built in 1 min 30 s (BSP 12 s, VIS 40 s, LIGHT 20 s): copied to "
+                 "main\\maps\\dm, game started",
+                 ""},
+        JudgeRow{"GoodBuildOnly", false, false, false, kGoodStages, {}, false, 90, K::Built,
+                 "test.map built in 1 min 30 s (BSP 12 s, VIS 40 s, LIGHT 20 s): test.bsp written",
+                 ""},
+        JudgeRow{"BspFailedWithItsFirstErrorLine", false, false, false,
+                 {{Step::Bsp, 0, {"Q3Map v1.0", "ERROR: brush 12 has no faces", "ERROR: again"}},
+                  {Step::Pause, 2, {}}, {Step::Vis, 3, {"ERROR: no test.bsp"}},
+                  {Step::Light, 4, {}}},
+                 {}, false, 5, K::StageFailed,
+                 "BSP failed: ERROR: brush 12 has no faces (no test.bsp written)", ""},
+        JudgeRow{"Leak", false, false, false,
+                 {{Step::Bsp, 0, {"**** leaked ****"}, Disk::WritesBspAndLin},
+                  {Step::Pause, 5, {}}, {Step::Vis, 6, {}}, {Step::Light, 7, {}}},
+                 {}, false, 8, K::Leak, "the map leaks: BSP wrote test.lin; VIS needs a sealed map",
+                 ""},
+        JudgeRow{"VisDidNotRewrite", false, false, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
+                  {Step::Vis, 6, {"reading portals", "   "}}, {Step::Light, 7, {}, Disk::WritesBsp}},
+                 {}, false, 8, K::StageFailed, "VIS failed: reading portals (test.bsp has no vis)",
+                 ""},
+        JudgeRow{"LightDidNotRewrite", false, false, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
+                  {Step::Vis, 6, {}, Disk::WritesBsp}, {Step::Light, 7, {}}},
+                 {}, false, 8, K::StageFailed, "LIGHT failed (test.bsp has no light)", ""},
+        JudgeRow{"LightFailedQuotingItsError", false, false, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
+                  {Step::Vis, 6, {}, Disk::WritesBsp},
+                  {Step::Light, 7, {"MOHlight 2.0", "  ERROR: couldn't load test.bsp  "}}},
+                 {}, false, 8, K::StageFailed,
+                 "LIGHT failed: ERROR: couldn't load test.bsp (test.bsp has no light)", ""},
+        JudgeRow{"StoppedAfterBsp", false, false, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {"Press any key"}}}, {},
+                 true, 9, K::Stopped, "test.map: stopped after BSP", ""},
+        JudgeRow{"StoppedDuringVis", false, false, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}}, {Step::Vis, 6, {"25%"}}},
+                 {}, true, 9, K::Stopped, "test.map: stopped during VIS", ""},
+        JudgeRow{"StoppedBeforeBsp", false, false, false, {}, {"Z:\\>"}, true, 1, K::Stopped,
+                 "test.map: stopped before BSP", ""},
+        JudgeRow{"CopyMissing", true, false, false,
+                 With(kGoodStages,
+                      {{Step::Copy, 90, {"The system cannot find the path specified."}}}),
+                 {}, false, 91, K::CopyMissing,
+                 "the copy failed: The system cannot find the path specified. (test.bsp is not in "
+                 "main\\maps\\dm)",
+                 ""},
+        JudgeRow{"CopyIncomplete", true, false, false,
+                 With(kGoodStages, {{Step::Copy, 90, {}, Disk::CopiesPart}}), {}, false, 91,
+                 K::CopyMissing, "the copy failed (test.bsp is not in main\\maps\\dm)", ""},
+        JudgeRow{"GameNotStarted", false, true, false,
+                 With(kGoodStages, {{Step::ChangeDirectory, 90, {}}}), {}, false, 91,
+                 K::StageFailed, "game did not run: build.bat ended before it", ""},
+        // The game starts whatever came before: which map it runs then.
+        JudgeRow{"GameRunsThePreviousMap", true, true, true,
+                 {{Step::Bsp, 0, {"ERROR: bad brush"}}, {Step::Pause, 1, {}}, {Step::Vis, 2, {}},
+                  {Step::Light, 3, {}}, {Step::Copy, 4, {"The system cannot find the file specified."}},
+                  {Step::ChangeDirectory, 5, {}}, {Step::Game, 5, {}}},
+                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written)",
+                 "The game runs the previous test.bsp of main\\maps\\dm."},
+        JudgeRow{"GameRunsNoMap", true, true, false,
+                 {{Step::Bsp, 0, {"ERROR: bad brush"}}, {Step::Pause, 1, {}}, {Step::Vis, 2, {}},
+                  {Step::Light, 3, {}}, {Step::Copy, 4, {}}, {Step::ChangeDirectory, 5, {}},
+                  {Step::Game, 5, {}}},
+                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written)",
+                 "The game runs no test.bsp: main\\maps\\dm holds none yet."},
+        JudgeRow{"GameRunsTheUnfinishedMap", true, true, false,
+                 {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 1, {}},
+                  {Step::Vis, 2, {}, Disk::WritesBsp}, {Step::Light, 3, {"ERROR: out of memory"}},
+                  {Step::Copy, 4, {}, Disk::Copies}, {Step::ChangeDirectory, 5, {}},
+                  {Step::Game, 5, {}}},
+                 {}, false, 9, K::StageFailed,
+                 "LIGHT failed: ERROR: out of memory (test.bsp has no light)",
+                 "The game runs this build's test.bsp as the failed stage left it."},
+        JudgeRow{"NothingRanWithWhatWineSaid", false, false, false, {},
+                 {"wine: could not load kernel32.dll, status c0000135", "Z:\\>"}, false, 31,
+                 K::NothingRan,
+                 "build.bat ran no stage. Wine or cmd said: wine: could not load kernel32.dll, "
+                 "status c0000135",
+                 ""},
+        JudgeRow{"NothingRanSilently", false, false, false, {}, {}, false, 31, K::NothingRan,
+                 "build.bat ran no stage and printed nothing. Run wine cmd /c echo ok in a "
+                 "terminal to see whether Wine works.",
+                 ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WhileItRuns, TheStatusLineSaysTheWaitAndWhatWineSaid) {
+  BuildRecord record;
+  record.mapItem = "test.map";
+  const Message waiting = WaitingMessage(record, "VIS");
+  EXPECT_EQ(waiting.Text(), "test.map waits after VIS: press Continue (or Enter) to go on");
+  quarzel::test::ExpectShipped(waiting);
+
+  BuildReport report;
+  const Message silent = NothingRanYetMessage(report, 31s);
+  EXPECT_EQ(silent.key, "statusNothingYetSilent");
+  quarzel::test::ExpectShipped(silent);
+  report.lines = {"", "err:module:import_dll Library MSVCRT.dll not found", "Z:\\>", ""};
+  const Message said = NothingRanYetMessage(report, 31s);
+  EXPECT_EQ(said.Text(),
+            "Nothing has run after 31 s. Wine or cmd said: err:module:import_dll Library "
+            "MSVCRT.dll not found \xE2\x80\x94 stop the build if it does not go on");
+  quarzel::test::ExpectShipped(said);
+}
+
+TEST(BuildLog, HoldsDateMapVersionLinesOutputTimesAndOutcome) {
+  BuildRecord record;
+  record.mapItem = "test.map";
+  BuildReport report;
+  report.steps = StepsOf(false, false);
+  report.lines = {"", "C:\\MAPS>bsp test.map", "Q3Map v1.0", "", "C:\\MAPS>Pause",
+                  "Press any key to continue...", "", "C:\\MAPS>vis test.map", "VIS 40%"};
+  report.marks = {{0, 1, 0s, std::nullopt}, {1, 4, 12s, std::nullopt}, {2, 7, 20s, std::nullopt}};
+  report.endedAt = 65s;
+  report.stoppedByUser = true;
+  const std::string log =
+      BuildLogText(record, report, "2.1.0", "2026-12-25T10:00:00", "test.map: stopped during VIS");
+  const std::string expected =
+      "Quarzel 2.1.0 build log\n"
+      "Date: 2026-12-25T10:00:00\n"
+      "Map: test.map\n"
+      "\n"
+      "build.bat:\n"
+      "  bsp test.map\n"
+      "  Pause\n"
+      "  vis test.map\n"
+      "  light test.map\n"
+      "\n"
+      "Output:\n"
+      "\n"
+      "==== BSP at 0 s ====\n"
+      "C:\\MAPS>bsp test.map\n"
+      "Q3Map v1.0\n"
+      "\n"
+      "C:\\MAPS>Pause\n"
+      "Press any key to continue...\n"
+      "\n"
+      "==== VIS at 20 s ====\n"
+      "C:\\MAPS>vis test.map\n"
+      "VIS 40%\n"
+      "\n"
+      "Stages:\n"
+      "  BSP: 12 s\n"
+      "  VIS: 45 s\n"
+      "Stopped by the user after 1 min 5 s.\n"
+      "\n"
+      "Outcome: test.map: stopped during VIS\n";
+  EXPECT_EQ(log, expected);
+}
+
+}  // namespace
+}  // namespace quarzel::script
