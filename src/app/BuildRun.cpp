@@ -2,6 +2,12 @@
 
 #include <QDateTime>
 #include <QTimer>
+#ifdef _WIN32
+#include <QWinEventNotifier>
+#include <windows.h>
+#else
+#include <QSocketNotifier>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -19,11 +25,9 @@ namespace quarzel {
 
 namespace {
 
-// The terminal is read this often: a line shows within a tenth of a second.
-constexpr int kTerminalTickMs = 50;
+// The terminal is read as its output arrives, and this often besides (its end, the time).
+constexpr int kTerminalTickMs = 100;
 constexpr int kConsoleTickMs = 250;
-// A script that ran nothing by then is reported with what Wine or cmd said.
-constexpr std::chrono::seconds kNothingRanAfter(30);
 
 std::string VersionText() {
   return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
@@ -165,6 +169,20 @@ void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::Wr
   m_report.steps = script.steps;
   m_tracker.emplace(std::move(script.steps), m_terminal->Columns());
   m_waiting = m_answered = m_stopping = m_toldNothingYet = m_logFailed = false;
+  // Read as soon as output arrives, so a line shows at once; the tick reads too, and sees
+  // the end.
+  delete m_outputReady;
+  m_outputReady = nullptr;
+  if (const std::intptr_t handle = m_terminal->NativeHandle(); handle != -1) {
+#ifdef _WIN32
+    auto* ready = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
+    connect(ready, &QWinEventNotifier::activated, this, &BuildRun::TerminalOutput);
+#else
+    auto* ready = new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
+    connect(ready, &QSocketNotifier::activated, this, &BuildRun::TerminalOutput);
+#endif
+    m_outputReady = ready;
+  }
   emit started();
   // Said at once when the log cannot be written; the build goes on.
   WriteLog({script::BuildOutcome::Kind::Built, {"", "(the build runs)", {}}});
@@ -214,19 +232,41 @@ void BuildRun::Tick() {
   if (!m_process && !m_terminal && m_earlier.empty()) m_timer->stop();
 }
 
+void BuildRun::TerminalOutput() {
+  if (!m_terminal) return;
+  // The .bsp as it was before this output was read: a tool whose echo comes with this output
+  // cannot have written it yet, even when it is read late.
+  const std::optional<script::FileStamp> bsp = script::BspNow(*m_record);
+  const std::chrono::milliseconds now = ElapsedMs();
+  const std::optional<std::size_t> changed = m_terminal->Pump();
+  if (!changed) return;
+  m_report.lines = m_terminal->Lines();
+  for (const std::size_t index : m_tracker->Update(m_report.lines, *changed, now)) {
+    m_tracker->MarkAt(index).bsp = bsp;
+    m_answered = false;
+  }
+  m_report.marks = m_tracker->Marks();
+  emit outputChanged(*changed);
+  const bool waiting = !m_answered && m_tracker->Current() == script::Step::Pause;
+  if (waiting != m_waiting) {
+    emit waitingChanged(m_waiting = waiting);
+    if (m_waiting) TellWaiting();
+  }
+}
+
+void BuildRun::TellWaiting() {
+  std::string after = "BSP";
+  for (const script::StepMark& mark : m_report.marks)
+    if (script::IsStage(m_report.steps[mark.step].step))
+      after = std::string(script::StepName(m_report.steps[mark.step].step));
+  Tell(script::WaitingMessage(*m_record, after));
+}
+
 void BuildRun::TerminalTick() {
   // Its end first, then what it wrote up to it: nothing written before the end is lost.
   const std::optional<script::ScriptEnd> end = m_terminal->Poll();
+  TerminalOutput();
   const std::chrono::milliseconds now = ElapsedMs();
-  if (const std::optional<std::size_t> changed = m_terminal->Pump()) {
-    m_report.lines = m_terminal->Lines();
-    for (const std::size_t index : m_tracker->Update(m_report.lines, *changed, now)) {
-      m_tracker->MarkAt(index).bsp = script::BspNow(*m_record);
-      m_answered = false;
-    }
-    m_report.marks = m_tracker->Marks();
-    emit outputChanged(*changed);
-  }
   if (end) {
     m_report.endedAt = now;
     m_report.bspAtEnd = script::BspNow(*m_record);
@@ -234,21 +274,17 @@ void BuildRun::TerminalTick() {
     const script::BuildOutcome outcome = script::JudgeStages(*m_record, m_report, *end);
     if (m_waiting) emit waitingChanged(m_waiting = false);
     WriteLog(outcome);
+    delete m_outputReady;
+    m_outputReady = nullptr;
     m_terminal.reset();
     m_tracker.reset();
     m_record.reset();
     Finish(outcome);
     return;
   }
-  const bool waiting = !m_answered && m_tracker->Current() == script::Step::Pause;
-  if (waiting != m_waiting) emit waitingChanged(m_waiting = waiting);
   if (m_waiting) {
-    std::string after = "BSP";
-    for (const script::StepMark& mark : m_report.marks)
-      if (script::IsStage(m_report.steps[mark.step].step))
-        after = std::string(script::StepName(m_report.steps[mark.step].step));
-    Tell(script::WaitingMessage(*m_record, after));
-  } else if (m_report.marks.empty() && Elapsed() >= kNothingRanAfter) {
+    TellWaiting();
+  } else if (m_report.marks.empty() && Elapsed() >= m_nothingRanAfter) {
     Tell(script::NothingRanYetMessage(m_report, Elapsed()));
   } else {
     Tell(script::BuildingMessage(*m_record, Elapsed()));

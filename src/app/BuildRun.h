@@ -62,6 +62,9 @@ class BuildRun final : public QObject {
   void Continue();
   // Ends the script on Quarzel's terminal and everything it started; judged as stopped.
   void Stop();
+  // After how long a build on the terminal that printed nothing and ran no stage is said in the
+  // status line (30 s; shorter in tests).
+  void SetNothingRanAfter(std::chrono::seconds after) { m_nothingRanAfter = after; }
 
   // What the build on the terminal showed so far (also after its end, until the next one):
   // the output lines, the script's steps and where each began.
@@ -102,6 +105,8 @@ class BuildRun final : public QObject {
                      script::BuildRecord record);
   void Tick();
   void TerminalTick();
+  void TerminalOutput();
+  void TellWaiting();
   void Finish(const script::BuildOutcome& outcome);
   void WriteLog(const script::BuildOutcome& outcome);
   std::chrono::seconds Elapsed() const;
@@ -127,6 +132,8 @@ class BuildRun final : public QObject {
   bool m_stopping = false;
   bool m_toldNothingYet = false;
   bool m_logFailed = false;  // said once; not tried again for this build
+  std::chrono::seconds m_nothingRanAfter{30};
+  QObject* m_outputReady = nullptr;  // says when the terminal has output to read
   bool m_preparing = false;
   bool m_startedLast = false;  // the last Start's script was started
 };

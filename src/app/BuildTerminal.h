@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class BuildTerminal {
   virtual std::optional<script::ScriptEnd> Poll() = 0;
   // Ends the script and every program it started, and nothing else; waits until they are gone.
   virtual void Stop() = 0;
+  // What to wait on for output (a descriptor on POSIX, an event HANDLE on Windows), or -1 when
+  // there is none and the caller polls Pump.
+  virtual std::intptr_t NativeHandle() const { return -1; }
 };
 
 }  // namespace quarzel

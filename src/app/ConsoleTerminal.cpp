@@ -9,6 +9,7 @@
 #include "console/TerminalText.h"
 #endif
 #ifndef _WIN32
+#include "wine/WinePaths.h"
 #include "wine/WineProgram.h"
 #endif
 
@@ -55,6 +56,7 @@ class ConsoleTerminal final : public BuildTerminal {
     return m_end;
   }
   void Stop() override { m_process->Stop(); }
+  std::intptr_t NativeHandle() const override { return m_process->NativeHandle(); }
 
  private:
   std::unique_ptr<console::TerminalProcess> m_process;
@@ -94,6 +96,9 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
     if (equals != std::string::npos)
       command.environment.push_back({variable.substr(0, equals), variable.substr(equals + 1)});
   }
+  // UTF-8 on the terminal where that keeps the code page build.bat was written in.
+  if (const std::optional<std::string> locale = wine::TerminalLocale())
+    command.environment.push_back({"LC_ALL", *locale});
 #endif
   Result<std::unique_ptr<console::TerminalProcess>> started =
       console::TerminalProcess::Start(command);

@@ -139,8 +139,25 @@ std::string EchoedLine(std::string_view line) {
 
 bool IsEchoOf(std::string_view output, std::string_view echoed) {
   output = TrimRight(output);
-  if (echoed.empty() || output.size() <= echoed.size() || !output.ends_with(echoed)) return false;
-  const std::string_view prompt = output.substr(0, output.size() - echoed.size());
+  if (echoed.empty()) return false;
+  // Compared from the end, character by character. A character outside ASCII may come back as
+  // another one (Wine writes only ASCII in the C locale, "Ü" as "U"; another charset than UTF-8
+  // comes back as U+FFFD): it matches any one character there.
+  const std::vector<std::size_t> outStarts = CharacterStarts(output);
+  const std::vector<std::size_t> echoStarts = CharacterStarts(echoed);
+  if (outStarts.size() <= echoStarts.size()) return false;
+  const auto piece = [](std::string_view text, const std::vector<std::size_t>& starts,
+                        std::size_t i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    return text.substr(starts[i], end - starts[i]);
+  };
+  const std::size_t offset = outStarts.size() - echoStarts.size();
+  for (std::size_t i = 0; i < echoStarts.size(); ++i) {
+    const std::string_view want = piece(echoed, echoStarts, i);
+    if (static_cast<unsigned char>(want.front()) >= 0x80) continue;
+    if (piece(output, outStarts, offset + i) != want) return false;
+  }
+  const std::string_view prompt = output.substr(0, outStarts[offset]);
   // "C:\maps>", "Z:\>", "\\server\share>": a directory, then ">".
   if (prompt.size() < 2 || prompt.back() != '>') return false;
   return (prompt.size() >= 3 && prompt[1] == ':' && prompt[2] == '\\') ||

@@ -1,9 +1,11 @@
 #include "wine/WinePaths.h"
 
+#include <langinfo.h>
 #include <locale.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 namespace quarzel::wine {
 
@@ -66,6 +68,22 @@ unsigned OemCodePageForLocale(std::string_view locale) {
     if (row.language == language && (row.territory.empty() || row.territory == territory))
       return row.codePage;
   return 437;  // C, POSIX, and what the table does not know
+}
+
+std::optional<std::string> TerminalLocale() {
+  static constexpr const char* kUtf8 = "C.UTF-8";
+  if (const locale_t own = ::newlocale(LC_ALL_MASK, "", locale_t(nullptr));
+      own != locale_t(nullptr)) {
+    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, own), "UTF-8") == 0;
+    ::freelocale(own);
+    if (utf8) return std::nullopt;
+  }
+  const locale_t c = ::newlocale(LC_ALL_MASK, kUtf8, locale_t(nullptr));
+  if (c == locale_t(nullptr)) return std::nullopt;
+  ::freelocale(c);
+  if (OemCodePageForLocale(kUtf8) != OemCodePageForLocale(LocaleFromEnvironment()))
+    return std::nullopt;
+  return std::string(kUtf8);
 }
 
 }  // namespace quarzel::wine

@@ -60,4 +60,10 @@ std::string LocaleFromEnvironment();
 // English and any locale the table does not know.
 unsigned OemCodePageForLocale(std::string_view locale);
 
+// The LC_ALL that Wine's programs on Quarzel's terminal get so that they write UTF-8 there:
+// "C.UTF-8" when this environment's characters are not UTF-8 (the C locale's Wine writes only
+// ASCII) and C.UTF-8 gives the same OEM code page, which build.bat was written in; else nothing
+// (the environment stays as it is).
+std::optional<std::string> TerminalLocale();
+
 }  // namespace quarzel::wine

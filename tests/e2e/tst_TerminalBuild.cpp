@@ -1,0 +1,403 @@
+// The main window's build on Quarzel's own terminal, under Wine's real cmd: the real script,
+// stand-in tools that print on purpose, the output pane live, a Pause answered with Continue,
+// Stop ending the build and nothing else, each stage's verdict and build.log.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "TempDir.h"
+#include "app/BuildPane.h"
+#include "app/BuildRun.h"
+#include "app/BuildTerminal.h"
+#include "app/Form1.h"
+#include "app/Services.h"
+#include "common/Text.h"
+#include "options/Form2.h"
+#include "script/Build.h"
+#include "script/ScriptLines.h"
+
+namespace fs = std::filesystem;
+using quarzel::test::LongDos;
+using quarzel::test::ReadBytes;
+using quarzel::test::WriteBytes;
+
+namespace {
+
+// The real script start on the real terminal; messages are noted instead of shown. `alter`
+// may change the written script before it is handed to Wine.
+class RealTerminal final : public quarzel::Services {
+ public:
+  QString BrowseForFolder(const QString&, const QString&, QWidget*,
+                          const quarzel::paths::FolderChooserTexts&) override {
+    return {};
+  }
+  quarzel::Result<quarzel::script::ScriptRunner> PrepareRunner(
+      const quarzel::script::BuildInputs& inputs) override {
+    return quarzel::script::PrepareRunner(inputs);
+  }
+  quarzel::Result<std::unique_ptr<quarzel::script::ScriptProcess>> StartScript(
+      const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
+    return quarzel::script::StartScript(script, runner);
+  }
+  quarzel::Result<std::unique_ptr<quarzel::BuildTerminal>> StartOnTerminal(
+      const quarzel::script::WrittenScript& script,
+      const quarzel::script::ScriptRunner& runner) override {
+    quarzel::script::WrittenScript given = script;
+    if (alter) alter(given);
+    return quarzel::StartBuildTerminal(given, runner);
+  }
+  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
+    messages << text;
+  }
+  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
+  void EndProgram() override {}
+  fs::path ProgramFolder() override { return {}; }
+
+  QStringList messages;
+  std::function<void(quarzel::script::WrittenScript&)> alter;
+};
+
+// The live processes whose environment holds NAME=value: the build's, as every process it
+// starts inherits Quarzel's environment.
+std::vector<std::string> ProcessesWith(const std::string& entry) {
+  std::vector<std::string> found;
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    const std::string pid = process.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(process.path() / "stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') continue;
+    std::ifstream environ(process.path() / "environ", std::ios::binary);
+    const std::string env((std::istreambuf_iterator<char>(environ)),
+                          std::istreambuf_iterator<char>());
+    std::size_t start = 0;
+    while (start < env.size()) {
+      const std::size_t end = env.find('\0', start);
+      if (env.compare(start, end - start, entry) == 0) {
+        found.push_back(pid + " " + text.substr(0, close + 1));
+        break;
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return found;
+}
+
+// Folders without blanks (so no short form is asked of Wine): the printing stand-in as both
+// tools, the recorder as the game, and test.map. `prints` holds the stages' print files
+// ("bsp", "vis", "light"); a stage without one compiles and prints one line.
+struct Folders {
+  fs::path root, tools, game, maps;
+
+  explicit Folders(const QString& name, const std::string& map = "test.map") {
+    root = fs::path(QUARZEL_TEST_WORK_DIR) / ("TerminalBuild-" + name.toStdString());
+    fs::remove_all(root);
+    tools = root / "tools";
+    game = root / "game";
+    maps = root / "maps";
+    for (const fs::path& dir : {tools, game, maps}) fs::create_directories(dir);
+    for (const char* tool : {"Q3map.exe", "MOHlight.exe"})
+      fs::copy_file(QUARZEL_TEST_PRINTER, tools / tool);
+    fs::copy_file(QUARZEL_TEST_RECORDER, game / "MOHAA.exe");
+    WriteBytes(maps / quarzel::PathFromUtf8(map), "map");
+    qputenv("QUARZEL_STANDIN_RECORD", QByteArray::fromStdString(LongDos(root / "record.txt")));
+  }
+  void Prints(const std::string& stage, const std::string& commands) const {
+    WriteBytes(tools / (stage + ".print"), commands);
+  }
+  // A file for the stand-in to wait for, by its Windows name.
+  std::string Flag(const std::string& name) const { return LongDos(root) + "\\" + name; }
+  fs::path FlagPath(const std::string& name) const { return root / name; }
+};
+
+// A main window with the real services, its folders set, building on the terminal.
+struct Window {
+  RealTerminal services;
+  quarzel::Form1 form{services};
+
+  Window(const Folders& folders, bool copyAndLaunch, bool pauseAfterBsp,
+         const QString& map = QStringLiteral("test.map")) {
+    form.Text7->setText(QString::fromStdString(folders.tools.string()));
+    form.Text5->setText(QString::fromStdString(folders.game.string()));
+    form.Text4->setText(QString::fromStdString(folders.maps.string()));
+    form.List1->addItem(map);
+    form.List1->setCurrentRow(0);
+    form.Check1->setChecked(pauseAfterBsp);
+    form.Check5->setChecked(copyAndLaunch);
+    form.Check6->setChecked(copyAndLaunch);
+    form.OptionsDialog().CheckConsole->setChecked(false);
+  }
+  QString Output() const { return form.OutputPane()->BuildOutput->toPlainText(); }
+};
+
+bool Matches(const QString& pattern, const QString& text) {
+  return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
+}  // namespace
+
+class TerminalBuildTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    qputenv("WINEPREFIX", QUARZEL_TEST_WINEPREFIX);
+    qputenv("WINEDEBUG", "-all");
+    qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+  }
+  void cleanup() { qputenv("WINEPREFIX", QUARZEL_TEST_WINEPREFIX); }
+
+  // A line shows in the pane while the tool still works, an unflushed one too; Continue
+  // answers the Pause after BSP; the verdict, build.log and build.bat's lines.
+  void outputIsLiveAndContinueAnswersThePause() {
+    const Folders folders(QStringLiteral("live"));
+    folders.Prints("bsp", "line BSP first line\nwait " + folders.Flag("second") +
+                              "\npart BSP second line, unflushed\nwait " + folders.Flag("end") +
+                              "\ncompile\n");
+    Window window(folders, false, true);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP first line")), 120000);
+    QVERIFY(window.form.BuildRunning());
+    QVERIFY(window.form.OutputPane()->isVisible() || !window.form.isVisible());
+    QVERIFY(!window.Output().contains(QStringLiteral("second line")));
+    WriteBytes(folders.FlagPath("second"), "go");
+    QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP second line, unflushed")),
+                             120000);
+    WriteBytes(folders.FlagPath("end"), "go");
+
+    // The Pause after BSP: Continue shows, the status line says the build waits.
+    QTRY_VERIFY_WITH_TIMEOUT(window.form.Build().Waiting(), 120000);
+    QVERIFY(!window.form.OutputPane()->ContinueBuild->isHidden());
+    QVERIFY2(window.form.StatusText().contains(QStringLiteral("waits after BSP")),
+             qPrintable(window.form.StatusText()));
+    window.form.OutputPane()->ContinueBuild->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+
+    const QString status = window.form.StatusText();
+    QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
+                     status),
+             qPrintable(status + "\n" + window.Output()));
+    QCOMPARE(ReadBytes(folders.maps / "test.bsp"), std::string("bsp\nvis\nlight\n"));
+    const QString output = window.Output();
+    QVERIFY2(output.contains(QStringLiteral("vis of the stand-in")) &&
+                 output.contains(QStringLiteral("light of the stand-in")),
+             qPrintable(output));
+
+    // build.bat as the script's lines give it, nothing added for the terminal.
+    quarzel::script::BuildInputs inputs = window.form.CurrentBuildInputs();
+    const quarzel::script::ShortDirs dirs{LongDos(folders.tools), LongDos(folders.game),
+                                          LongDos(folders.maps)};
+    std::string expected;
+    for (const std::string& line : quarzel::script::ScriptLines(inputs, dirs))
+      expected += line + "\r\n";
+    QCOMPARE(ReadBytes(folders.maps / "build.bat"), expected);
+
+    // build.log: the map, the stage lines, the output with the stages marked, the outcome.
+    const std::string log = ReadBytes(folders.maps / "build.log");
+    for (const std::string& wanted :
+         {std::string("Map: test.map\n"), "  " + quarzel::script::ScriptLines(inputs, dirs)[0] + "\n",
+          std::string("==== BSP at "), std::string("BSP first line\n"),
+          std::string("BSP second line, unflushed"), std::string("==== VIS at "),
+          std::string("==== LIGHT at "), std::string("light of the stand-in\n"),
+          std::string("\nStages:\n  BSP: "), "\nOutcome: " + status.toStdString() + "\n"})
+      QVERIFY2(log.find(wanted) != std::string::npos, (wanted + "\nin\n" + log).c_str());
+    QVERIFY(log.find("(the build runs)") == std::string::npos);
+  }
+
+  void eachStageIsJudged_data() {
+    QTest::addColumn<QString>("bsp");  // the stages' print files; "" compiles
+    QTest::addColumn<QString>("light");
+    QTest::addColumn<bool>("copyAndLaunch");
+    QTest::addColumn<QString>("status");  // a pattern
+    QTest::newRow("good build, copied and game started")
+        << "" << "" << true
+        << R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): copied to main\\maps\\dm, game started)";
+    QTest::newRow("BSP fails") << "line ERROR: brush 12 is bad\nexit 1\n" << "" << false
+                               << R"(BSP failed: ERROR: brush 12 is bad \(no test\.bsp written\))";
+    QTest::newRow("LIGHT fails")
+        << "" << "line lighting test.bsp\nline ERROR: no lights in the map\nexit 1\n" << false
+        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\))";
+    QTest::newRow("map leaks")
+        << "line **** leaked ****\ncompile\nleak\n" << "" << false
+        << R"(the map leaks: BSP wrote test\.lin; VIS needs a sealed map)";
+  }
+  void eachStageIsJudged() {
+    QFETCH(QString, bsp);
+    QFETCH(QString, light);
+    QFETCH(bool, copyAndLaunch);
+    QFETCH(QString, status);
+    const Folders folders(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    if (!bsp.isEmpty()) folders.Prints("bsp", bsp.toStdString());
+    if (!light.isEmpty()) folders.Prints("light", light.toStdString());
+    Window window(folders, copyAndLaunch, false);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 240000);
+    QVERIFY2(Matches(status, window.form.StatusText()),
+             qPrintable(window.form.StatusText() + "\n" + window.Output()));
+    const std::string log = ReadBytes(folders.maps / "build.log");
+    QVERIFY2(log.find("\nOutcome: " + window.form.StatusText().toStdString()) != std::string::npos,
+             log.c_str());
+  }
+
+  // Stop ends the build's processes, its waiting tool and the Pause alike, and leaves the
+  // user's other Wine program of the prefix running.
+  void stopEndsTheBuildAndNothingElse_data() {
+    QTest::addColumn<bool>("pauseAfterBsp");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("at the Pause after BSP") << true << "test.map: stopped after BSP";
+    QTest::newRow("while VIS works") << false << "test.map: stopped during VIS";
+  }
+  void stopEndsTheBuildAndNothingElse() {
+    QFETCH(bool, pauseAfterBsp);
+    QFETCH(QString, status);
+    const Folders folders(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    folders.Prints("vis", "line VIS works\nsleep 60\ncompile\n");
+
+    // The user's own program, started before the build in the same prefix.
+    const fs::path otherDir = folders.root / "other";
+    fs::create_directories(otherDir);
+    fs::copy_file(QUARZEL_TEST_PRINTER, otherDir / "Other.exe");
+    WriteBytes(otherDir / "bsp.print", "sleep 300\n");
+    QProcess other;
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.insert(QStringLiteral("QUARZEL_E2E_RUN"), QStringLiteral("other"));
+    other.setProcessEnvironment(otherEnv);
+    other.start(QStringLiteral("wine"), {QString::fromStdString(LongDos(otherDir / "Other.exe"))});
+    QVERIFY(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+          for (const std::string& process : ProcessesWith("QUARZEL_E2E_RUN=other"))
+            if (process.find("Other.exe") != std::string::npos) return true;
+          return false;
+        }(),
+        120000);
+
+    const std::string mark = "QUARZEL_E2E_RUN=build-" + std::string(QTest::currentDataTag());
+    qputenv("QUARZEL_E2E_RUN", QByteArray::fromStdString(mark.substr(mark.find('=') + 1)));
+    Window window(folders, false, pauseAfterBsp);
+    window.form.Command8_Click();
+    qunsetenv("QUARZEL_E2E_RUN");
+    QCOMPARE(window.services.messages, QStringList());
+    if (pauseAfterBsp)
+      QTRY_VERIFY_WITH_TIMEOUT(window.form.Build().Waiting(), 120000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("VIS works")), 120000);
+    QVERIFY(!ProcessesWith(mark).empty());
+
+    window.form.OutputPane()->StopBuild->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 30000);
+    QCOMPARE(window.form.StatusText(), status);
+    const std::vector<std::string> left = ProcessesWith(mark);
+    QVERIFY2(left.empty(), left.empty() ? "" : left.front().c_str());
+    QCOMPARE(other.state(), QProcess::Running);
+    const std::string log = ReadBytes(folders.maps / "build.log");
+    QVERIFY2(log.find("Stopped by the user after ") != std::string::npos, log.c_str());
+    other.kill();
+    other.waitForFinished();
+  }
+
+  // A map named outside ASCII: the stages' echoes are known whatever the locale makes of them
+  // (the C locale's Wine writes ASCII only), and the pane shows the name where it can.
+  void aMapNamedOutsideAsciiIsFollowed_data() {
+    QTest::addColumn<QByteArray>("locale");  // LANG, with LC_ALL and LC_CTYPE unset
+    QTest::newRow("UTF-8") << QByteArray("C.UTF-8");
+    QTest::newRow("C") << QByteArray("C");
+  }
+  void aMapNamedOutsideAsciiIsFollowed() {
+    QFETCH(QByteArray, locale);
+    const QByteArray lang = qgetenv("LANG"), all = qgetenv("LC_ALL"), ctype = qgetenv("LC_CTYPE");
+    qputenv("LANG", locale);
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_CTYPE");
+    const Folders folders(QStringLiteral("ascii-") + QString::fromLatin1(QTest::currentDataTag()),
+                          "\xC3\x9C" "bung.map");
+    folders.Prints("bsp", "line compiling\ncompile\n");
+    Window window(folders, false, false, QStringLiteral("\u00DCbung.map"));
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+    const QString status = window.form.StatusText(), output = window.Output();
+    qputenv("LANG", lang);
+    if (!all.isNull()) qputenv("LC_ALL", all);
+    if (!ctype.isNull()) qputenv("LC_CTYPE", ctype);
+    QVERIFY2(Matches(R"(\x{DC}bung\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): \x{DC}bung\.bsp written)",
+                     status),
+             qPrintable(status + "\n" + output));
+    QVERIFY2(output.contains(QStringLiteral("\\\u00DCbung.map")), qPrintable(output));
+  }
+
+  // A script that Wine cannot start or run ends with what Wine or cmd said, not a count.
+  void aScriptThatCannotRunEndsWithAMessage_data() {
+    QTest::addColumn<bool>("missingScript");
+    QTest::addColumn<bool>("brokenPrefix");
+    QTest::newRow("script path missing") << true << false;
+    QTest::newRow("prefix unusable") << false << true;
+  }
+  void aScriptThatCannotRunEndsWithAMessage() {
+    QFETCH(bool, missingScript);
+    QFETCH(bool, brokenPrefix);
+    const Folders folders(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    if (brokenPrefix) {
+      WriteBytes(folders.root / "prefix", "not a folder");
+      qputenv("WINEPREFIX", QByteArray::fromStdString((folders.root / "prefix").string()));
+    }
+    Window window(folders, false, false);
+    if (missingScript)
+      window.services.alter = [&](quarzel::script::WrittenScript& script) {
+        script.path = folders.maps / "gone.bat";
+        script.commandPath = LongDos(script.path);
+      };
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+    QVERIFY2(Matches(R"(build\.bat ran no stage\. Wine or cmd said: .+)", window.form.StatusText()),
+             qPrintable(window.form.StatusText() + "\n" + window.Output()));
+  }
+
+  // A script that prints nothing and starts no stage is said while it runs (after a shortened
+  // time here), and can be stopped.
+  void aSilentScriptIsReported() {
+    const Folders folders(QStringLiteral("silent"));
+    const fs::path silent = folders.root / "silent.bat";
+    const fs::path quiet = folders.root / "quiet";
+    fs::create_directories(quiet);
+    fs::copy_file(QUARZEL_TEST_PRINTER, quiet / "Quiet.exe");
+    WriteBytes(quiet / "bsp.print", "sleep 300\n");
+    WriteBytes(silent, "@" + LongDos(quiet / "Quiet.exe") + "\r\n");
+    Window window(folders, false, false);
+    window.services.alter = [&](quarzel::script::WrittenScript& script) {
+      script.path = silent;
+      script.commandPath = LongDos(silent);
+    };
+    window.form.Build().SetNothingRanAfter(std::chrono::seconds(1));
+    window.form.Command8_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.form.StatusText().startsWith(QStringLiteral("Nothing has run after")),
+                             120000);
+    QVERIFY2(window.form.StatusText().contains(QStringLiteral("nothing was printed")),
+             qPrintable(window.form.StatusText()));
+    window.form.OutputPane()->StopBuild->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 30000);
+    QCOMPARE(window.form.StatusText(), QStringLiteral("test.map: stopped before BSP"));
+  }
+};
+
+QTEST_MAIN(TerminalBuildTest)
+#include "tst_TerminalBuild.moc"
