@@ -75,6 +75,9 @@ class Services {
   virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {
     static_cast<void>(currentInputs);
   }
+  // A directory changed: the short forms a build with these inputs needs are asked of Wine
+  // off the window's thread, so the click finds them known (POSIX). Nothing by default.
+  virtual void LearnShortNames(const script::BuildInputs& inputs) { static_cast<void>(inputs); }
 };
 
 // The terminal start of the real services.

@@ -79,6 +79,9 @@ class SystemServices final : public Services {
   void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
     m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
   }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    LearnShortNamesInBackground(inputs);
+  }
 
  private:
   std::unique_ptr<WineWarmer> m_warmer;
@@ -102,7 +105,7 @@ void RunOnWorker(QObject* context, std::function<void()> work, std::function<voi
 int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
                   parent, kBoxFlags);
-  box.setTextFormat(Qt::PlainText);  // the question names the map as it is
+  box.setTextFormat(Qt::PlainText);  // the map's name as it is
   QList<QAbstractButton*> buttons;
   for (qsizetype i = 0; i < answers.size(); ++i)
     buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole

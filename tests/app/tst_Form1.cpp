@@ -1008,6 +1008,22 @@ class Form1Test : public QObject {
       QVERIFY2(text.contains(part), qPrintable(part));
   }
 
+  // A changed directory has its short form learned off the click, once the changes settle;
+  // the start (the window not shown yet) asks nothing.
+  void changedDirectoriesAreLearnedBeforeTheClick() {
+    m_form->Text7->setText(QStringLiteral("/opt/MOHAA Tools"));
+    QTest::qWait(400);
+    QCOMPARE(m_services->learnedInputs.size(), std::size_t(0));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Text5->setText(QStringLiteral("/opt/EA Games"));
+    m_form->Text4->setText(QStringLiteral("/home/designer/My Maps"));
+    QTRY_COMPARE(m_services->learnedInputs.size(), std::size_t(1));
+    QCOMPARE(m_services->learnedInputs[0].toolsDir, std::string("/opt/MOHAA Tools"));
+    QCOMPARE(m_services->learnedInputs[0].gameDir, std::string("/opt/EA Games"));
+    QCOMPARE(m_services->learnedInputs[0].mapSourceDir, std::string("/home/designer/My Maps"));
+  }
+
   // The stage marks and the highlighted lines keep a contrast of 4.5 to 1 (as text must) on
   // the palette's background, light or dark; the render shows both.
   void paneColoursKeepTheirContrast_data() {

@@ -154,6 +154,9 @@ class FakeServices final : public Services {
     return true;
   }
   QString SystemLocaleName() override { return localeName; }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    learnedInputs.push_back(inputs);
+  }
 
   // As the real services: work off the window's thread, so a test must wait for its end.
   bool offWindow = false;
@@ -186,6 +189,8 @@ class FakeServices final : public Services {
   // Of the builds started on the terminal, in their order.
   std::vector<std::shared_ptr<FakeScreen>> screens;
   std::vector<script::WrittenScript> terminalScripts;
+  // What the window asked to learn the short forms of, in its order.
+  std::vector<script::BuildInputs> learnedInputs;
   int endProgramCalls = 0;
 };
 
