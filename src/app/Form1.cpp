@@ -196,6 +196,9 @@ Form1::Form1(Services& services)
     ShowMessage(message);
   });
   connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  // While Wine is asked and the script written, the window goes on; only the button waits.
+  connect(m_run, &BuildRun::preparingChanged, this,
+          [this](bool preparing) { Command8->setEnabled(!preparing); });
   connect(m_run, &BuildRun::started, this, [this] {
     Pane().Clear();
     m_pane->SetRunning(true);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -38,6 +39,11 @@ class SystemServices final : public Services {
   Result<std::unique_ptr<script::ScriptProcess>> StartScript(
       const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     return script::StartScript(script, runner);
+  }
+
+  void RunOffWindow(QObject* context, std::function<void()> work,
+                    std::function<void()> done) override {
+    RunOnWorker(context, std::move(work), std::move(done));
   }
 
   void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
@@ -87,6 +93,13 @@ class SystemServices final : public Services {
 Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
     const script::WrittenScript& script, const script::ScriptRunner& runner) {
   return StartBuildTerminal(script, runner);
+}
+
+void RunOnWorker(QObject* context, std::function<void()> work, std::function<void()> done) {
+  QThread* thread = QThread::create(std::move(work));
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  QObject::connect(thread, &QThread::finished, context, std::move(done));
+  thread->start();
 }
 
 int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {

@@ -93,6 +93,13 @@ class FakeServices final : public Services {
     browseOwners.push_back(owner);
     return browseAnswer;
   }
+  void RunOffWindow(QObject* context, std::function<void()> work,
+                    std::function<void()> done) override {
+    if (offWindow)
+      RunOnWorker(context, std::move(work), std::move(done));
+    else
+      Services::RunOffWindow(context, std::move(work), std::move(done));
+  }
   Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
     preparedInputs.push_back(inputs);
     return prepareAnswer;
@@ -151,6 +158,8 @@ class FakeServices final : public Services {
     learnedInputs.push_back(inputs);
   }
 
+  // As the real services: work off the window's thread, so a test must wait for its end.
+  bool offWindow = false;
   QString browseAnswer;
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
