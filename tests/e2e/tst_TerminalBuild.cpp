@@ -167,7 +167,8 @@ class TerminalBuildTest : public QObject {
   // answers the Pause after BSP; the verdict, build.log and build.bat's lines.
   void outputIsLiveAndContinueAnswersThePause() {
     const Folders folders(QStringLiteral("live"));
-    folders.Prints("bsp", "line BSP first line\nwait " + folders.Flag("second") +
+    folders.Prints("bsp", "back progress 10%\nback progress 50%\nline progress 100%\n"
+                          "line BSP first line\nwait " + folders.Flag("second") +
                               "\npart BSP second line, unflushed\nwait " + folders.Flag("end") +
                               "\ncompile\n");
     Window window(folders, false, true);
@@ -177,6 +178,10 @@ class TerminalBuildTest : public QObject {
     QVERIFY(window.form.BuildRunning());
     QVERIFY(window.form.OutputPane()->isVisible() || !window.form.isVisible());
     QVERIFY(!window.Output().contains(QStringLiteral("second line")));
+    // A progress line rewritten after carriage returns is one line, as a terminal shows it.
+    QVERIFY2(window.Output().contains(QStringLiteral("\nprogress 100%\nBSP first line")) &&
+                 !window.Output().contains(QStringLiteral("10%")),
+             qPrintable(window.Output()));
     WriteBytes(folders.FlagPath("second"), "go");
     QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP second line, unflushed")),
                              120000);
