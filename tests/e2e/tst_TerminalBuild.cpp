@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "Render.h"
 #include "TempDir.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
@@ -172,11 +173,12 @@ class TerminalBuildTest : public QObject {
                               "\npart BSP second line, unflushed\nwait " + folders.Flag("end") +
                               "\ncompile\n");
     Window window(folders, false, true);
+    window.form.show();
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP first line")), 120000);
     QVERIFY(window.form.BuildRunning());
-    QVERIFY(window.form.OutputPane()->isVisible() || !window.form.isVisible());
+    QVERIFY(window.form.OutputPane()->isVisible());
     QVERIFY(!window.Output().contains(QStringLiteral("second line")));
     // A progress line rewritten after carriage returns is one line, as a terminal shows it.
     QVERIFY2(window.Output().contains(QStringLiteral("\nprogress 100%\nBSP first line")) &&
@@ -192,6 +194,7 @@ class TerminalBuildTest : public QObject {
     QVERIFY(!window.form.OutputPane()->ContinueBuild->isHidden());
     QVERIFY2(window.form.StatusText().contains(QStringLiteral("waits after BSP")),
              qPrintable(window.form.StatusText()));
+    QVERIFY(quarzel::test::SaveRender(window.form, QStringLiteral("TerminalBuild-waiting.png")));
     window.form.OutputPane()->ContinueBuild->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
 
@@ -199,6 +202,7 @@ class TerminalBuildTest : public QObject {
     QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
                      status),
              qPrintable(status + "\n" + window.Output()));
+    QVERIFY(quarzel::test::SaveRender(window.form, QStringLiteral("TerminalBuild-built.png")));
     QCOMPARE(ReadBytes(folders.maps / "test.bsp"), std::string("bsp\nvis\nlight\n"));
     const QString output = window.Output();
     QVERIFY2(output.contains(QStringLiteral("vis of the stand-in")) &&
