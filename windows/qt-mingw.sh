@@ -35,6 +35,8 @@ flags=(
 )
 
 fail() { echo "windows/qt-mingw.sh: $*" >&2; exit 1; }
+# shellcheck source=windows/debian-source.sh
+. "$(dirname "$0")/debian-source.sh"
 
 # The host's Qt is the source version: its moc, uic and rcc must match the libraries.
 source_version() {
@@ -90,21 +92,8 @@ unpack_archive() { # archive, install dir; 0 when taken
   echo "windows/qt-mingw.sh: Qt for MinGW taken from $archive" >&2
 }
 
-# Debian's source package through a source list of our own; the system's apt sources and
-# state stay as they are.
 fetch_source() { # work folder; prints the unpacked source folder
-  local work=$1 version apt
-  version=$(source_version)
-  apt=$work/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
-  local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-              -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=1)
-  apt-get "${opts[@]}" update >"$work/apt-update.log" 2>&1 ||
-    { cat "$work/apt-update.log" >&2; fail "apt-get update for the qt6-base source failed"; }
-  (cd "$work" && apt-get "${opts[@]}" source "qt6-base=$version" >"$work/apt-source.log" 2>&1) ||
-    { cat "$work/apt-source.log" >&2; fail "apt-get source qt6-base=$version failed (is that version still on deb.debian.org?)"; }
-  ls -d "$work"/qt6-base-*/ | head -n 1
+  fetch_debian_source "$1" qt6-base "$(source_version)"
 }
 
 configure_source() { # source folder, build folder, install prefix

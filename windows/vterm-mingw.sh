@@ -14,6 +14,8 @@ archiver=x86_64-w64-mingw32-gcc-ar-posix
 flags=(-std=c99 -O2 -w)
 
 fail() { echo "windows/vterm-mingw.sh: $*" >&2; exit 1; }
+# shellcheck source=windows/debian-source.sh
+. "$(dirname "$0")/debian-source.sh"
 
 source_version() {
   dpkg-query -W -f='${source:Version}' libvterm-dev 2>/dev/null ||
@@ -37,21 +39,8 @@ install_dir() { echo "$(cache_root)/vterm-mingw-$(key_hash)"; }
 scratch=()
 trap 'rm -rf "${scratch[@]}"' EXIT
 
-# Debian's source package through a source list of our own; the system's apt sources and state
-# stay as they are.
 fetch_source() { # work folder; prints the unpacked source folder
-  local work=$1 version apt
-  version=$(source_version)
-  apt=$work/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
-  local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-              -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=1)
-  apt-get "${opts[@]}" update >"$work/apt-update.log" 2>&1 ||
-    { cat "$work/apt-update.log" >&2; fail "apt-get update for the libvterm source failed"; }
-  (cd "$work" && apt-get "${opts[@]}" source "libvterm=$version" >"$work/apt-source.log" 2>&1) ||
-    { cat "$work/apt-source.log" >&2; fail "apt-get source libvterm=$version failed (is that version still on deb.debian.org?)"; }
-  ls -d "$work"/libvterm-*/ | head -n 1
+  fetch_debian_source "$1" libvterm "$(source_version)"
 }
 
 build_from_source() { # install dir

@@ -53,24 +53,48 @@ BuildRun::BuildRun(Services& services, QObject* parent)
 BuildRun::~BuildRun() = default;
 
 bool BuildRun::Start(const script::BuildInputs& inputs, const Question& mayStartAnother) {
+  // A click while the last click's checks still run: that build is on its way.
+  if (m_preparing) return false;
+  m_startedLast = false;
   // What the script itself refuses and what would make it fail once started, an empty
   // directory first.
   if (const Status check = script::CheckBuild(inputs); !check.ok()) {
     emit refused(check.error());
     return false;
   }
-  // Which Wine and prefix run the script, and what they cannot run.
-  const Result<script::ScriptRunner> runner = m_services.PrepareRunner(inputs);
+  // Which Wine and prefix run the script, and what they cannot run: Wine is asked off the
+  // window's thread, since it may take seconds.
+  SetPreparing(true);
+  auto runner = std::make_shared<std::optional<Result<script::ScriptRunner>>>();
+  Services* services = &m_services;
+  m_services.RunOffWindow(
+      this, [services, inputs, runner] { runner->emplace(services->PrepareRunner(inputs)); },
+      [this, inputs, mayStartAnother, runner] {
+        WithRunner(inputs, mayStartAnother, std::move(**runner));
+      });
+  return m_preparing || m_startedLast;
+}
+
+void BuildRun::SetPreparing(bool preparing) {
+  m_preparing = preparing;
+  emit preparingChanged(preparing);
+}
+
+void BuildRun::WithRunner(const script::BuildInputs& inputs, const Question& mayStartAnother,
+                          Result<script::ScriptRunner> runner) {
   if (!runner.ok()) {
+    SetPreparing(false);
     emit refused(runner.error());
-    return false;
+    return;
   }
   if (m_terminal) {
     // One build at a time on the terminal: the running one is stopped first.
     if (!mayStartAnother({"askStopBuild",
                           "%1 is still being built (%2 so far). Stop it and build anew?",
-                          {m_record->mapItem, script::Duration(Elapsed())}}))
-      return false;
+                          {m_record->mapItem, script::Duration(Elapsed())}})) {
+      SetPreparing(false);
+      return;
+    }
     Stop();
     TerminalTick();
   } else if (m_process &&
@@ -78,40 +102,55 @@ bool BuildRun::Start(const script::BuildInputs& inputs, const Question& mayStart
                                "%1 is still being built (%2 so far). Start another build anyway? "
                                "The new build.bat replaces the one the running build is reading.",
                                {m_record->mapItem, script::Duration(Elapsed())}})) {
-    return false;
+    SetPreparing(false);
+    return;
   }
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
-  Result<script::WrittenScript> script = script::WriteScript(inputs, runner.value());
+  // Written off the window's thread too: the short forms come from Wine's winepath.
+  auto written = std::make_shared<std::optional<Result<script::WrittenScript>>>();
+  m_services.RunOffWindow(
+      this,
+      [inputs, runner = runner.value(), written] {
+        written->emplace(script::WriteScript(inputs, runner));
+      },
+      [this, inputs, runner = runner.value(), record = std::move(record), written]() mutable {
+        SetPreparing(false);
+        WithScript(inputs, runner, std::move(record), std::move(**written));
+      });
+}
+
+void BuildRun::WithScript(const script::BuildInputs& inputs, const script::ScriptRunner& runner,
+                          script::BuildRecord record, Result<script::WrittenScript> script) {
   if (!script.ok()) {
     emit refused(script.error());
-    return false;
+    return;
   }
   // Only for a script that was written: a refused build makes no folder either.
   if (const Status folder = script::PrepareMapsFolder(inputs); !folder.ok()) {
     emit refused(folder.error());
-    return false;
+    return;
   }
   if (inputs.ownConsole) {
     Result<std::unique_ptr<script::ScriptProcess>> started =
-        m_services.StartScript(script.value().path, runner.value());
+        m_services.StartScript(script.value().path, runner);
     if (!started.ok()) {
       emit refused(started.error());
-      return false;
+      return;
     }
     Watch(std::move(started).value(), std::move(record));
   } else {
     Result<std::unique_ptr<BuildTerminal>> started =
-        m_services.StartOnTerminal(script.value(), runner.value());
+        m_services.StartOnTerminal(script.value(), runner);
     if (!started.ok()) {
       emit refused(started.error());
-      return false;
+      return;
     }
     WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
   }
-  for (const Message& told : runner.value().notices) emit notice(told);
-  return true;
+  m_startedLast = true;
+  for (const Message& told : runner.notices) emit notice(told);
 }
 
 void BuildRun::Tell(const Message& message, std::optional<Message> more) {

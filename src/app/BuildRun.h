@@ -44,8 +44,13 @@ class BuildRun final : public QObject {
   using Question = std::function<bool(const Message& question)>;
 
   // Refuses what cannot work (refused), asks `mayStartAnother` while a build runs, then writes,
-  // starts and watches. True when a script was started.
+  // starts and watches. Wine is asked and the script written off the window's thread (the
+  // services' RunOffWindow), the rest on it; preparingChanged tells when that runs. True when
+  // the build went ahead: started, or still being prepared. A Start while one is being
+  // prepared does nothing.
   bool Start(const script::BuildInputs& inputs, const Question& mayStartAnother);
+  // Whether a build's checks and script are being made off the window's thread.
+  bool Preparing() const { return m_preparing; }
 
   // Whether the script of the last build still runs.
   bool Running() const { return m_process != nullptr || m_terminal != nullptr; }
@@ -83,10 +88,18 @@ class BuildRun final : public QObject {
   void outputChanged(std::size_t firstChanged);
   // The script waits at a Pause for a key, or goes on.
   void waitingChanged(bool waiting);
+  // A build is being prepared off the window's thread (the button waits), or no longer.
+  void preparingChanged(bool preparing);
   // Something for the output pane only (the log could not be written).
   void paneNote(const quarzel::Message& message);
 
  private:
+  void SetPreparing(bool preparing);
+  // The steps of Start once Wine has answered, and once the script is written.
+  void WithRunner(const script::BuildInputs& inputs, const Question& mayStartAnother,
+                  Result<script::ScriptRunner> runner);
+  void WithScript(const script::BuildInputs& inputs, const script::ScriptRunner& runner,
+                  script::BuildRecord record, Result<script::WrittenScript> script);
   void Watch(std::unique_ptr<script::ScriptProcess> process, script::BuildRecord record);
   void WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::WrittenScript script,
                      script::BuildRecord record);
@@ -121,6 +134,8 @@ class BuildRun final : public QObject {
   bool m_logFailed = false;  // said once; not tried again for this build
   std::chrono::seconds m_nothingRanAfter{30};
   QObject* m_outputReady = nullptr;  // says when the terminal has output to read
+  bool m_preparing = false;
+  bool m_startedLast = false;  // the last Start's script was started
 };
 
 }  // namespace quarzel

@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -197,6 +198,9 @@ Form1::Form1(Services& services)
     ShowMessage(message);
   });
   connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  // While Wine is asked and the script written, the window goes on; only the button waits.
+  connect(m_run, &BuildRun::preparingChanged, this,
+          [this](bool preparing) { Command8->setEnabled(!preparing); });
   connect(m_run, &BuildRun::started, this, [this] {
     Pane().Clear();
     m_pane->SetRunning(true);
@@ -230,6 +234,17 @@ Form1::Form1(Services& services)
   });
   // The stage captions follow the tools directory at once.
   connect(Text7, &QLineEdit::textChanged, this, &Form1::UpdateToolCaptions);
+  // The short forms of the directories known before the click; the start does without them
+  // (the warm-up learns them once the window is shown).
+  m_learnShortNames = new QTimer(this);
+  m_learnShortNames->setSingleShot(true);
+  m_learnShortNames->setInterval(300);
+  connect(m_learnShortNames, &QTimer::timeout, this, [this] {
+    if (isVisible()) m_services.LearnShortNames(CurrentBuildInputs());
+  });
+  for (QLineEdit* directory : {Text7, Text5, Text4})
+    connect(directory, &QLineEdit::textChanged, m_learnShortNames,
+            qOverload<>(&QTimer::start));
 
   // The game directory whole, as every display field shows it, and below it which Wine prefix a
   // build will use (on Windows nothing is said below it).

@@ -35,6 +35,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 
 namespace quarzel {
 
@@ -255,6 +256,8 @@ class Form1 final : public QMainWindow {
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.
   int m_grownBy = 0;
+  // A directory changed: its short form is asked of Wine once the typing has settled.
+  QTimer* m_learnShortNames = nullptr;
   int m_widenedBy = 0;
   std::optional<Message> m_status;
   Message m_statusMore;

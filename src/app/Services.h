@@ -10,6 +10,7 @@
 #include "paths/BrowseForFolder.h"
 #include "script/Build.h"
 
+class QObject;
 class QWidget;
 
 namespace quarzel {
@@ -45,6 +46,15 @@ class Services {
   // on a pseudo console or pipes in a job object (Windows).
   virtual Result<std::unique_ptr<BuildTerminal>> StartOnTerminal(
       const script::WrittenScript& script, const script::ScriptRunner& runner);
+  // Runs `work` off the window's thread, then `done` on it unless `context` is gone by then; by
+  // default both at once, in order (tests). The real services use a worker thread, so the
+  // window never waits for Wine.
+  virtual void RunOffWindow(QObject* context, std::function<void()> work,
+                            std::function<void()> done) {
+    static_cast<void>(context);
+    work();
+    done();
+  }
   // A message box with only an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) = 0;
   // A question with Yes and No; true for Yes.
@@ -65,11 +75,17 @@ class Services {
   virtual void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) {
     static_cast<void>(currentInputs);
   }
+  // A directory changed: the short forms a build with these inputs needs are asked of Wine
+  // off the window's thread, so the click finds them known (POSIX). Nothing by default.
+  virtual void LearnShortNames(const script::BuildInputs& inputs) { static_cast<void>(inputs); }
 };
 
 // The terminal start of the real services.
 Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
                                                          const script::ScriptRunner& runner);
+
+// RunOffWindow of the real services: `work` on a thread of its own, `done` on `context`'s thread.
+void RunOnWorker(QObject* context, std::function<void()> work, std::function<void()> done);
 
 // The real services of this platform.
 std::unique_ptr<Services> MakeSystemServices();

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -38,6 +39,11 @@ class SystemServices final : public Services {
   Result<std::unique_ptr<script::ScriptProcess>> StartScript(
       const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     return script::StartScript(script, runner);
+  }
+
+  void RunOffWindow(QObject* context, std::function<void()> work,
+                    std::function<void()> done) override {
+    RunOnWorker(context, std::move(work), std::move(done));
   }
 
   void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
@@ -73,6 +79,9 @@ class SystemServices final : public Services {
   void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
     m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
   }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    LearnShortNamesInBackground(inputs);
+  }
 
  private:
   std::unique_ptr<WineWarmer> m_warmer;
@@ -86,9 +95,17 @@ Result<std::unique_ptr<BuildTerminal>> Services::StartOnTerminal(
   return StartBuildTerminal(script, runner);
 }
 
+void RunOnWorker(QObject* context, std::function<void()> work, std::function<void()> done) {
+  QThread* thread = QThread::create(std::move(work));
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  QObject::connect(thread, &QThread::finished, context, std::move(done));
+  thread->start();
+}
+
 int Services::Choose(QWidget* parent, const QString& question, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
                   parent, kBoxFlags);
+  box.setTextFormat(Qt::PlainText);  // the map's name as it is
   QList<QAbstractButton*> buttons;
   for (qsizetype i = 0; i < answers.size(); ++i)
     buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole

@@ -1,6 +1,9 @@
 #include "app/WineWarmer.h"
 
+#include "script/Build.h"
 #include "wine/WarmServer.h"
+
+#include <thread>
 
 namespace quarzel {
 
@@ -12,6 +15,13 @@ wine::WineSettings WineSettingsOf(const script::BuildInputs& in) {
 
 }  // namespace
 
+void LearnShortNamesInBackground(const script::BuildInputs& inputs) {
+  std::thread([inputs] {
+    if (const Result<script::ScriptRunner> runner = script::PrepareRunner(inputs); runner.ok())
+      script::LearnShortNames(inputs, runner.value());
+  }).detach();
+}
+
 WineWarmer::WineWarmer(std::function<script::BuildInputs()> currentInputs)
     : m_currentInputs(std::move(currentInputs)) {
   m_timer.setInterval(kRenewalSeconds * 1000);
@@ -22,8 +32,11 @@ WineWarmer::WineWarmer(std::function<script::BuildInputs()> currentInputs)
 }
 
 void WineWarmer::Renew() {
-  if (const auto warmUp = wine::PlanWarmUp(WineSettingsOf(m_currentInputs()), kPersistSeconds))
+  const script::BuildInputs inputs = m_currentInputs();
+  if (const auto warmUp = wine::PlanWarmUp(WineSettingsOf(inputs), kPersistSeconds)) {
     wine::RunDetached(*warmUp);
+    LearnShortNamesInBackground(inputs);
+  }
 }
 
 }  // namespace quarzel

@@ -5,9 +5,12 @@
 #include <linux/close_range.h>
 #endif
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +65,23 @@ inline void QuietChildDescriptors() {
 #ifdef __linux__
   close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
+}
+
+// How a child of ours ended, asked without waiting: nullopt while it runs (or is only stopped);
+// otherwise its waitpid status, or nothing inside when it was reaped elsewhere (SIGCHLD ignored).
+struct ChildEnd {
+  std::optional<int> status;
+};
+inline std::optional<ChildEnd> ReapIfEnded(pid_t pid) {
+  int status = 0;
+  pid_t done = 0;
+  do {
+    done = waitpid(pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return std::nullopt;
+  if (done < 0) return ChildEnd{};
+  if (!WIFEXITED(status) && !WIFSIGNALED(status)) return std::nullopt;
+  return ChildEnd{status};
 }
 
 }  // namespace quarzel

@@ -147,18 +147,14 @@ class PosixTerminalProcess final : public TerminalProcess {
   std::optional<int> Poll() override {
     Flush();
     if (m_exit) return m_exit;
-    int status = 0;
-    pid_t done = 0;
-    do {
-      done = waitpid(m_pid, &status, WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    if (done == 0) return std::nullopt;
-    if (done < 0)
+    const std::optional<ChildEnd> end = ReapIfEnded(m_pid);
+    if (!end) return std::nullopt;
+    if (!end->status)
       m_exit = -1;  // reaped elsewhere (SIGCHLD ignored): ended, its code unknown
-    else if (WIFEXITED(status))
-      m_exit = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-      m_exit = 128 + WTERMSIG(status);
+    else if (WIFEXITED(*end->status))
+      m_exit = WEXITSTATUS(*end->status);
+    else
+      m_exit = 128 + WTERMSIG(*end->status);
     return m_exit;
   }
 

@@ -63,7 +63,18 @@ Result<ScriptRunner> PrepareRunner(const BuildInputs& inputs);
 std::vector<Message> DescribeRunner(const BuildInputs& inputs);
 
 // The platform pieces of a build with this runner (short paths through its prefix and Wine).
+// Short forms learned before (LearnShortNames) for the same Wine, prefix and DOS path serve
+// without asking Wine again.
 ScriptPlatform PlatformFor(const ScriptRunner& runner);
+
+// The directories whose short forms the script's lines hold: tools, game, map source.
+std::vector<std::string> ScriptDirectories(const BuildInputs& inputs);
+
+// Asks Wine now for the short forms a build with these inputs and this runner will need, and
+// keeps them for the click (POSIX; nothing on Windows, where GetShortPathNameW is quick). Takes
+// as long as a winepath run: for a worker thread, when a directory changes. Safe to call from
+// several threads and while the program ends.
+void LearnShortNames(const BuildInputs& inputs, const ScriptRunner& runner);
 
 // What a written build.bat holds, to run it on Quarzel's terminal and follow its lines.
 struct WrittenScript {

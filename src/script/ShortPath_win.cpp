@@ -1,3 +1,4 @@
+#include "script/Build.h"
 #include "script/Platform.h"
 #include "script/Win32Text.h"
 
@@ -20,6 +21,8 @@ std::string ShortPath(const std::string& path) {
     return Utf8FromWide(buffer);
   }
 }
+
+void LearnShortNames(const BuildInputs&, const ScriptRunner&) {}
 
 std::vector<std::string> ShortPaths(const std::vector<std::string>& paths) {
   std::vector<std::string> result;

@@ -36,20 +36,14 @@ class WineProcess final : public ScriptProcess {
 
   std::optional<ScriptEnd> Poll() override {
     if (m_end) return m_end;
-    int status = 0;
-    pid_t done = 0;
-    do {
-      done = waitpid(m_pid, &status, WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    if (done == 0) return std::nullopt;
-    if (done < 0)
+    const std::optional<ChildEnd> end = ReapIfEnded(m_pid);
+    if (!end) return std::nullopt;
+    if (!end->status)
       m_end = ScriptEnd{};  // reaped elsewhere (SIGCHLD ignored): only the files can tell
-    else if (WIFEXITED(status))
-      m_end = ScriptEnd{ScriptEnd::Kind::Exited, WEXITSTATUS(status)};
-    else if (WIFSIGNALED(status))
-      m_end = ScriptEnd{ScriptEnd::Kind::Stopped, WTERMSIG(status)};
+    else if (WIFEXITED(*end->status))
+      m_end = ScriptEnd{ScriptEnd::Kind::Exited, WEXITSTATUS(*end->status)};
     else
-      return std::nullopt;  // stopped or continued, still there
+      m_end = ScriptEnd{ScriptEnd::Kind::Stopped, WTERMSIG(*end->status)};
     return m_end;
   }
 

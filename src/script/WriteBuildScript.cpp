@@ -25,13 +25,16 @@ Status CheckScriptInputs(const BuildInputs& inputs) {
   return {};
 }
 
+std::vector<std::string> ScriptDirectories(const BuildInputs& inputs) {
+  return {inputs.toolsDir, inputs.gameDir, inputs.mapSourceDir};
+}
+
 Result<WrittenScript> WriteScript(const BuildInputs& inputs, const ScriptPlatform& platform) {
   if (Status checked = CheckScriptInputs(inputs); !checked.ok()) return checked.error();
   const std::filesystem::path script = PathFromUtf8(inputs.mapSourceDir) / "build.bat";
 
-  // One question to the platform per build; nothing is kept for the next one.
-  std::vector<std::string> shorts =
-      platform.shortPaths({inputs.toolsDir, inputs.gameDir, inputs.mapSourceDir});
+  // One question to the platform per build (answered from what it learned before, where it did).
+  std::vector<std::string> shorts = platform.shortPaths(ScriptDirectories(inputs));
   shorts.resize(3);
   const ShortDirs dirs{shorts[0], shorts[1], shorts[2]};
   if (Status paths = CheckScriptPaths(inputs, dirs, &DirectoryExists); !paths.ok())

@@ -34,6 +34,7 @@
 #include <QTextDocument>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,6 +45,9 @@
 #include <memory>
 
 #include "FakeServices.h"
+#ifndef _WIN32
+#include "FakeWine.h"
+#endif
 #include "Render.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
@@ -686,6 +690,46 @@ class Form1Test : public QObject {
              QStringList{QStringLiteral("Wine sets up the prefix /games/new first.")});
   }
 
+  // Wine may take seconds to answer (here a winepath that sleeps 5 s): the window goes on
+  // meanwhile, the button waits, and the build starts once the script is written.
+  void buildAsksWineOffTheWindowsThread() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir root(temp.path());
+    for (const char* sub : {"MOHAA", "MAPS"}) QVERIFY(root.mkpath(sub));
+    FillExample(root);
+    // A blank in the tools' folder: its short form is asked of winepath.
+    for (const char* file : {"MOH TOOLS/Q3map.exe", "MOH TOOLS/MOHlight.exe"}) {
+      QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
+      QFile exe(root.filePath(file));
+      QVERIFY(exe.open(QIODevice::WriteOnly));
+    }
+    m_form->Text7->setText(root.filePath("MOH TOOLS"));
+    const std::filesystem::path base = temp.path().toStdString();
+    const auto winepath = quarzel::test::WriteScript(
+        base / "wine/winepath", "sleep 5\nfor a; do [ \"$a\" = -s ] || echo 'C:\\MOHTOO~1'; done\n");
+    m_services->prepareAnswer = quarzel::script::ScriptRunner{
+        "wine", {winepath.string()}, quarzel::test::MakePrefix(base / "prefix"), {}};
+    m_services->offWindow = true;
+    int ticks = 0;
+    int ticksAtStart = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(100);
+    m_services->onStart = [&](const std::filesystem::path&) { ticksAtStart = ticks; };
+
+    m_form->Command8_Click();
+    QVERIFY(!m_form->Command8->isEnabled());
+    m_form->Command8_Click();  // a second click while it waits starts nothing more
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->Command8->isEnabled(), 120000);
+    QCOMPARE(m_services->messages, QStringList());
+    QCOMPARE(m_services->startedScripts.size(), std::size_t(1));
+    QCOMPARE(m_services->preparedInputs.size(), std::size_t(1));
+    // The window's timer went on while winepath slept: at 100 ms, a few ticks at the least.
+    QVERIFY2(ticksAtStart >= 3, qPrintable(QString::number(ticksAtStart)));
+    QVERIFY(QFile(root.filePath("MAPS/build.bat")).size() > 0);
+  }
+
   // Resting on the game directory tells which prefix a build will use, as it stands then.
   void gameFieldSaysWhichPrefixABuildUses() {
     QTemporaryDir temp;
@@ -962,6 +1006,22 @@ class Form1Test : public QObject {
                                 QStringLiteral("a brush with no faces"),
                                 QStringLiteral("==== BSP at 0 s ===="), QStringLiteral("Stopped by the user")})
       QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // A changed directory has its short form learned off the click, once the changes settle;
+  // the start (the window not shown yet) asks nothing.
+  void changedDirectoriesAreLearnedBeforeTheClick() {
+    m_form->Text7->setText(QStringLiteral("/opt/MOHAA Tools"));
+    QTest::qWait(400);
+    QCOMPARE(m_services->learnedInputs.size(), std::size_t(0));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Text5->setText(QStringLiteral("/opt/EA Games"));
+    m_form->Text4->setText(QStringLiteral("/home/designer/My Maps"));
+    QTRY_COMPARE(m_services->learnedInputs.size(), std::size_t(1));
+    QCOMPARE(m_services->learnedInputs[0].toolsDir, std::string("/opt/MOHAA Tools"));
+    QCOMPARE(m_services->learnedInputs[0].gameDir, std::string("/opt/EA Games"));
+    QCOMPARE(m_services->learnedInputs[0].mapSourceDir, std::string("/home/designer/My Maps"));
   }
 
   // The stage marks and the highlighted lines keep a contrast of 4.5 to 1 (as text must) on

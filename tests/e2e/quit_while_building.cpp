@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/Form1.h"
@@ -25,8 +27,18 @@ int main(int argc, char** argv) {
   form.OptionsDialog().CheckConsole->setChecked(true);
   form.show();
   form.Command8_Click();
+  // Wine is asked and the script written off the window's thread; the button waits meanwhile.
+  while (!form.Command8->isEnabled())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!form.BuildRunning()) return 2;
-  // The close box: saves the settings and ends the program at once.
+  // The close box asks first: "Leave it running", its default answer; then it saves the
+  // settings and ends the program at once.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, &form, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      if (box->defaultButton() != nullptr) box->defaultButton()->click();
+  });
+  answer.start(50);
   QTimer::singleShot(0, &form, [&form] { form.close(); });
   return app.exec();
 }

@@ -126,6 +126,52 @@ TEST_F(WineSetup, DirectoriesAreWrittenThroughTheGamesPrefix) {
   }
 }
 
+// Short forms learned before the click (when a directory changed) serve the click without a
+// winepath run; a directory not learned, or renamed since, is asked at the click, and only it.
+TEST_F(WineSetup, ShortFormsLearnedBeforeTheClickServeIt) {
+  SetTools(test::Pe64());
+  const fs::path calls = m_tmp / "winepath-calls";
+  SetWinepath("echo \"$@\" >> '" + calls.string() +
+              "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" | tr -d ' '; done\n");
+  const auto callsMade = [&] {
+    std::ifstream in(calls);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  const auto firstLine = [](const fs::path& script) {
+    const std::string text = ReadBytes(script);
+    return text.substr(0, text.find("\r\n"));
+  };
+  BuildInputs in = Inputs();
+  const Result<ScriptRunner> runner = PrepareRunner(in);
+  ASSERT_TRUE(runner.ok()) << runner.error().Text();
+  LearnShortNames(in, runner.value());
+  ASSERT_EQ(callsMade().size(), 1u);
+  EXPECT_EQ(callsMade()[0], "C:\\Program Files\\EA Games\\MOHAA");
+
+  Result<std::filesystem::path> written = WriteBuildScript(in, runner.value());
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  EXPECT_EQ(callsMade().size(), 1u);
+  EXPECT_NE(firstLine(written.value()).find("-gamedir C:\\ProgramFiles\\EAGames\\MOHAA "),
+            std::string::npos)
+      << firstLine(written.value());
+
+  // The game folder renamed: its new name is asked at the click.
+  fs::rename(m_game, m_game.parent_path() / "MOHAA Gold");
+  in.gameDir = PathToUtf8(m_game.parent_path() / "MOHAA Gold");
+  written = WriteBuildScript(in, runner.value());
+  ASSERT_TRUE(written.ok()) << TextOf(written);
+  ASSERT_EQ(callsMade().size(), 2u);
+  EXPECT_EQ(callsMade()[1], "C:\\Program Files\\EA Games\\MOHAA Gold");
+  EXPECT_NE(firstLine(written.value()).find("-gamedir C:\\ProgramFiles\\EAGames\\MOHAAGold "),
+            std::string::npos)
+      << firstLine(written.value());
+  // Asked at the click, not learned: the next click asks again.
+  ASSERT_TRUE(WriteBuildScript(in, runner.value()).ok());
+  EXPECT_EQ(callsMade().size(), 3u);
+}
+
 TEST_F(WineSetup, FoldersOutsideThePrefixGoThroughItsZDrive) {
   SetTools(test::Pe64());
   SetWinepath("for a in \"$@\"; do echo \"$a\"; done\n");

@@ -93,6 +93,13 @@ class FakeServices final : public Services {
     browseOwners.push_back(owner);
     return browseAnswer;
   }
+  void RunOffWindow(QObject* context, std::function<void()> work,
+                    std::function<void()> done) override {
+    if (offWindow)
+      RunOnWorker(context, std::move(work), std::move(done));
+    else
+      Services::RunOffWindow(context, std::move(work), std::move(done));
+  }
   Result<script::ScriptRunner> PrepareRunner(const script::BuildInputs& inputs) override {
     preparedInputs.push_back(inputs);
     return prepareAnswer;
@@ -147,7 +154,12 @@ class FakeServices final : public Services {
     return true;
   }
   QString SystemLocaleName() override { return localeName; }
+  void LearnShortNames(const script::BuildInputs& inputs) override {
+    learnedInputs.push_back(inputs);
+  }
 
+  // As the real services: work off the window's thread, so a test must wait for its end.
+  bool offWindow = false;
   QString browseAnswer;
   Result<script::ScriptRunner> prepareAnswer = script::ScriptRunner{};
   std::string startError;
@@ -177,6 +189,8 @@ class FakeServices final : public Services {
   // Of the builds started on the terminal, in their order.
   std::vector<std::shared_ptr<FakeScreen>> screens;
   std::vector<script::WrittenScript> terminalScripts;
+  // What the window asked to learn the short forms of, in its order.
+  std::vector<script::BuildInputs> learnedInputs;
   int endProgramCalls = 0;
 };
 

@@ -1,0 +1,17 @@
+# Sourced by the scripts that build a dependency for MinGW from Debian's own source package.
+# fetch_debian_source <work folder> <package> <version>: fetches and unpacks the source through a
+# source list of our own, so the system's apt sources and state stay as they are; prints the
+# unpacked source folder. The caller defines fail().
+fetch_debian_source() {
+  local work=$1 package=$2 version=$3 apt
+  apt=$work/apt
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
+  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
+  local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
+              -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=1)
+  apt-get "${opts[@]}" update >"$work/apt-update.log" 2>&1 ||
+    { cat "$work/apt-update.log" >&2; fail "apt-get update for the $package source failed"; }
+  (cd "$work" && apt-get "${opts[@]}" source "$package=$version" >"$work/apt-source.log" 2>&1) ||
+    { cat "$work/apt-source.log" >&2; fail "apt-get source $package=$version failed (is that version still on deb.debian.org?)"; }
+  ls -d "$work/$package"-*/ | head -n 1
+}
