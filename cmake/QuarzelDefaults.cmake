@@ -28,6 +28,13 @@ function(quarzel_defaults target)
   if(WIN32)
     target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
   endif()
+  # Whether the game's Windows tools run under Wine here: for the few neutral lines that differ
+  # by platform (the options dialog's Wine block, an example path), so they need no #ifdef.
+  if(WIN32)
+    target_compile_definitions(${target} PRIVATE QUARZEL_TOOLS_UNDER_WINE=false)
+  else()
+    target_compile_definitions(${target} PRIVATE QUARZEL_TOOLS_UNDER_WINE=true)
+  endif()
 endfunction()
 
 # Test tiers, one ctest label each (ctest -L <label>):

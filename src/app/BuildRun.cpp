@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -27,6 +28,13 @@ namespace {
 
 // The terminal is read as its output arrives, and this often besides (its end, the time).
 constexpr int kTerminalTickMs = 100;
+// Output that arrives within this time after the first byte is read together.
+constexpr int kGatherOutputMs = 20;
+#ifdef _WIN32
+using OutputNotifier = QWinEventNotifier;
+#else
+using OutputNotifier = QSocketNotifier;
+#endif
 constexpr int kConsoleTickMs = 250;
 
 std::string VersionText() {
@@ -175,12 +183,18 @@ void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::Wr
   m_outputReady = nullptr;
   if (const std::intptr_t handle = m_terminal->NativeHandle(); handle != -1) {
 #ifdef _WIN32
-    auto* ready = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
-    connect(ready, &QWinEventNotifier::activated, this, &BuildRun::TerminalOutput);
+    auto* ready = new OutputNotifier(reinterpret_cast<HANDLE>(handle), this);
 #else
-    auto* ready = new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
-    connect(ready, &QSocketNotifier::activated, this, &BuildRun::TerminalOutput);
+    auto* ready = new OutputNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
 #endif
+    // Wine writes a character at a time: what comes within a few milliseconds is read at once.
+    connect(ready, &OutputNotifier::activated, this, [this, ready] {
+      ready->setEnabled(false);
+      QTimer::singleShot(kGatherOutputMs, ready, [this, ready] {
+        TerminalOutput();
+        ready->setEnabled(true);
+      });
+    });
     m_outputReady = ready;
   }
   emit started();
@@ -240,7 +254,11 @@ void BuildRun::TerminalOutput() {
   const std::chrono::milliseconds now = ElapsedMs();
   const std::optional<std::size_t> changed = m_terminal->Pump();
   if (!changed) return;
-  m_report.lines = m_terminal->Lines();
+  // Only the lines that changed are copied: a long build has many.
+  const std::vector<std::string>& lines = m_terminal->Lines();
+  m_report.lines.resize(lines.size());
+  std::copy(lines.begin() + static_cast<std::ptrdiff_t>(*changed), lines.end(),
+            m_report.lines.begin() + static_cast<std::ptrdiff_t>(*changed));
   for (const std::size_t index : m_tracker->Update(m_report.lines, *changed, now)) {
     m_tracker->MarkAt(index).bsp = bsp;
     m_answered = false;

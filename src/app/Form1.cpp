@@ -83,11 +83,9 @@ const Message kToolsPrompt{
 // The example is where the game lies on this platform: in a Wine prefix on Linux.
 const Message kGamePrompt{"gameprompt",
                           "Please choose the MOHAA main directory, e.g. %1",
-#ifdef _WIN32
-                          {"C:\\Program Files\\EA Games\\MOHAA"}};
-#else
-                          {"~/.wine/drive_c/Program Files/EA Games/MOHAA"}};
-#endif
+                          {QUARZEL_TOOLS_UNDER_WINE
+                               ? "~/.wine/drive_c/Program Files/EA Games/MOHAA"
+                               : "C:\\Program Files\\EA Games\\MOHAA"}};
 const Message kMapSourcePrompt{
     "mapprompt", "Please choose the map directory that holds the *.map files", {}};
 

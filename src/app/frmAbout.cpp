@@ -11,13 +11,6 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 
-// Where the licence text is, as each form of Quarzel ships it.
-#ifdef _WIN32
-#define QUARZEL_LICENCE_FILE "LICENSE.txt beside quarzel.exe"
-#else
-#define QUARZEL_LICENCE_FILE "/usr/share/doc/quarzel/copyright; LICENSE in the source"
-#endif
-
 namespace quarzel {
 
 frmAbout::frmAbout()

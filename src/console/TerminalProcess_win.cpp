@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "common/WideText.h"
 #include "console/TerminalProcess.h"
+#include "console/PseudoConsole_win.h"
 
 namespace quarzel::console {
 

@@ -161,9 +161,8 @@ Form2::Form2(settings::Session& session)
       MakeStage(contents, Frame4, "Frame4", "LIGHT", "Check1", kLightSwitchCaptions, Check1);
   MakeOwnText(Frame4, light, Label4, "Label4", Text3, "Text3");
   layout->addWidget(Frame4);
-#ifndef _WIN32
-  CreateWineFrame(*layout);
-#endif
+  // Only where the tools run under Wine.
+  if (QUARZEL_TOOLS_UNDER_WINE) CreateWineFrame(*layout);
   layout->addStretch(1);
 
   auto* outer = new QVBoxLayout(this);

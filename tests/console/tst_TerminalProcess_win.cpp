@@ -15,6 +15,7 @@
 #include "common/Text.h"
 #include "console/Pump.h"
 #include "console/TerminalProcess.h"
+#include "console/PseudoConsole_win.h"
 #include "console/TerminalText.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "Render.h"
 #include "TempDir.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
@@ -167,16 +168,22 @@ class TerminalBuildTest : public QObject {
   // answers the Pause after BSP; the verdict, build.log and build.bat's lines.
   void outputIsLiveAndContinueAnswersThePause() {
     const Folders folders(QStringLiteral("live"));
-    folders.Prints("bsp", "line BSP first line\nwait " + folders.Flag("second") +
+    folders.Prints("bsp", "back progress 10%\nback progress 50%\nline progress 100%\n"
+                          "line BSP first line\nwait " + folders.Flag("second") +
                               "\npart BSP second line, unflushed\nwait " + folders.Flag("end") +
                               "\ncompile\n");
     Window window(folders, false, true);
+    window.form.show();
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP first line")), 120000);
     QVERIFY(window.form.BuildRunning());
-    QVERIFY(window.form.OutputPane()->isVisible() || !window.form.isVisible());
+    QVERIFY(window.form.OutputPane()->isVisible());
     QVERIFY(!window.Output().contains(QStringLiteral("second line")));
+    // A progress line rewritten after carriage returns is one line, as a terminal shows it.
+    QVERIFY2(window.Output().contains(QStringLiteral("\nprogress 100%\nBSP first line")) &&
+                 !window.Output().contains(QStringLiteral("10%")),
+             qPrintable(window.Output()));
     WriteBytes(folders.FlagPath("second"), "go");
     QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP second line, unflushed")),
                              120000);
@@ -187,6 +194,7 @@ class TerminalBuildTest : public QObject {
     QVERIFY(!window.form.OutputPane()->ContinueBuild->isHidden());
     QVERIFY2(window.form.StatusText().contains(QStringLiteral("waits after BSP")),
              qPrintable(window.form.StatusText()));
+    QVERIFY(quarzel::test::SaveRender(window.form, QStringLiteral("TerminalBuild-waiting.png")));
     window.form.OutputPane()->ContinueBuild->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
 
@@ -194,6 +202,7 @@ class TerminalBuildTest : public QObject {
     QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
                      status),
              qPrintable(status + "\n" + window.Output()));
+    QVERIFY(quarzel::test::SaveRender(window.form, QStringLiteral("TerminalBuild-built.png")));
     QCOMPARE(ReadBytes(folders.maps / "test.bsp"), std::string("bsp\nvis\nlight\n"));
     const QString output = window.Output();
     QVERIFY2(output.contains(QStringLiteral("vis of the stand-in")) &&

@@ -48,7 +48,15 @@ TEST(IsEchoOf, TakesOnlyAPromptFollowedByTheLine) {
               {"Press Pause", "Pause", false},
               {"C:\\MAPS>xPause", "Pause", false},
               {"C>Pause", "Pause", false},
-              {"C:\\MAPS>Pause", "", false}};
+              {"C:\\MAPS>Pause", "", false},
+              // A character outside ASCII as Wine writes it in the C locale ("U"), in another
+              // charset than UTF-8 (U+FFFD), and as it is; it stands for one character only.
+              {"Z:\\maps>Q3map.exe Z:\\maps\\Ubung.map", "Q3map.exe Z:\\maps\\\xC3\x9C" "bung.map", true},
+              {"Z:\\maps>Q3map.exe \xEF\xBF\xBD" "bung.map", "Q3map.exe \xC3\x9C" "bung.map", true},
+              {"Z:\\maps>Q3map.exe \xC3\x9C" "bung.map", "Q3map.exe \xC3\x9C" "bung.map", true},
+              {"Z:\\maps>Q3map.exe bung.map", "Q3map.exe \xC3\x9C" "bung.map", false},
+              {"Z:\\maps>Q3map.exe UUbung.map", "Q3map.exe \xC3\x9C" "bung.map", false},
+              {"Z:\\maps>Q3map.exe Ubunk.map", "Q3map.exe \xC3\x9C" "bung.map", false}};
   for (const auto& row : rows)
     EXPECT_EQ(IsEchoOf(row.output, row.echoed), row.echo) << row.output << " / " << row.echoed;
 }

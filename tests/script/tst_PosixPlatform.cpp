@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -211,6 +212,40 @@ TEST(ScriptCodePage, TheLocaleWineFindsWhereNamedLocalesAreMissing) {
   }
 }
 
+// Wine on Quarzel's terminal writes UTF-8 only where its locale's characters are UTF-8 (in the
+// C locale, "Ü" comes out as "U"). It gets LC_ALL=C.UTF-8 where that keeps the code page the
+// script was written in, and nothing where it would change it.
+TEST(TerminalLocale, Utf8OnlyWhereTheScriptsCodePageStays) {
+  ScopedEnv locales("LOCPATH", nullptr);
+  struct Row {
+    const char* lcAll;
+    const char* lang;
+    const char* terminal;  // nullptr: the environment stays
+  };
+  const Row rows[] = {
+      {nullptr, "C", "C.UTF-8"},
+      {nullptr, nullptr, "C.UTF-8"},
+      {"POSIX", nullptr, "C.UTF-8"},
+      {nullptr, "de_QQ.UTF-8", "C.UTF-8"},  // not installed: Wine takes C, 437
+      {nullptr, "C.UTF-8", nullptr},
+      {"de_QQ.UTF-8", nullptr, nullptr},  // Wine reads LC_ALL: 850, which C.UTF-8 would change
+      {"ru_QQ.UTF-8", "C", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("LC_ALL=") + (row.lcAll ? row.lcAll : "-") +
+                 " LANG=" + (row.lang ? row.lang : "-"));
+    ScopedEnv all("LC_ALL", row.lcAll);
+    ScopedEnv ctype("LC_CTYPE", nullptr);
+    ScopedEnv lang("LANG", row.lang);
+    const std::optional<std::string> terminal = wine::TerminalLocale();
+    EXPECT_EQ(terminal.value_or("-"), row.terminal ? row.terminal : "-");
+    if (!terminal) continue;
+    const unsigned codePage = ScriptCodePage();
+    ScopedEnv given("LC_ALL", terminal->c_str());
+    EXPECT_EQ(ScriptCodePage(), codePage);
+  }
+}
+
 // With the locales installed (made here with localedef into LOCPATH): LC_ALL before LC_CTYPE
 // before LANG.
 TEST(ScriptCodePage, LcAllBeforeLcCtypeBeforeLang) {
@@ -228,6 +263,7 @@ TEST(ScriptCodePage, LcAllBeforeLcCtypeBeforeLang) {
   ScopedEnv ctype("LC_CTYPE", nullptr);
   ScopedEnv lang("LANG", "de_DE.UTF-8");
   EXPECT_EQ(ScriptCodePage(), 850u);
+  EXPECT_EQ(wine::TerminalLocale(), std::nullopt);  // UTF-8 already
   {
     ScopedEnv c("LC_CTYPE", "ru_RU.UTF-8");
     EXPECT_EQ(ScriptCodePage(), 866u);

@@ -4,6 +4,7 @@
    (bsp.print, vis.print, light.print), one command a line:
      line <text>    prints the text and a line end
      part <text>    prints the text without a line end
+     back <text>    prints the text and a carriage return (a progress line)
      wait <file>    waits (up to 5 minutes) until the file exists
      sleep <s>      sleeps that many seconds
      compile        what the stage does to <map>.bsp (the map given last): BSP writes it anew
@@ -88,6 +89,7 @@ int wmain(int argc, wchar_t** argv) {
     else text = line + strlen(line);
     if (strcmp(line, "line") == 0) printf("%s\n", text);
     else if (strcmp(line, "part") == 0) printf("%s", text);
+    else if (strcmp(line, "back") == 0) printf("%s\r", text);
     else if (strcmp(line, "wait") == 0) WaitFor(text);
     else if (strcmp(line, "sleep") == 0) Sleep((DWORD)atoi(text) * 1000);
     else if (strcmp(line, "compile") == 0) {
