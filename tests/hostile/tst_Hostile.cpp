@@ -35,7 +35,9 @@
 #include <thread>
 #include <vector>
 
+#include "Locales.h"
 #include "Recorder.h"
+#include "ScopedEnv.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
@@ -53,6 +55,7 @@ namespace fs = std::filesystem;
 using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
 using quarzel::test::RunsAsRoot;
+using quarzel::test::ScopedEnv;
 using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 using quarzel::testing::Fixture;
@@ -714,6 +717,75 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
     for (const QString& entry : Entries(root.FsPath()))
       QVERIFY2(!entry.endsWith("build.bat"), qPrintable(entry));
+  }
+
+  // build.bat is written in the code page Wine's real cmd reads it in. Wine takes the locale
+  // setlocale(LC_ALL, "") resolves to; where a named locale is not installed that call fails
+  // and LC_ALL alone counts. "ö" is one byte in 437 and 850 alike, "¥" is 0x9D in 437 and 0xBE
+  // in 850: a script in the other code page hands the tools another name.
+  void scriptCodePageIsTheOneWinesCmdReads_data() {
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<bool>("installed");  // de_DE.UTF-8 built into LOCPATH, else LOCPATH empty
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QByteArray>("inScript");  // the map's name in build.bat; empty: refused
+    const QString yen = QStringLiteral("Bj\u00F6rn\u00A5.map");
+    QTest::newRow("LANG names a locale not installed: 437")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << false << yen
+        << QByteArray("Bj\x94rn\x9D.map");
+    QTest::newRow("LANG names an installed locale: 850")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << true << yen
+        << QByteArray("Bj\x94rn\xBE.map");
+    QTest::newRow("LC_ALL names a locale not installed: 850")
+        << QByteArray("de_DE.UTF-8") << QByteArray() << false << yen
+        << QByteArray("Bj\x94rn\xBE.map");
+    // What once reached the tools as "Bj¢rn.map": 437 has no "ø".
+    QTest::newRow("not installed, a letter 437 lacks: refused")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << false << QStringLiteral("Bj\u00F8rn.map")
+        << QByteArray();
+  }
+  void scriptCodePageIsTheOneWinesCmdReads() {
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, installed);
+    QFETCH(QString, map);
+    QFETCH(QByteArray, inScript);
+    const ToolsAndMaps where;
+    const fs::path locales = where.root.FsPath() / "locales";
+    fs::create_directories(locales);
+    if (installed && !quarzel::test::MakeUtf8Locale(locales, "de_DE"))
+      QSKIP("localedef could not make de_DE.UTF-8 (Debian: install the package locales)");
+    // For this process (the script's writer) and the Wine it starts alike.
+    const ScopedEnv path("LOCPATH", locales.c_str());
+    const ScopedEnv all("LC_ALL", lcAll.isEmpty() ? nullptr : lcAll.constData());
+    const ScopedEnv ctype("LC_CTYPE", nullptr);
+    const ScopedEnv language("LANG", lang.isEmpty() ? nullptr : lang.constData());
+    where.root.Add("maps/" + map);
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    const QList<QListWidgetItem*> found = run.form->List1->findItems(map, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    run.form->List1->setCurrentItem(found.front());
+    run.form->Command8->click();
+
+    if (inScript.isEmpty()) {
+      QCOMPARE(run.services.messages.size(), 1);
+      QVERIFY2(run.services.messages.front().contains("code page 437") &&
+                   run.services.messages.front().contains("then build again"),
+               qPrintable(run.services.messages.front()));
+      QVERIFY(run.services.startedScripts.empty());
+      return;
+    }
+    QCOMPARE(run.services.messages, QStringList());
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    const QByteArray bytes = QByteArray::fromStdString(ReadBytes(script));
+    QVERIFY2(bytes.contains("\\" + inScript), bytes.toHex(' ').constData());
+    if (!HasWine()) return;
+    QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
+    const std::vector<QStringList> runs = where.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    for (const QStringList& tool : runs)
+      QVERIFY2(tool.back().endsWith("\\" + map), qPrintable(tool.join(QLatin1Char(' '))));
   }
 
   // A file or a link to nothing where the maps folder belongs: refused before build.bat is
