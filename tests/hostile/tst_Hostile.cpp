@@ -788,6 +788,72 @@ class HostileTest : public QObject {
       QVERIFY2(tool.back().endsWith("\\" + map), qPrintable(tool.join(QLatin1Char(' '))));
   }
 
+  // The tools are judged as Wine finds them: a name in another case is found, but a folder of
+  // the exact name comes first and hides the program beside it.
+  void toolsAsWineFindsThem_data() {
+    QTest::addColumn<bool>("hiddenByAFolder");
+    QTest::newRow("tools named in another case") << false;
+    QTest::newRow("a folder Q3map.exe hides the file q3map.exe") << true;
+  }
+  void toolsAsWineFindsThem() {
+    QFETCH(bool, hiddenByAFolder);
+    const ToolsAndMaps where;
+    if (!HasWine()) QSKIP("the stand-in tools need Wine in this build");
+    fs::rename(where.tools / "Q3map.exe", where.tools / "q3map.EXE");
+    fs::rename(where.tools / "MOHlight.exe", where.tools / "mohlight.exe");
+    if (hiddenByAFolder) fs::create_directory(where.tools / "Q3map.exe");
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    run.form->Command8->click();
+
+    if (hiddenByAFolder) {
+      QCOMPARE(run.services.messages.size(), 1);
+      QVERIFY2(run.services.messages.front().contains("Q3map.exe is not in the"),
+               qPrintable(run.services.messages.front()));
+      QVERIFY(run.services.startedScripts.empty());
+      return;
+    }
+    QCOMPARE(run.services.messages, QStringList());
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
+    const std::vector<QStringList> runs = where.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    QCOMPARE(runs[0].front().toLower(), QStringLiteral("q3map.exe"));
+    QCOMPARE(runs[2].front().toLower(), QStringLiteral("mohlight.exe"));
+  }
+
+  // A new build.bat gets 0666 less the umask, as any new file; one there before keeps the mode
+  // its user gave it (not the 0600 of the scratch file it is written through).
+  void scriptModeAsTheUserGaveIt_data() {
+    QTest::addColumn<int>("oldMode");  // -1: no build.bat yet
+    QTest::newRow("new script") << -1;
+    QTest::newRow("old script mode 0640") << 0640;
+    QTest::newRow("old script mode 0755") << 0755;
+  }
+  void scriptModeAsTheUserGaveIt() {
+    QFETCH(int, oldMode);
+    const Fixture root({"maps/a.map"});
+    const fs::path script = root.FsPath() / "maps" / "build.bat";
+    if (oldMode >= 0) {
+      WriteBytes(script, "old\r\n");
+      QCOMPARE(::chmod(script.c_str(), static_cast<mode_t>(oldMode)), 0);
+    }
+    // A umask that tells 0666 less it from the scratch file's 0600.
+    const mode_t saved = ::umask(022);
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
+    ChooseMapSource(run, root.Path("maps"));
+    run.form->Command8->click();
+    ::umask(saved);
+
+    QCOMPARE(run.services.messages, QStringList());
+    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
+    struct stat written {};
+    QCOMPARE(::stat(script.c_str(), &written), 0);
+    QCOMPARE(written.st_mode & 07777, oldMode >= 0 ? static_cast<mode_t>(oldMode) : mode_t{0644});
+    QVERIFY(ReadBytes(script) != "old\r\n");
+  }
+
   // A file or a link to nothing where the maps folder belongs: refused before build.bat is
   // written, so the script of the last build stays as it was.
   void mapsFolderBlockedKeepsTheOldScript_data() {
