@@ -1,5 +1,6 @@
 #include "app/BuildPane.h"
 
+#include <QStringList>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 
 #include "common/TextCase.h"
 #include "widgets/Controls.h"
+#include "widgets/DesignerLayout.h"
 
 namespace quarzel {
 
@@ -43,7 +45,14 @@ BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
   // Selectable and copyable by mouse and keyboard, as a read-only text view is.
   BuildOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   BuildOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  BuildOutput->setFont(QFont(QStringLiteral("Monospace"), font().pointSize()));
+  // A fixed-width face of those the platform has: Windows has no "Monospace" and gave a serif
+  // one for it.
+  static const QStringList fixedFamilies = {
+      QStringLiteral("Consolas"),        QStringLiteral("Courier New"),
+      QStringLiteral("Lucida Console"),  QStringLiteral("DejaVu Sans Mono"),
+      QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono"),
+      QStringLiteral("Monospace")};
+  BuildOutput->setFont(widgets::NearestFont(fixedFamilies, font().pointSize(), QFont::TypeWriter));
   BuildOutput->document()->setMaximumBlockCount(0);  // the whole output
   OutputTitle->setBuddy(BuildOutput);
   ContinueBuild = Named(new QPushButton(this), "ContinueBuild");

@@ -317,7 +317,7 @@ void BuildRun::Finish(const script::BuildOutcome& outcome) {
 void BuildRun::WriteLog(const script::BuildOutcome& outcome) {
   if (m_logFailed) return;
   std::string said = outcome.message.Text();
-  if (outcome.note) said += " " + outcome.note->Text();
+  if (outcome.note) said.append(" ").append(outcome.note->Text());
   const std::string text = script::BuildLogText(
       *m_record, m_report, VersionText(),
       QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(), said);

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -1072,6 +1073,8 @@ class Form1Test : public QObject {
                qPrintable(QStringLiteral("%1: %2").arg(line.text()).arg(
                    contrast(format.foreground().color(), back))));
     }
+    // A fixed-width face on every platform (Windows has no "Monospace").
+    QVERIFY(QFontInfo(pane.BuildOutput->font()).fixedPitch());
     // The plain lines keep the palette's own text colour.
     QVERIFY(document->findBlockByNumber(2).begin().fragment().charFormat().foreground().style() ==
             Qt::NoBrush);

@@ -152,6 +152,30 @@ class WindowsBuildTest : public QObject {
              log.c_str());
   }
 
+  // A line that the tool flushed shows while it still works; Continue answers the Pause.
+  void outputArrivesAndContinueAnswersThePause() {
+    Build build;
+    const fs::path go = build.dir / "go";
+    Write(build.tools / "bsp.print",
+          "line BSP first line\nflush\nwait " + quarzel::PathToUtf8(go) +
+              "\nline BSP second line\ncompile\n");
+    build.form->Check1->setChecked(true);
+    build.form->Command8_Click();
+    QCOMPARE(build.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(build.Output().contains(QStringLiteral("BSP first line")), 120000);
+    QVERIFY(!build.Output().contains(QStringLiteral("second line")));
+    Write(go, "go");
+    QTRY_VERIFY_WITH_TIMEOUT(build.form->Build().Waiting(), 120000);
+    QVERIFY(build.Output().contains(QStringLiteral("BSP second line")));
+    build.form->OutputPane()->ContinueBuild->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!build.form->BuildRunning(), 120000);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
+                                    R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)"))
+                 .match(build.form->StatusText())
+                 .hasMatch(),
+             qPrintable(build.form->StatusText() + "\n" + build.Output()));
+  }
+
   // Stop ends the script and the tool it waits for (its job), not another program.
   void stopEndsTheJobAndNothingElse() {
     Build build;

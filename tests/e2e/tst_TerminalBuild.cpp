@@ -266,6 +266,23 @@ class TerminalBuildTest : public QObject {
              log.c_str());
   }
 
+  // Folders so deep that the prompt and a stage's line are wider than the terminal: the echo
+  // goes on in the next lines and is still known.
+  void echoesWiderThanTheTerminalAreKnown() {
+    const Folders folders(QStringLiteral("wide-") + QString(110, QLatin1Char('w')));
+    Window window(folders, false, false);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+    QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
+                     window.form.StatusText()),
+             qPrintable(window.form.StatusText() + "\n" + window.Output()));
+    QVERIFY(quarzel::script::ScriptLines(window.form.CurrentBuildInputs(),
+                                         {LongDos(folders.tools), LongDos(folders.game),
+                                          LongDos(folders.maps)})[0]
+                .size() > 400);
+  }
+
   // Stop ends the build's processes, its waiting tool and the Pause alike, and leaves the
   // user's other Wine program of the prefix running.
   void stopEndsTheBuildAndNothingElse_data() {

@@ -5,6 +5,7 @@
      line <text>    prints the text and a line end
      part <text>    prints the text without a line end
      back <text>    prints the text and a carriage return (a progress line)
+     flush          flushes what was printed (on a pipe the C runtime holds it until the end)
      wait <file>    waits (up to 5 minutes) until the file exists
      sleep <s>      sleeps that many seconds
      compile        what the stage does to <map>.bsp (the map given last): BSP writes it anew
@@ -90,6 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     if (strcmp(line, "line") == 0) printf("%s\n", text);
     else if (strcmp(line, "part") == 0) printf("%s", text);
     else if (strcmp(line, "back") == 0) printf("%s\r", text);
+    else if (strcmp(line, "flush") == 0) fflush(stdout);
     else if (strcmp(line, "wait") == 0) WaitFor(text);
     else if (strcmp(line, "sleep") == 0) Sleep((DWORD)atoi(text) * 1000);
     else if (strcmp(line, "compile") == 0) {
