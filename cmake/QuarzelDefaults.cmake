@@ -7,6 +7,11 @@ endif()
 
 # quarzel_defaults(<target>): warnings (as errors when asked) for one of our own targets.
 function(quarzel_defaults target)
+  # A sanitizer build's programs carry the suppressions of system libraries' own leaks.
+  get_target_property(type ${target} TYPE)
+  if(QUARZEL_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
+  endif()
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /utf-8)
     if(QUARZEL_WERROR)

@@ -162,7 +162,9 @@ class BuildStatusTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!form.BuildRunning(), 240000);
     const QRegularExpression expected(QRegularExpression::anchoredPattern(status));
     QVERIFY2(expected.match(form.StatusText()).hasMatch(), qPrintable(form.StatusText()));
-    QCOMPARE(Runs(folders.record), runs);
+    // The game is a program of its own: on a busy machine its record may land a moment after
+    // the script has ended.
+    QTRY_COMPARE_WITH_TIMEOUT(Runs(folders.record), runs, 60000);
     const fs::path copy = folders.game / "main" / "maps" / "dm" / "test.bsp";
     if (status.startsWith("test"))
       QCOMPARE(ReadBytes(copy), std::string("bsp\nvis\nlight\n"));
