@@ -56,7 +56,7 @@ std::vector<std::vector<std::string>> Intended(const BuildInputs& in, const Shor
     args.insert(args.end(), {"-gamedir", dirs.game, dirs.mapSource + "\\" + in.mapItem});
     lines.push_back(args);
   };
-  const auto pause = [&](int check) {
+  const auto pause = [&](quarzel::CheckValue check) {
     if (IsSet(check)) lines.push_back({"Pause"});
   };
   stage("\\Q3map.exe", in.bspOptions, false);
@@ -114,12 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   in.bspOptions = Compose(data, options::kBspSwitchCaptions);
   in.visOptions = Compose(data, options::kVisSwitchCaptions);
   in.lightOptions = Compose(data, options::kLightSwitchCaptions);
-  in.pauseAfterBsp = data.ConsumeIntegralInRange(0, 2);
-  in.pauseAfterVis = data.ConsumeIntegralInRange(0, 2);
-  in.pauseAfterLight = data.ConsumeIntegralInRange(0, 2);
-  in.pauseAfterCompile = data.ConsumeIntegralInRange(0, 2);
-  in.copyBsp = data.ConsumeIntegralInRange(0, 2);
-  in.launchGame = data.ConsumeIntegralInRange(0, 2);
+  in.pauseAfterBsp = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
+  in.pauseAfterVis = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
+  in.pauseAfterLight = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
+  in.pauseAfterCompile = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
+  in.copyBsp = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
+  in.launchGame = quarzel::CheckValueFromNumber(data.ConsumeIntegralInRange(0, 2));
   if (const int g = data.ConsumeIntegralInRange(0, 3); g < 3)
     in.gameType = static_cast<quarzel::script::GameType>(g);
   if (const int e = data.ConsumeIntegralInRange(0, 3); e < 3)

@@ -24,4 +24,10 @@ class EndSignals {
   std::unique_ptr<State> m_state;
 };
 
+// Ends the process at once, its windows with it, once the settings are saved and nothing runs
+// that must be ended first. Windows does: under Wine without a window manager, hiding or
+// destroying a shown window waits up to 2 s for one, and Qt's end does both. Elsewhere this
+// returns, and the program ends as usual.
+void EndProcessNow();
+
 }  // namespace quarzel

@@ -75,4 +75,6 @@ void EndSignals::Listen() {
   });
 }
 
+void EndProcessNow() {}
+
 }  // namespace quarzel

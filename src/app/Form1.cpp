@@ -171,7 +171,8 @@ Form1::Form1(Services& services)
   grid->addWidget(Frame6, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
-  SizeToDesign();
+  // Sized once its captions are in: by setlang at the start, else when first shown (a layout
+  // of the designer's captions first cost as much again).
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -297,7 +298,13 @@ QSize Form1::NeededSize() const {
   return needs;
 }
 
+void Form1::setVisible(bool visible) {
+  if (visible && !m_sized) SizeToDesign();
+  QMainWindow::setVisible(visible);
+}
+
 void Form1::SizeToDesign() {
+  m_sized = true;
   // The designed client area plus the menu bar, or more where the captions need it; never more
   // than the screen has.
   QSize designed = widgets::TwipsSize(8640, 7335);
@@ -860,6 +867,9 @@ void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = settings::SaveSession(m_session); !saved.ok())
     ShowMessage(saved.error());
+  // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
+  // one may the process end at once (a build in a console window of its own runs on either way).
+  if (!m_run->OnTerminal()) m_services.EndProcess();
   m_services.EndProgram();
 }
 

@@ -58,6 +58,10 @@ class Form1 final : public QMainWindow {
  public:
   explicit Form1(Services& services);
   ~Form1() override;
+  void setVisible(bool visible) override;
+  // Its designed size, or more where the captions need it. Done once the captions are in (by the
+  // start's setlang), else at the first show; before either the window has no size of its own.
+  void SizeToDesign();
 
   // Start-up: restores every setting into this window (and the dialogs, once made), sets the
   // tool captions and option strings, lists and applies the language, fills the map list and
@@ -231,7 +235,6 @@ class Form1 final : public QMainWindow {
   void CreateFlagFrame();
   void SetTabOrder();
   void ShowOptionsDialog();
-  void SizeToDesign();
   // What the controls need to show every caption whole, with the menu bar and status line.
   QSize NeededSize() const;
   // The build's status line in the window's status bar.
@@ -247,6 +250,7 @@ class Form1 final : public QMainWindow {
   Services& m_services;
   settings::Session m_session;
   bool m_showing = false;  // the session is being shown: nothing to write back
+  bool m_sized = false;    // sized to its design and captions once
   // Made when first opened: the start does without them.
   std::unique_ptr<options::Form2> m_form2;
   std::unique_ptr<localisation::Form3> m_form3;

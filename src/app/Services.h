@@ -64,6 +64,10 @@ class Services {
   virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
+  // Ends the process itself at once where the platform's own end would keep it waiting (Windows
+  // under Wine: see EndProcessNow); called once everything is saved and nothing runs that must
+  // be ended first. Returns where it does not, and EndProgram follows.
+  virtual void EndProcess() {}
   // The folder that holds the executable (its "lang" folder holds the language files).
   virtual std::filesystem::path ProgramFolder() = 0;
   // Opens a folder in the system's file manager; false when it could not be asked to.

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "app/BuildTerminal.h"
+#include "app/EndSignals.h"
 #include "paths/BrowseForFolder.h"
 #include "widgets/DesignerLayout.h"
 #ifndef _WIN32
@@ -70,6 +71,8 @@ class SystemServices final : public Services {
     // handling (the main window's saves the settings).
     QCoreApplication::exit(0);
   }
+
+  void EndProcess() override { EndProcessNow(); }
 
   std::filesystem::path ProgramFolder() override {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();

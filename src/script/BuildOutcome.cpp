@@ -26,8 +26,6 @@ bool Differs(const FileStamp& now, const std::optional<FileStamp>& before) {
   return !before || now.written != before->written || now.size != before->size;
 }
 
-  FileStamp stamp;
-
 std::string ExitCodeText(long long code) {
   // Windows ends a process with a status such as 0xC000013A when its window is closed.
   if (code < 0 || code > 0x7FFFFFFF) {

@@ -112,6 +112,9 @@ template <typename... Visitor>
 struct Overloaded : Visitor... {
   using Visitor::operator()...;
 };
+// Spelled out for clang before 17, which deduces no aggregate's arguments.
+template <class... Visitor>
+Overloaded(Visitor...) -> Overloaded<Visitor...>;
 
 // A number as the old runtime's Str() rendered it: a sign position, blank when not negative.
 std::string WithSignPosition(int number) {

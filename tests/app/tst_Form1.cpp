@@ -126,6 +126,7 @@ class Form1Test : public QObject {
   }
 
   void opensCentred() {
+    m_form->SizeToDesign();  // as the start's setlang does before the window is placed
     quarzel::widgets::CentreOnScreen(*m_form);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

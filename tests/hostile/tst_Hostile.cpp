@@ -35,7 +35,9 @@
 #include <thread>
 #include <vector>
 
+#include "Locales.h"
 #include "Recorder.h"
+#include "ScopedEnv.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
@@ -53,6 +55,7 @@ namespace fs = std::filesystem;
 using quarzel::test::LongDos;
 using quarzel::test::ReadBytes;
 using quarzel::test::RunsAsRoot;
+using quarzel::test::ScopedEnv;
 using quarzel::test::WaitUntil;
 using quarzel::test::WriteBytes;
 using quarzel::testing::Fixture;
@@ -714,6 +717,141 @@ class HostileTest : public QObject {
     QVERIFY(run.services.startedScripts.empty());
     for (const QString& entry : Entries(root.FsPath()))
       QVERIFY2(!entry.endsWith("build.bat"), qPrintable(entry));
+  }
+
+  // build.bat is written in the code page Wine's real cmd reads it in. Wine takes the locale
+  // setlocale(LC_ALL, "") resolves to; where a named locale is not installed that call fails
+  // and LC_ALL alone counts. "ö" is one byte in 437 and 850 alike, "¥" is 0x9D in 437 and 0xBE
+  // in 850: a script in the other code page hands the tools another name.
+  void scriptCodePageIsTheOneWinesCmdReads_data() {
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<bool>("installed");  // de_DE.UTF-8 built into LOCPATH, else LOCPATH empty
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QByteArray>("inScript");  // the map's name in build.bat; empty: refused
+    const QString yen = QStringLiteral("Bj\u00F6rn\u00A5.map");
+    QTest::newRow("LANG names a locale not installed: 437")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << false << yen
+        << QByteArray("Bj\x94rn\x9D.map");
+    QTest::newRow("LANG names an installed locale: 850")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << true << yen
+        << QByteArray("Bj\x94rn\xBE.map");
+    QTest::newRow("LC_ALL names a locale not installed: 850")
+        << QByteArray("de_DE.UTF-8") << QByteArray() << false << yen
+        << QByteArray("Bj\x94rn\xBE.map");
+    // What once reached the tools as "Bj¢rn.map": 437 has no "ø".
+    QTest::newRow("not installed, a letter 437 lacks: refused")
+        << QByteArray() << QByteArray("de_DE.UTF-8") << false << QStringLiteral("Bj\u00F8rn.map")
+        << QByteArray();
+  }
+  void scriptCodePageIsTheOneWinesCmdReads() {
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, installed);
+    QFETCH(QString, map);
+    QFETCH(QByteArray, inScript);
+    const ToolsAndMaps where;
+    const fs::path locales = where.root.FsPath() / "locales";
+    fs::create_directories(locales);
+    if (installed && !quarzel::test::MakeUtf8Locale(locales, "de_DE"))
+      QSKIP("localedef could not make de_DE.UTF-8 (Debian: install the package locales)");
+    // For this process (the script's writer) and the Wine it starts alike.
+    const ScopedEnv path("LOCPATH", locales.c_str());
+    const ScopedEnv all("LC_ALL", lcAll.isEmpty() ? nullptr : lcAll.constData());
+    const ScopedEnv ctype("LC_CTYPE", nullptr);
+    const ScopedEnv language("LANG", lang.isEmpty() ? nullptr : lang.constData());
+    where.root.Add("maps/" + map);
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    const QList<QListWidgetItem*> found = run.form->List1->findItems(map, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    run.form->List1->setCurrentItem(found.front());
+    run.form->Command8->click();
+
+    if (inScript.isEmpty()) {
+      QCOMPARE(run.services.messages.size(), 1);
+      QVERIFY2(run.services.messages.front().contains("code page 437") &&
+                   run.services.messages.front().contains("then build again"),
+               qPrintable(run.services.messages.front()));
+      QVERIFY(run.services.startedScripts.empty());
+      return;
+    }
+    QCOMPARE(run.services.messages, QStringList());
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    const QByteArray bytes = QByteArray::fromStdString(ReadBytes(script));
+    QVERIFY2(bytes.contains("\\" + inScript), bytes.toHex(' ').constData());
+    if (!HasWine()) return;
+    QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
+    const std::vector<QStringList> runs = where.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    for (const QStringList& tool : runs)
+      QVERIFY2(tool.back().endsWith("\\" + map), qPrintable(tool.join(QLatin1Char(' '))));
+  }
+
+  // The tools are judged as Wine finds them: a name in another case is found, but a folder of
+  // the exact name comes first and hides the program beside it.
+  void toolsAsWineFindsThem_data() {
+    QTest::addColumn<bool>("hiddenByAFolder");
+    QTest::newRow("tools named in another case") << false;
+    QTest::newRow("a folder Q3map.exe hides the file q3map.exe") << true;
+  }
+  void toolsAsWineFindsThem() {
+    QFETCH(bool, hiddenByAFolder);
+    const ToolsAndMaps where;
+    if (!HasWine()) QSKIP("the stand-in tools need Wine in this build");
+    fs::rename(where.tools / "Q3map.exe", where.tools / "q3map.EXE");
+    fs::rename(where.tools / "MOHlight.exe", where.tools / "mohlight.exe");
+    if (hiddenByAFolder) fs::create_directory(where.tools / "Q3map.exe");
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    run.form->Command8->click();
+
+    if (hiddenByAFolder) {
+      QCOMPARE(run.services.messages.size(), 1);
+      QVERIFY2(run.services.messages.front().contains("Q3map.exe is not in the"),
+               qPrintable(run.services.messages.front()));
+      QVERIFY(run.services.startedScripts.empty());
+      return;
+    }
+    QCOMPARE(run.services.messages, QStringList());
+    const fs::path script = where.root.FsPath() / "maps" / "build.bat";
+    QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
+    const std::vector<QStringList> runs = where.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    QCOMPARE(runs[0].front().toLower(), QStringLiteral("q3map.exe"));
+    QCOMPARE(runs[2].front().toLower(), QStringLiteral("mohlight.exe"));
+  }
+
+  // A new build.bat gets 0666 less the umask, as any new file; one there before keeps the mode
+  // its user gave it (not the 0600 of the scratch file it is written through).
+  void scriptModeAsTheUserGaveIt_data() {
+    QTest::addColumn<int>("oldMode");  // -1: no build.bat yet
+    QTest::newRow("new script") << -1;
+    QTest::newRow("old script mode 0640") << 0640;
+    QTest::newRow("old script mode 0755") << 0755;
+  }
+  void scriptModeAsTheUserGaveIt() {
+    QFETCH(int, oldMode);
+    const Fixture root({"maps/a.map"});
+    const fs::path script = root.FsPath() / "maps" / "build.bat";
+    if (oldMode >= 0) {
+      WriteBytes(script, "old\r\n");
+      QCOMPARE(::chmod(script.c_str(), static_cast<mode_t>(oldMode)), 0);
+    }
+    // A umask that tells 0666 less it from the scratch file's 0600.
+    const mode_t saved = ::umask(022);
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    ProvideToolsAndGame(*run.form, root);
+    ChooseMapSource(run, root.Path("maps"));
+    run.form->Command8->click();
+    ::umask(saved);
+
+    QCOMPARE(run.services.messages, QStringList());
+    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
+    struct stat written {};
+    QCOMPARE(::stat(script.c_str(), &written), 0);
+    QCOMPARE(written.st_mode & 07777, oldMode >= 0 ? static_cast<mode_t>(oldMode) : mode_t{0644});
+    QVERIFY(ReadBytes(script) != "old\r\n");
   }
 
   // A file or a link to nothing where the maps folder belongs: refused before build.bat is

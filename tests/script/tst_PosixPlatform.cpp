@@ -1,4 +1,5 @@
 // ShortPath against a prefix made here, the code page of the locale, and the start's messages.
+#include "Locales.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "Wait.h"
@@ -251,10 +252,7 @@ TEST(TerminalLocale, Utf8OnlyWhereTheScriptsCodePageStays) {
 TEST(ScriptCodePage, LcAllBeforeLcCtypeBeforeLang) {
   TempDir dir;
   for (const char* name : {"de_DE", "ru_RU"}) {
-    const std::string command = std::string("localedef -i ") + name + " -f UTF-8 '" +
-                                (dir / (std::string(name) + ".UTF-8")).string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    if (!quarzel::test::MakeUtf8Locale(dir.path(), name))
       GTEST_SKIP() << "localedef could not make " << name
                    << ".UTF-8 (Debian: install the package locales)";
   }
