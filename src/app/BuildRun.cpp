@@ -1,13 +1,9 @@
 #include "app/BuildRun.h"
 
+#include "OutputWatch.h"
+
 #include <QDateTime>
 #include <QTimer>
-#ifdef _WIN32
-#include <QWinEventNotifier>
-#include <windows.h>
-#else
-#include <QSocketNotifier>
-#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -30,11 +26,6 @@ namespace {
 constexpr int kTerminalTickMs = 100;
 // Output that arrives within this time after the first byte is read together.
 constexpr int kGatherOutputMs = 20;
-#ifdef _WIN32
-using OutputNotifier = QWinEventNotifier;
-#else
-using OutputNotifier = QSocketNotifier;
-#endif
 constexpr int kConsoleTickMs = 250;
 
 std::string VersionText() {
@@ -182,20 +173,7 @@ void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::Wr
   delete m_outputReady;
   m_outputReady = nullptr;
   if (const std::intptr_t handle = m_terminal->NativeHandle(); handle != -1) {
-#ifdef _WIN32
-    auto* ready = new OutputNotifier(reinterpret_cast<HANDLE>(handle), this);
-#else
-    auto* ready = new OutputNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read, this);
-#endif
-    // Wine writes a character at a time: what comes within a few milliseconds is read at once.
-    connect(ready, &OutputNotifier::activated, this, [this, ready] {
-      ready->setEnabled(false);
-      QTimer::singleShot(kGatherOutputMs, ready, [this, ready] {
-        TerminalOutput();
-        ready->setEnabled(true);
-      });
-    });
-    m_outputReady = ready;
+    m_outputReady = WatchOutput(handle, kGatherOutputMs, this, [this] { TerminalOutput(); });
   }
   emit started();
   // Said at once when the log cannot be written; the build goes on.

@@ -3,15 +3,10 @@
 #include "app/BuildTerminal.h"
 #include "app/Services.h"
 
-#ifdef QUARZEL_HAVE_CONSOLE
+#include "ConsoleCommand.h"
 #include "console/Pump.h"
 #include "console/TerminalProcess.h"
 #include "console/TerminalText.h"
-#endif
-#ifndef _WIN32
-#include "wine/WinePaths.h"
-#include "wine/WineProgram.h"
-#endif
 
 #include <algorithm>
 #include <memory>
@@ -20,8 +15,6 @@
 #include <vector>
 
 namespace quarzel {
-
-#ifdef QUARZEL_HAVE_CONSOLE
 
 namespace {
 
@@ -69,39 +62,12 @@ class ConsoleTerminal final : public BuildTerminal {
 
 Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
                                                          const script::ScriptRunner& runner) {
-  console::TerminalCommand command;
-  command.rows = kRows;
-  command.columns = kColumns;
-  // Started in the script's folder with its name alone: cmd would expand a %NAME% or !NAME! of
-  // the folder on its command line.
-  const script::ScriptCall call = script::CallFor(script.path);
-  command.workingDirectory = call.directory;
-#ifdef _WIN32
-  static_cast<void>(runner);
-  command.argv = {"cmd.exe", "/c", call.command};
-  if (script::IsNetworkFolder(call.directory)) {
-    if (const std::optional<Message> refused = script::NetworkFolderRefusal(script.path))
-      return *refused;
-    command.workingDirectory.clear();
-    command.argv.back() = script.commandPath;
-  }
-  // A build ends with Quarzel, as a terminal's programs end with the terminal.
-  command.endWithQuarzel = true;
-#else
-  // The interpreter by its full path: Wine looks for a bare "cmd" in the working directory first.
-  command.argv = {runner.program.empty() ? std::string("wine") : runner.program,
-                  wine::kInterpreter, "/c", call.command};
-  for (const std::string& variable : wine::WineEnvironment(runner.prefix)) {
-    const std::size_t equals = variable.find('=');
-    if (equals != std::string::npos)
-      command.environment.push_back({variable.substr(0, equals), variable.substr(equals + 1)});
-  }
-  // UTF-8 on the terminal where that keeps the code page build.bat was written in.
-  if (const std::optional<std::string> locale = wine::TerminalLocale())
-    command.environment.push_back({"LC_ALL", *locale});
-#endif
+  Result<console::TerminalCommand> command = TerminalCommandFor(script, runner);
+  if (!command.ok()) return command.error();
+  command.value().rows = kRows;
+  command.value().columns = kColumns;
   Result<std::unique_ptr<console::TerminalProcess>> started =
-      console::TerminalProcess::Start(command);
+      console::TerminalProcess::Start(command.value());
   if (!started.ok()) {
     Message message = started.error();
     return message;
@@ -109,19 +75,5 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
   return std::unique_ptr<BuildTerminal>(
       std::make_unique<ConsoleTerminal>(std::move(started).value()));
 }
-
-#else
-
-Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenScript& script,
-                                                         const script::ScriptRunner& runner) {
-  static_cast<void>(script);
-  static_cast<void>(runner);
-  return Message{"noBuildTerminal",
-                 "This Quarzel was made without its own terminal. Tick 'Run the build in a "
-                 "console window of its own' in the compile options, then build again.",
-                 {}};
-}
-
-#endif
 
 }  // namespace quarzel

@@ -11,20 +11,7 @@
 #include "app/Version.h"
 #include "widgets/DesignerLayout.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace quarzel {
-
-void ChooseFontEngine() {
-#ifdef _WIN32
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  if (wine && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-#endif
-}
 
 void PrepareApplication() {
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));

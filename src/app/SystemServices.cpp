@@ -15,9 +15,7 @@
 #include "app/EndSignals.h"
 #include "paths/BrowseForFolder.h"
 #include "widgets/DesignerLayout.h"
-#ifndef _WIN32
-#include "app/WineWarmer.h"
-#endif
+#include "WinePlatform.h"
 
 namespace quarzel {
 
@@ -78,17 +76,15 @@ class SystemServices final : public Services {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
   }
 
-#ifndef _WIN32
   void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
-    m_warmer = std::make_unique<WineWarmer>(std::move(currentInputs));
+    m_warmer = KeepPrefixWarm(std::move(currentInputs));
   }
   void LearnShortNames(const script::BuildInputs& inputs) override {
-    LearnShortNamesInBackground(inputs);
+    LearnShortNamesOffWindow(inputs);
   }
 
  private:
-  std::unique_ptr<WineWarmer> m_warmer;
-#endif
+  std::unique_ptr<QObject> m_warmer;
 };
 
 }  // namespace

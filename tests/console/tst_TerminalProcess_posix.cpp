@@ -190,11 +190,12 @@ TEST_P(TerminalProcessStop, EndsTheSessionAndNothingElse) {
 
   process->Stop(std::chrono::milliseconds(300));
 
-  EXPECT_TRUE(process->Poll().has_value());
+  // A killed process ends when the system gets round to it: on a busy machine a moment later.
+  EXPECT_TRUE(WaitUntil([&] { return process->Poll().has_value(); }));
   // Ours reaped (no zombie), the grandchild ended, the unrelated process untouched.
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
-  EXPECT_FALSE(Running(grandchild));
+  EXPECT_TRUE(WaitUntil([&] { return !Running(grandchild); }));
   EXPECT_TRUE(Running(unrelated));
   kill(unrelated, SIGKILL);
   waitpid(unrelated, nullptr, 0);

@@ -87,11 +87,15 @@ TEST_F(WineTerminal, EchoAndAnsweredPause) {
   EXPECT_EQ(process->Poll(), 4);
   Pump(*process, text);
   const std::vector<std::string> lines = text.Lines();
-  ASSERT_EQ(lines.size(), 2u) << text.Text();
+  ASSERT_GE(lines.size(), 2u) << text.Text();
   EXPECT_EQ(lines[0], "first line");
   EXPECT_EQ(lines[1].rfind("Press any key", 0), 0u) << lines[1];
-  // Wine moves to no new line after the key: the next output follows the prompt.
-  EXPECT_EQ(lines[1], "Press any key to continue... after the pause");
+  // Wine mostly moves to no new line after the key, so the next output follows the prompt; a
+  // key that arrives before Wine reads the terminal raw is echoed as a line end instead.
+  const bool sameLine = lines.size() == 2 && lines[1] == "Press any key to continue... after the pause";
+  const bool nextLine = lines.size() == 3 && lines[1] == "Press any key to continue..." &&
+                        lines[2] == "after the pause";
+  EXPECT_TRUE(sameLine || nextLine) << text.Text();
 }
 
 TEST_F(WineTerminal, StopEndsTheBuildButNotAnotherProgramOfThePrefix) {
