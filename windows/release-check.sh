@@ -86,8 +86,9 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 300 ] || fail "the main window is only ${WIDTH}x$HEIGHT"
 echo "release check: main window ${WIDTH}x$HEIGHT, saved as $work/main-window.png"
 
-# 5. Build Map (the red button at the bottom right; the first map of the list is selected).
-xdotool mousemove --window "$window" $((WIDTH - 80)) $((HEIGHT - 40)) click 1
+# 5. Build Map (the red button at the bottom right, above the status line of two lines; the
+#    first map of the list is selected).
+xdotool mousemove --window "$window" $((WIDTH - 80)) $((HEIGHT - 62)) click 1
 record=$drive/Tools/standin-record.txt
 wait_for 120 "the build (three stand-in runs)" sh -c "[ \$(grep -c '^end\$' '$record' 2>/dev/null) -ge 3 ]"
 map='C:\Maps\test.map'

@@ -318,6 +318,27 @@ void Form1::SizeToDesign() {
   setMinimumSize(widgets::OpeningSize(*this, needs));
 }
 
+void Form1::KeepFramesWhole() {
+  // Only the window system knows the bars' heights for sure once the window is shown (a
+  // Windows menu bar may be a pixel higher than its size hint): where the frames lack room
+  // for what they need while no pane shares it, the window grows by that, as far as the
+  // screen has room.
+  if (m_pane != nullptr && m_pane->isVisible()) return;
+  const QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
+  if (lack.width() <= 0 && lack.height() <= 0) return;
+  const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+  setMinimumSize(minimumSize().expandedTo(grown));
+  resize(grown);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!m_shownOnce) {
+    m_shownOnce = true;
+    QTimer::singleShot(0, this, &Form1::KeepFramesWhole);
+  }
+}
+
 void Form1::CreateMenus() {
   file = Named(menuBar()->addMenu(QStringLiteral("File")), "file");
   openmap = Named(file->addAction(QStringLiteral("Open map folder")), "openmap");

@@ -23,6 +23,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QShowEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QFrame;
@@ -203,6 +204,7 @@ class Form1 final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -241,6 +243,8 @@ class Form1 final : public QMainWindow {
   // The build output below the frames, made when first shown; the window taller by it where the
   // screen has room, else the frames scroll. `byUser`: the choice is kept for the next build.
   void ShowOutputPane(bool shown, bool byUser);
+  // Once shown: the window grows where the frames lack room for what they need.
+  void KeepFramesWhole();
   BuildPane& Pane();
 
   Services& m_services;
@@ -257,6 +261,7 @@ class Form1 final : public QMainWindow {
 
   BuildRun* m_run;
   BuildPane* m_pane = nullptr;
+  bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.
   int m_grownBy = 0;

@@ -27,36 +27,14 @@
 #include "common/Text.h"
 #include "common/WideText.h"
 #include "options/Form2.h"
+#include "RealServices.h"
 #include "script/Build.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The real script start and terminal; messages are noted instead of shown.
-class RealTerminal final : public quarzel::Services {
- public:
-  QString BrowseForFolder(const QString&, const QString&, QWidget*,
-                          const quarzel::paths::FolderChooserTexts&) override {
-    return {};
-  }
-  quarzel::Result<quarzel::script::ScriptRunner> PrepareRunner(
-      const quarzel::script::BuildInputs& inputs) override {
-    return quarzel::script::PrepareRunner(inputs);
-  }
-  quarzel::Result<std::unique_ptr<quarzel::script::ScriptProcess>> StartScript(
-      const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
-    return quarzel::script::StartScript(script, runner);
-  }
-  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
-    messages << text;
-  }
-  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
-  void EndProgram() override {}
-  fs::path ProgramFolder() override { return {}; }
-
-  QStringList messages;
-};
+using RealTerminal = quarzel::testing::RealServices;
 
 void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -22,6 +22,7 @@
 #include "options/Form2.h"
 #include "app/Services.h"
 #include "common/Text.h"
+#include "RealServices.h"
 #include "script/Build.h"
 
 namespace fs = std::filesystem;
@@ -31,31 +32,7 @@ using quarzel::test::WriteBytes;
 
 namespace {
 
-// The real script start; messages and questions are noted instead of shown, so a refusal
-// fails the test instead of waiting for a click.
-class RealStart final : public quarzel::Services {
- public:
-  QString BrowseForFolder(const QString&, const QString&, QWidget*,
-                          const quarzel::paths::FolderChooserTexts&) override {
-    return {};
-  }
-  quarzel::Result<quarzel::script::ScriptRunner> PrepareRunner(
-      const quarzel::script::BuildInputs& inputs) override {
-    return quarzel::script::PrepareRunner(inputs);
-  }
-  quarzel::Result<std::unique_ptr<quarzel::script::ScriptProcess>> StartScript(
-      const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
-    return quarzel::script::StartScript(script, runner);
-  }
-  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
-    messages << text;
-  }
-  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
-  void EndProgram() override {}
-  fs::path ProgramFolder() override { return {}; }
-
-  QStringList messages;
-};
+using RealStart = quarzel::testing::RealServices;
 
 // How many runs the stand-ins recorded (each block ends with "end").
 int Runs(const fs::path& record) {

@@ -28,6 +28,7 @@
 #include "app/Services.h"
 #include "common/Text.h"
 #include "options/Form2.h"
+#include "RealServices.h"
 #include "script/Build.h"
 #include "script/ScriptLines.h"
 
@@ -38,22 +39,10 @@ using quarzel::test::WriteBytes;
 
 namespace {
 
-// The real script start on the real terminal; messages are noted instead of shown. `alter`
-// may change the written script before it is handed to Wine.
-class RealTerminal final : public quarzel::Services {
+// The real services on the real terminal; `alter` may change the written script before it is
+// handed to Wine.
+class RealTerminal final : public quarzel::testing::RealServices {
  public:
-  QString BrowseForFolder(const QString&, const QString&, QWidget*,
-                          const quarzel::paths::FolderChooserTexts&) override {
-    return {};
-  }
-  quarzel::Result<quarzel::script::ScriptRunner> PrepareRunner(
-      const quarzel::script::BuildInputs& inputs) override {
-    return quarzel::script::PrepareRunner(inputs);
-  }
-  quarzel::Result<std::unique_ptr<quarzel::script::ScriptProcess>> StartScript(
-      const fs::path& script, const quarzel::script::ScriptRunner& runner) override {
-    return quarzel::script::StartScript(script, runner);
-  }
   quarzel::Result<std::unique_ptr<quarzel::BuildTerminal>> StartOnTerminal(
       const quarzel::script::WrittenScript& script,
       const quarzel::script::ScriptRunner& runner) override {
@@ -61,14 +50,7 @@ class RealTerminal final : public quarzel::Services {
     if (alter) alter(given);
     return quarzel::StartBuildTerminal(given, runner);
   }
-  void ShowMessage(QWidget*, const QString& text, const quarzel::MessageButtons&) override {
-    messages << text;
-  }
-  bool Ask(QWidget*, const QString&, const quarzel::MessageButtons&) override { return false; }
-  void EndProgram() override {}
-  fs::path ProgramFolder() override { return {}; }
 
-  QStringList messages;
   std::function<void(quarzel::script::WrittenScript&)> alter;
 };
 
