@@ -2,7 +2,9 @@
 # The Windows program under Wine: from `wine quarzel.exe` to its main window shown, against the
 # bare window (bare_window.exe, the same MinGW Qt, beside it in the unzipped release folder and
 # started the same way), best of several runs each; then from the window closed (as a close box
-# closes it) to the process gone, worst of the runs; and the zip's size.
+# closes it) to the process gone, and from the close to the process gone (under Xvfb without a
+# window manager Wine keeps a window that is hidden on screen up to 2 s), worst of the runs;
+# and the zip's size.
 # Usage: bench/wine_startup_bench.sh <Windows build dir> [runs]
 # The prefix (<build>/bench-prefix) is made once; the zip is made anew from the build.
 set -euo pipefail
@@ -57,9 +59,10 @@ shown() {
   [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 300 ]
 }
 
-# One start: "microseconds to the window shown, microseconds from the window gone to the end".
+# One start: "microseconds to the window shown, microseconds from the window gone to the end,
+# microseconds from the close to the end".
 one_run() { # exe name
-  local start pid elapsed id window_gone= ended
+  local start pid elapsed id window_gone= ended closed
   start=$(now_us)
   wine "C:\\QuarzelBench\\$name\\$1" >"$work/out.log" 2>&1 &
   pid=$!
@@ -69,6 +72,7 @@ one_run() { # exe name
   done
   elapsed=$(( $(now_us) - start ))
   id=$(window_id)
+  closed=$(now_us)
   python3 "$here/close_window.py" "$id"
   while kill -0 "$pid" 2>/dev/null && [ -n "$(ps -o stat= -p "$pid" | grep -v Z)" ]; do
     [ -n "$window_gone" ] || [ -n "$(window_id)" ] || window_gone=$(now_us)
@@ -76,30 +80,33 @@ one_run() { # exe name
   done
   ended=$(now_us)
   wait "$pid" 2>/dev/null || true
-  echo "$elapsed $(( ended - ${window_gone:-$ended} ))"
+  echo "$elapsed $(( ended - ${window_gone:-$ended} )) $(( ended - closed ))"
 }
 
-best() { # exe -> "best start, worst exit"
-  local t x bt= wx=0
+best() { # exe -> "best start, worst exit, worst close to the end"
+  local t x c bt= wx=0 wc=0
   one_run "$1" >/dev/null  # untimed: the file cache and the prefix's services
   for _ in $(seq "$runs"); do
-    read -r t x < <(one_run "$1")
+    read -r t x c < <(one_run "$1")
     if [ -z "$bt" ] || [ "$t" -lt "$bt" ]; then bt=$t; fi
     if [ "$x" -gt "$wx" ]; then wx=$x; fi
+    if [ "$c" -gt "$wc" ]; then wc=$c; fi
   done
-  echo "$bt $wx"
+  echo "$bt $wx $wc"
 }
 
 # The prefix's server stays between the runs, as it does for a user.
 wineserver -p60
-read -r qt qx < <(best quarzel.exe)
-read -r bt bx < <(best bare_window.exe)
-awk -v qt="$qt" -v bt="$bt" -v qx="$qx" -v bx="$bx" -v runs="$runs" -v zip="$zip_bytes" 'BEGIN {
+read -r qt qx qc < <(best quarzel.exe)
+read -r bt bx bc < <(best bare_window.exe)
+awk -v qt="$qt" -v bt="$bt" -v qx="$qx" -v bx="$bx" -v qc="$qc" -v bc="$bc" -v runs="$runs" -v zip="$zip_bytes" 'BEGIN {
   printf "Windows program under Wine, start until the main window is shown, best of %d (Xvfb)\n", runs
   printf "  quarzel.exe      %8.1f ms\n", qt / 1000
   printf "  bare_window.exe  %8.1f ms\n", bt / 1000
   printf "  ratio            %8.2f x (goal at most 1.15 x)\n", qt / bt
   printf "closed: from the window gone to the process gone, worst of %d\n", runs
   printf "  quarzel.exe      %8.1f ms (goal at most 300 ms)   bare_window.exe %8.1f ms\n", qx / 1000, bx / 1000
+  printf "closed: from the close to the process gone, worst of %d\n", runs
+  printf "  quarzel.exe      %8.1f ms                          bare_window.exe %8.1f ms\n", qc / 1000, bc / 1000
   printf "zip                %8.2f MB (goal at most 11 MB)\n", zip / 1000000
 }'

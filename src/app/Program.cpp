@@ -22,6 +22,11 @@ void PrepareApplication() {
   // left on screen (the options dialog opened from VIS) must not keep it alive, and a message
   // box closed during start-up must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The designer font is the application's too: a line edit lays its text out once in the
+  // application's font before it takes its own, which loaded a face (DejaVu Sans) that nothing
+  // draws with. QGuiApplication's, so that the style's fonts of single classes (menus, message
+  // boxes, title bars) stay as they are.
+  QGuiApplication::setFont(widgets::DesignerFont());
   // Tooltips are windows of their own: on Windows they take neither the window's font nor its
   // colours (Wine gave a serif face, light grey). The designer font, black on the pale yellow
   // of Windows' own tooltips, in every state.
