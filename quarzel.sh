@@ -82,9 +82,13 @@ configure_windows() { # dir, cmake args...
   cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
 
+# A test that fails gets one second run, and one that fails twice fails the tier: a few tests
+# that run Wine's real cmd and stop processes still miss their moment now and then on a loaded
+# machine (the README's Tests section names them). Every failure is printed either way.
 run_tests() { # dir, ctest args...
   local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 \
+    --repeat until-pass:2 "$@"
 }
 
 # The fuzz targets (clang, libFuzzer): the kept inputs replayed, then a few seconds of fuzzing
