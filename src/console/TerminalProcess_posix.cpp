@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "common/ChildProcess_posix.h"
+#include "StartMessages.h"
 #include "common/Text.h"
 
 extern char** environ;
@@ -224,16 +225,14 @@ class PosixTerminalProcess final : public TerminalProcess {
 };
 
 Message NotStarted(const std::string& program, int error) {
-  return Message{"terminalNotStarted",
-                 "\"%1\" could not be started: %2. Close some programs and try again.",
-                 {program, std::strerror(error)}};
+  return ProgramNotStarted(program, std::strerror(error));
 }
 
 }  // namespace
 
 Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCommand& command) {
   if (command.argv.empty() || command.argv.front().empty())
-    return Message{"terminalNoProgram", "No program was named to start.", {}};
+    return NoProgramNamed();
   const std::string& name = command.argv.front();
 
   std::vector<std::string> env = Environment(command.environment);
@@ -242,18 +241,12 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
     if (entry.rfind("PATH=", 0) == 0) path = entry.substr(5);
   const std::string program = FindProgram(name, path);
   if (program.empty())
-    return Message{"terminalProgramMissing",
-                   "\"%1\" was not found on the PATH, so it cannot be started. Install it, or "
-                   "name it with its folder.",
-                   {name}};
+    return ProgramNotOnPath(name);
   std::error_code ec;
   const std::string workDir = PathToUtf8(command.workingDirectory);
   if (!command.workingDirectory.empty() &&
       !std::filesystem::is_directory(command.workingDirectory, ec))
-    return Message{"terminalNoFolder",
-                   "The folder \"%1\" was not found, so \"%2\" cannot be started in it. Check "
-                   "that the folder exists.",
-                   {workDir, name}};
+    return NoSuchFolder(workDir, name);
 
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) return NotStarted(name, errno);

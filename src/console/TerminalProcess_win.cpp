@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "StartMessages.h"
 #include "common/Text.h"
 #include "common/WideText.h"
 #include "console/TerminalProcess.h"
@@ -442,13 +443,8 @@ bool ProbePseudoConsole() {
 
 Message NotStarted(const std::string& program, DWORD error) {
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-    return Message{"terminalProgramMissing",
-                   "\"%1\" was not found on the PATH, so it cannot be started. Install it, or "
-                   "name it with its folder.",
-                   {program}};
-  return Message{"terminalNotStarted",
-                 "\"%1\" could not be started: %2. Close some programs and try again.",
-                 {program, SystemText(error)}};
+    return ProgramNotOnPath(program);
+  return ProgramNotStarted(program, SystemText(error));
 }
 
 }  // namespace
@@ -460,15 +456,12 @@ bool PseudoConsoleWorks() {
 
 Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCommand& command) {
   if (command.argv.empty() || command.argv.front().empty())
-    return Message{"terminalNoProgram", "No program was named to start.", {}};
+    return NoProgramNamed();
   const std::string& name = command.argv.front();
   std::error_code ec;
   if (!command.workingDirectory.empty() &&
       !std::filesystem::is_directory(command.workingDirectory, ec))
-    return Message{"terminalNoFolder",
-                   "The folder \"%1\" was not found, so \"%2\" cannot be started in it. Check "
-                   "that the folder exists.",
-                   {PathToUtf8(command.workingDirectory), name}};
+    return NoSuchFolder(PathToUtf8(command.workingDirectory), name);
 
   const std::wstring commandLine = CommandLine(command.argv);
   std::wstring environment = EnvironmentBlock(command.environment);
