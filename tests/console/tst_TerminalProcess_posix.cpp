@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "TerminalWaits.h"
 #include "Wait.h"
 #include "console/Pump.h"
 #include "console/TerminalProcess.h"
@@ -39,20 +40,8 @@ struct Screen {
   TerminalText text;
 
   explicit Screen(TerminalProcess& p) : process(p) {}
-  bool WaitFor(const std::string& wanted) {
-    return WaitUntil([&] {
-      Pump(process, text);
-      return text.Text().find(wanted) != std::string::npos;
-    });
-  }
-  std::optional<int> WaitForEnd() {
-    WaitUntil([&] {
-      Pump(process, text);
-      return process.Poll().has_value();
-    });
-    Pump(process, text);
-    return process.Poll();
-  }
+  bool WaitFor(const std::string& wanted) { return quarzel::console::WaitFor(process, text, wanted); }
+  std::optional<int> WaitForEnd() { return quarzel::console::WaitForEnd(process, text); }
 };
 
 // The state letter of /proc/<pid>/stat, or 0 when there is no such process.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "TerminalWaits.h"
 #include "Wait.h"
 #include "common/Text.h"
 #include "console/Pump.h"
@@ -43,20 +44,6 @@ class WinTerminal : public testing::Test {
     auto started = TerminalProcess::Start(command);
     EXPECT_TRUE(started.ok()) << quarzel::TextOf(started);
     return started.ok() ? std::move(started).value() : nullptr;
-  }
-
-  static bool WaitFor(TerminalProcess& process, TerminalText& text, const std::string& wanted) {
-    return WaitUntil([&] {
-      Pump(process, text);
-      return text.Text().find(wanted) != std::string::npos;
-    });
-  }
-  static std::optional<int> WaitForEnd(TerminalProcess& process, TerminalText& text) {
-    WaitUntil([&] {
-      Pump(process, text);
-      return process.Poll().has_value();
-    });
-    return process.Poll();
   }
 
   // A program that waits minutes without reading its input (the stand-in tool).

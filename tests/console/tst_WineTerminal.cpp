@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "TerminalWaits.h"
 #include "Wait.h"
 #include "console/Pump.h"
 #include "console/TerminalProcess.h"
@@ -39,13 +40,6 @@ class WineTerminal : public testing::Test {
     auto started = TerminalProcess::Start(command);
     EXPECT_TRUE(started.ok()) << quarzel::TextOf(started);
     return started.ok() ? std::move(started).value() : nullptr;
-  }
-
-  static bool WaitFor(TerminalProcess& process, TerminalText& text, const std::string& wanted) {
-    return WaitUntil([&] {
-      Pump(process, text);
-      return text.Text().find(wanted) != std::string::npos;
-    });
   }
 
   std::unique_ptr<quarzel::test::TempDir> m_dir;
