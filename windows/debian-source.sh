@@ -1,7 +1,14 @@
 # Sourced by the scripts that build a dependency for MinGW from Debian's own source package.
+# The caller defines fail() and key_text() (the key in words, one item a line).
+
+# The cache folder of every such build, and the short hash of the caller's key that names
+# its install folder there.
+cache_root() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/quarzel"; }
+key_hash() { key_text | sha256sum | cut -c1-16; }
+
 # fetch_debian_source <work folder> <package> <version>: fetches and unpacks the source through a
 # source list of our own, so the system's apt sources and state stay as they are; prints the
-# unpacked source folder. The caller defines fail().
+# unpacked source folder.
 fetch_debian_source() {
   local work=$1 package=$2 version=$3 apt
   apt=$work/apt

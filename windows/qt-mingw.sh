@@ -54,8 +54,6 @@ key_text() {
   echo "compiler: $(compiler_version)"
   printf 'flag: %s\n' "${flags[@]}"
 }
-key_hash() { key_text | sha256sum | cut -c1-16; }
-cache_root() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/quarzel"; }
 install_dir() { echo "$(cache_root)/qt6-mingw-$(key_hash)"; }
 
 # The key of an unpacked archive: its own KEY.txt when this script made it; otherwise the source

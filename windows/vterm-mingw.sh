@@ -32,8 +32,6 @@ key_text() {
   echo "compiler: $(compiler_version)"
   printf 'flag: %s\n' "${flags[@]}"
 }
-key_hash() { key_text | sha256sum | cut -c1-16; }
-cache_root() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/quarzel"; }
 install_dir() { echo "$(cache_root)/vterm-mingw-$(key_hash)"; }
 
 scratch=()
