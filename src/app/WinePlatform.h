@@ -16,7 +16,8 @@ namespace quarzel {
 // there is no Wine.
 std::unique_ptr<QObject> KeepPrefixWarm(std::function<script::BuildInputs()> currentInputs);
 
-// Looks up the short names of a build's folders off the window's thread, for the next click.
+// Asks Wine for the short forms a build with these inputs needs on a thread of its own, which
+// nothing waits for (the program's end neither): the click then finds them known.
 void LearnShortNamesOffWindow(const script::BuildInputs& inputs);
 
 }  // namespace quarzel

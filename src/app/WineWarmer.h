@@ -14,10 +14,6 @@ namespace quarzel {
 // prefix and Wine the main window's values give at that moment. A renewal only starts
 // background processes (and learns the build's short forms, off the window's thread); the
 // servers end by themselves a few minutes after the last one.
-// Asks Wine for the short forms a build with these inputs needs on a thread of its own, which
-// nothing waits for (the program's end neither): the click then finds them known.
-void LearnShortNamesInBackground(const script::BuildInputs& inputs);
-
 class WineWarmer final : public QObject {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(WineWarmer)

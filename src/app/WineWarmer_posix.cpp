@@ -1,5 +1,7 @@
 #include "app/WineWarmer.h"
 
+#include "WinePlatform.h"
+
 #include "script/Build.h"
 #include "wine/WarmServer.h"
 
@@ -15,7 +17,7 @@ wine::WineSettings WineSettingsOf(const script::BuildInputs& in) {
 
 }  // namespace
 
-void LearnShortNamesInBackground(const script::BuildInputs& inputs) {
+void LearnShortNamesOffWindow(const script::BuildInputs& inputs) {
   std::thread([inputs] {
     if (const Result<script::ScriptRunner> runner = script::PrepareRunner(inputs); runner.ok())
       script::LearnShortNames(inputs, runner.value());
@@ -35,8 +37,12 @@ void WineWarmer::Renew() {
   const script::BuildInputs inputs = m_currentInputs();
   if (const auto warmUp = wine::PlanWarmUp(WineSettingsOf(inputs), kPersistSeconds)) {
     wine::RunDetached(*warmUp);
-    LearnShortNamesInBackground(inputs);
+    LearnShortNamesOffWindow(inputs);
   }
+}
+
+std::unique_ptr<QObject> KeepPrefixWarm(std::function<script::BuildInputs()> currentInputs) {
+  return std::make_unique<WineWarmer>(std::move(currentInputs));
 }
 
 }  // namespace quarzel
