@@ -37,7 +37,7 @@ install_missing() { # package...
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUARZEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The game's tools and the game are 32-bit programs; Debian's wine runs them only with wine32,
 # which needs the i386 architecture. Said, not done: adding an architecture is the user's call.
