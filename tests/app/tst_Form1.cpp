@@ -1161,6 +1161,7 @@ class Form1Test : public QObject {
     auto& screen = *m_services->screens.back();
     const auto& steps = m_services->terminalScripts.back().steps;
     screen.Add("C:\\MAPS>" + steps[0].line);
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
     screen.Add("C:\\MAPS>Pause");
     QTRY_VERIFY(pane->ContinueBuild->isVisible());
     QVERIFY(pane->isVisible());
