@@ -208,10 +208,14 @@ case "${1:-}" in
     build/bin/lang_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    QT_QPA_PLATFORM=offscreen build/bin/output_bench build/tests/e2e/printer.exe
     # The Windows program under Wine against a bare window of the same MinGW Qt.
     unset WINEPREFIX
-    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window" configure_windows build-win
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window output_bench quarzel_standin_printer" \
+      configure_windows build-win
     bench/wine_startup_bench.sh build-win
+    WINEPREFIX="$PWD/build/bench-wineprefix" QT_QPA_PLATFORM=offscreen \
+      wine build-win/bin/output_bench.exe build-win/bin/quarzel_standin_printer.exe
     ;;
   windows)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
