@@ -151,6 +151,13 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       return;
     }
     Watch(std::move(started).value(), std::move(record));
+    // Its log says where its output is, so that no former build's log passes for this one's.
+    m_script = script.value().path;
+    m_report.steps = script.value().steps;
+    StartLog(inputs);
+    if (m_log)
+      m_log->Line("(This build runs in a console window of its own: its output shows there, "
+                  "not here.)");
   } else {
     Result<std::unique_ptr<BuildTerminal>> started =
         m_services.StartOnTerminal(script.value(), runner);
@@ -277,6 +284,7 @@ void BuildRun::Tick() {
     if (const std::optional<script::ScriptEnd> end = m_process->Poll()) {
       const script::BuildOutcome outcome = script::JudgeBuild(*m_record, *end);
       m_process.reset();
+      EndLog(outcome);
       m_record.reset();
       Finish(outcome);
     } else {

@@ -729,6 +729,13 @@ void Form1::ShowStatus(const Message& message, const Message& more) {
   m_statusText = Say(message);
   if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
   StatusLine->setText(m_statusText);
+  // An outcome is read whole: the line grows to its lines (two at least, six at most) and
+  // holds the whole text as its tooltip too.
+  const int line = StatusLine->fontMetrics().lineSpacing();
+  const int width = std::max(StatusLine->width(), StatusLine->minimumSizeHint().width());
+  StatusLine->setFixedHeight(
+      std::clamp(StatusLine->heightForWidth(width), 2 * line + 4, 6 * line + 4));
+  StatusLine->setToolTip(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
