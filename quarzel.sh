@@ -7,6 +7,7 @@
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests,
 #                        each ratio beside its goal; the Windows program too, under Wine)
 #   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
+#   ./quarzel.sh same-zip   the Windows zip made in two fresh clones of the commit: the same bytes
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -84,7 +85,7 @@ configure_windows() { # dir, cmake args...
 
 # A test that fails gets one second run, and one that fails twice fails the tier: a few tests
 # that run Wine's real cmd and stop processes still miss their moment now and then on a loaded
-# machine (the README's Tests section names them). Every failure is printed either way.
+# machine (the Tests section of docs/contributing.md names them). Every failure is printed either way.
 run_tests() { # dir, ctest args...
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 \
@@ -219,8 +220,14 @@ case "${1:-}" in
     QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist
     ;;
+  same-zip)
+    # Two fresh clones of the commit, each making the zip: the same bytes, or the files that
+    # differ are named. Builds the program twice, so not part of test.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    QUARZEL_JOBS=$jobs windows/check/same-clones.sh "${2:-$PWD/build-same-zip}"
+    ;;
   *)
-    echo "usage: $0 start | check | test | bench | windows" >&2
+    echo "usage: $0 start | check | test | bench | windows | same-zip" >&2
     exit 2
     ;;
 esac

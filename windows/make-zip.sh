@@ -44,8 +44,9 @@ if [ -n "$vterm" ] && [ -f "$vterm/DEBIAN-COPYRIGHT.txt" ]; then
   cp "$vterm/DEBIAN-COPYRIGHT.txt" "$licences/libvterm-copyright.txt"
 fi
 qt_source=$(sed -n 's/^source package: qt6-base //p' "$qt/KEY.txt" 2>/dev/null || true)
-sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/README.txt" |
-  sed 's/$/\r/' >"$stage/README.txt"
+# The user's page, README.md, as plain text in the zip's own frame.
+python3 "$here/readme-text.py" "$here/../README.md" "$here/README.txt" "$version" \
+  "${qt_source:-6.4.2}" >"$stage/README.txt"
 cp "$here/../LICENSE" "$stage/LICENSE.txt"
 for file in "$licences"/*.txt "$stage/LICENSE.txt"; do sed -i 's/\r*$/\r/' "$file"; done
 
