@@ -19,8 +19,8 @@ for clone in first second; do
   git clone --quiet --no-local "$here" "$work/$clone"
   git -C "$work/$clone" checkout --quiet --detach "$commit"
 done
-later=$(($(date +%s) + 3600))
-find "$work/second" -path "$work/second/.git" -prune -o -exec touch -h -d "@$later" {} +
+earlier=$(($(date +%s) - 86400))
+find "$work/second" -path "$work/second/.git" -prune -o -exec touch -h -d "@$earlier" {} +
 first=$(zip_of "$work/first")
 second=$(zip_of "$work/second")
 if cmp -s "$first" "$second"; then
