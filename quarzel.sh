@@ -14,8 +14,8 @@ cd "$(dirname "$0")"
 # What building and running Quarzel need (a build runs under Wine); start installs only these.
 run_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  wine wine64
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
+  fonts-dejavu-extra wine wine64
 )
 # What the tests, the Windows build and the package need besides.
 test_packages=(
@@ -133,7 +133,7 @@ package_check() { # dir of the built program
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
+  qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
 )
 
 # Says what is missing and the command that installs it, and stops; installs nothing.

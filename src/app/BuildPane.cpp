@@ -30,6 +30,12 @@ const Message kContinue{"paneContinue", "Continue", {}};
 const Message kStop{"paneStop", "Stop build", {}};
 const Message kHide{"paneHide", "Hide", {}};
 
+// A step by its name in the chosen language ("copy" is "Kopie" in German).
+Message StepMessage(script::Step step) {
+  const std::string name(script::StepName(step));
+  return {"step_" + name, name, {}};
+}
+
 bool Highlighted(const std::string& line) {
   const std::string upper = ToUpper(line);
   return upper.find("ERROR") != std::string::npos || upper.find("LEAK") != std::string::npos;
@@ -144,7 +150,7 @@ void BuildPane::ShowOutput(const script::BuildReport& report, std::size_t firstC
       if (!script::IsStage(step)) continue;
       AppendLine(m_say({"paneStageStarted",
                         "\xE2\x96\xB6 %1 started at %2",
-                        {std::string(script::StepName(step)),
+                        {m_say(StepMessage(step)).toStdString(),
                          script::Duration(std::chrono::round<std::chrono::seconds>(
                              report.marks[m_marksShown].at))}}),
                  true, false);

@@ -36,6 +36,7 @@
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
+#include "app/QtTranslation.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
@@ -924,6 +925,11 @@ void Form1::setlang() {
     m_captions = std::move(captions);
     ShowCaptions(m_captions->form1);
   }
+  // Qt's own texts in the same language; English, Qt's own, where the file names none.
+  if (language)
+    UseQtTranslation(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language).parent_path(),
+        Say({"qtlocale", "en", {}}).toStdString());
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
@@ -981,6 +987,7 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }
 
@@ -1069,7 +1076,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
-  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
+  box->SayTexts([this](const Message& message) { return Say(message); });
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

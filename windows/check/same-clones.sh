@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # same-clones.sh [work folder]: the Windows zip of this commit made in two fresh clones, the
-# second one's files dated an hour later (as a checkout at another time leaves them), must be
+# second one's files dated a day earlier (as a checkout at another time leaves them), must be
 # the same bytes. Builds what the zip holds twice (a few minutes with Qt for MinGW cached);
 # changes that are not committed are not in a clone. Names the files that differ.
 set -euo pipefail
