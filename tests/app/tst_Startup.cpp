@@ -815,6 +815,29 @@ class StartupTest : public QObject {
     QVERIFY(m_store->Bytes().contains("lastmap=" + expected.toUtf8()));
   }
 
+  // The last map of a long list is in sight at the start, selected in the focused list.
+  void lastMapIsInSightAtStart() {
+    QStringList maps;
+    for (int i = 0; i < 80; ++i) maps << QStringLiteral("map%1.map").arg(i, 2, 10, QLatin1Char('0'));
+    const Fixture folder(maps);
+    Store("stupid19", folder.Path());
+    Store("lastmap", "map71.map");
+    Run run(ShippedProgramFolder());
+    Form1& form = *run.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListWidget& list = *form.List1;
+    QCOMPARE(list.currentItem()->text(), QStringLiteral("map71.map"));
+    QTRY_VERIFY(list.hasFocus());
+    QVERIFY(list.currentItem()->isSelected());
+    const QRect shown = list.visualItemRect(list.currentItem());
+    QVERIFY2(list.viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("the item at %1..%2, the list shows 0..%3")
+                            .arg(shown.top())
+                            .arg(shown.bottom())
+                            .arg(list.viewport()->height())));
+  }
+
   // The README's pictures, made from the English window as a level designer sees it: the
   // main window ready for a first build, the output pane while LIGHT runs, and a failed LIGHT
   // with the status line that says so. The folders are real (a build checks them), the fields
