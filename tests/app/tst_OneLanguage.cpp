@@ -28,7 +28,9 @@
 #include "app/frmAbout.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
+#ifndef _WIN32
 #include "paths/FolderChooserDialog.h"
+#endif
 
 using quarzel::Form1;
 using quarzel::testing::Fixture;
@@ -160,7 +162,8 @@ class OneLanguageTest : public QObject {
     form.AboutBox()->cmdOK_Click();
     QTRY_VERIFY(form.AboutBox() == nullptr);
 
-    // The folder chooser, with the texts the window gives it.
+#ifndef _WIN32
+    // The folder chooser, with the texts the window gives it (Windows has the shell's own).
     form.Command7_Click();
     QCOMPARE(run.services.browseTexts.size(), std::size_t(1));
     quarzel::paths::FolderChooserDialog chooser(run.services.browsePrompts.front(),
@@ -170,6 +173,7 @@ class OneLanguageTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
     CheckGerman(chooser, "the folder chooser");
     chooser.reject();
+#endif
 
     // A build: the pane with its marks, the copy's too, and the outcome.
     QTest::mouseClick(form.Command8, Qt::LeftButton);
