@@ -1,9 +1,12 @@
 #include "ConsoleCommand.h"
 
+#include <iconv.h>
+
 #include <optional>
 #include <string>
 
 #include "wine/WinePaths.h"
+#include "script/Platform.h"
 #include "wine/WineProgram.h"
 
 namespace quarzel {
@@ -27,6 +30,25 @@ Result<console::TerminalCommand> TerminalCommandFor(const script::WrittenScript&
   if (const std::optional<std::string> locale = wine::TerminalLocale())
     command.environment.push_back({"LC_ALL", *locale});
   return command;
+}
+
+std::optional<console::HighHalf> PipeHighHalf() {
+  const std::string from = "CP" + std::to_string(script::ScriptCodePage());
+  iconv_t cd = iconv_open("UTF-32LE", from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  console::HighHalf half{};
+  for (std::size_t i = 0; i < half.size(); ++i) {
+    char byte = static_cast<char>(0x80 + i);
+    unsigned char out[4] = {};
+    char* in = &byte;
+    char* to = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    half[i] = iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)
+                  ? U'\uFFFD'
+                  : static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24));
+  }
+  iconv_close(cd);
+  return half;
 }
 
 }  // namespace quarzel

@@ -178,8 +178,15 @@ Form2::Form2(settings::Session& session)
   // Today's way for those who want it: a console window of the build's own, only watched.
   CheckConsole = MakeCheck(this, "CheckConsole", "Run the build in a console window of its own");
   CheckConsole->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Output shown as the tools write it, through a terminal: under Wine far slower.
+  CheckLiveOutput = MakeCheck(this, "CheckLiveOutput", "Show output as it is written (slow under Wine)");
+  CheckLiveOutput->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* ways = new QVBoxLayout;
+  ways->setSpacing(0);
+  ways->addWidget(CheckConsole);
+  ways->addWidget(CheckLiveOutput);
   buttons->addSpacing(kGap - 1);
-  buttons->addWidget(CheckConsole);
+  buttons->addLayout(ways);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -245,6 +252,7 @@ void Form2::ShowSession() {
   if (TextWine) widgets::ShowText(*TextWine, m_session.wineProgram);
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
   widgets::ShowValue(*CheckConsole, m_session.ownConsole);
+  widgets::ShowValue(*CheckLiveOutput, m_session.liveOutput);
   m_showing = false;
 }
 
@@ -259,6 +267,9 @@ void Form2::KeepInSession() {
   KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
   connect(CheckConsole, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.ownConsole = widgets::ValueOf(*CheckConsole);
+  });
+  connect(CheckLiveOutput, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.liveOutput = widgets::ValueOf(*CheckLiveOutput);
   });
 }
 
@@ -398,6 +409,11 @@ void Form2::SaySwitchTips(const std::function<QString(const Message&)>& say) {
       {Check1[3], {"tip_light_fast", "LIGHT computes a fast, rougher light", {}}},
       {Check1[4], {"tip_light_notrace", "LIGHT casts no shadows (traces no light rays)", {}}},
       {Check1[5], {"tip_light_vertex", "LIGHT lights only the vertices, without light maps", {}}},
+      {CheckLiveOutput,
+       {"tip_live_output",
+        "The tools write to a terminal and their lines show at once; under Wine they run much "
+        "slower then",
+        {}}},
       {CheckConsole,
        {"tip_own_console",
         "The build runs in a console window of its own, not in Quarzel's output pane",

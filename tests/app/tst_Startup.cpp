@@ -912,11 +912,8 @@ class StartupTest : public QObject {
     QTRY_VERIFY(seen("MAX_MAP_LIGHTING"));
     QVERIFY(quarzel::test::SaveRender(form, "readme-build-output.png"));
 
-    // LIGHT ended without writing the map; the script goes on with its copy.
+    // LIGHT ended without writing the map: as the copy begins, Quarzel stops the build.
     screen.Add("C:\\maps>" + steps[3].line);
-    screen.Add("        1 file(s) copied.");
-    QFile::copy(bsp, root.Path("game/main/maps/obj/obj_bridge.bsp"));
-    run.services.processes.front()->end = quarzel::script::ScriptEnd{};
     QTRY_VERIFY(!form.BuildRunning());
     QVERIFY2(form.StatusLine->text().startsWith(QStringLiteral("LIGHT failed: ERROR: MAX_MAP_LIGHTING")),
              qPrintable(form.StatusLine->text()));

@@ -66,7 +66,7 @@ class Form2Test : public QObject {
 
   // Every switch says on hover what it does: one line of its own, in the language given.
   void switchesSayWhatTheyDo() {
-    std::vector<QCheckBox*> boxes{m_form->CheckConsole};
+    std::vector<QCheckBox*> boxes{m_form->CheckConsole, m_form->CheckLiveOutput};
     for (auto* group : {&m_form->Check3, &m_form->Check1})
       boxes.insert(boxes.end(), group->begin(), group->end());
     boxes.insert(boxes.end(), m_form->Check2.begin(), m_form->Check2.end());
