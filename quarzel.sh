@@ -130,7 +130,8 @@ package_check() { # dir of the built program
   resources/check_package.sh "$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)"
 }
 
-# What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
+# What check needs: the main build with its logic and window tests; no Wine, MinGW or clang
+# (where Wine and MinGW are there, the hostile-input suite runs its scripts under Wine's cmd).
 check_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
