@@ -29,6 +29,9 @@ class LiveLines {
  private:
   void Emit(std::string text, bool continues);
   std::string MapC1(std::string_view bytes);
+  void FeedPiece(std::string_view bytes);
+  // Follows the cursor's column through plain text; true when this byte wraps the row.
+  bool Wraps(unsigned char byte);
 
   TerminalText m_text;
   OutputLines m_out;
@@ -36,6 +39,12 @@ class LiveLines {
   std::size_t m_maxLine;
   // Per screen row: the text it was made a finished line with, none when it was not yet.
   std::vector<std::optional<std::string>> m_emitted;
+  // Per screen row: whether the terminal wrapped it (text went on past its last column), as
+  // seen in the bytes: libvterm does not keep it.
+  std::vector<bool> m_continues;
+  int m_columns;
+  int m_column = 0;  // the cursor's column as the bytes tell it; -1 when they do not
+  enum class Sequence { None, Escape, Csi, String, StringEscape } m_sequence = Sequence::None;
   std::string m_join;
   std::string m_carry;
 };

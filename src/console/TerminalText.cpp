@@ -58,7 +58,6 @@ struct TerminalText::Impl {
   VTermScreenCallbacks callbacks{};
 
   std::vector<std::string> scrollback;
-  std::vector<bool> scrollbackContinues;
   std::vector<std::string> screenRows;  // every row, blank ones too
   std::size_t screenCount = 0;          // screen rows shown: up to the last that is not blank
   int dirtyTop = 0;
@@ -101,18 +100,8 @@ struct TerminalText::Impl {
   // The screen's lines go to the scrollback, where they keep their places.
   void KeepScreen() {
     Refresh();
-    for (std::size_t row = 0; row < screenCount; ++row) {
-      scrollback.push_back(screenRows[row]);
-      scrollbackContinues.push_back(LastCellWritten(static_cast<int>(row)));
-    }
+    for (std::size_t row = 0; row < screenCount; ++row) scrollback.push_back(screenRows[row]);
     changed = true;
-  }
-
-  // A row that the program wrote up to its last column went on in the next one.
-  bool LastCellWritten(int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen, VTermPos{row, columns - 1}, &cell);
-    return cell.chars[0] != 0;
   }
 
   // In slices: libvterm's stack grows with the bytes of one call.
@@ -132,7 +121,6 @@ struct TerminalText::Impl {
     auto* self = static_cast<Impl*>(user);
     self->scrollback.push_back(
         RowText(cols, [cells](int column, VTermScreenCell& cell) { cell = cells[column]; }));
-    self->scrollbackContinues.push_back(cols > 0 && cells[cols - 1].chars[0] != 0);
     self->changed = true;
     return 1;
   }
@@ -246,13 +234,9 @@ std::string TerminalText::TakeAnswer() {
   return answer;
 }
 
-std::vector<TerminalText::ScrolledLine> TerminalText::TakeScrolledOff() {
-  std::vector<ScrolledLine> lines;
-  lines.reserve(m->scrollback.size());
-  for (std::size_t i = 0; i < m->scrollback.size(); ++i)
-    lines.push_back({std::move(m->scrollback[i]), m->scrollbackContinues[i]});
+std::vector<std::string> TerminalText::TakeScrolledOff() {
+  std::vector<std::string> lines = std::move(m->scrollback);
   m->scrollback.clear();
-  m->scrollbackContinues.clear();
   m->reportedBase = 0;
   m->reportedTail.clear();
   return lines;
@@ -260,9 +244,6 @@ std::vector<TerminalText::ScrolledLine> TerminalText::TakeScrolledOff() {
 
 const std::vector<std::string>& TerminalText::ScreenRows() const { return m->screenRows; }
 std::size_t TerminalText::ScreenRowCount() const { return m->screenCount; }
-bool TerminalText::RowContinues(int row) const {
-  return row >= 0 && row < m->rows && m->LastCellWritten(row);
-}
 int TerminalText::CursorRow() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(m->vt), &pos);

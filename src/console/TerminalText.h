@@ -57,18 +57,12 @@ class TerminalText {
   int Columns() const;
 
   // For a reader that moves the lines elsewhere as they scroll off: takes them (and those a
-  // cleared screen kept) out of this text, each with whether it went on in the next line (it
-  // filled the row, so the terminal wrapped it).
-  struct ScrolledLine {
-    std::string text;
-    bool continues = false;
-  };
-  std::vector<ScrolledLine> TakeScrolledOff();
-  // The screen's rows as they are now (blank ones at its end left out), whether each goes on
-  // in the next row, and the cursor's row.
+  // cleared screen kept) out of this text.
+  std::vector<std::string> TakeScrolledOff();
+  // The screen's rows as they are now (every row; ScreenRowCount up to the last that is not
+  // blank), and the cursor's row.
   const std::vector<std::string>& ScreenRows() const;
   std::size_t ScreenRowCount() const;
-  bool RowContinues(int row) const;
   int CursorRow() const;
 
  private:

@@ -161,12 +161,42 @@ StepTracker::StepTracker(std::vector<ScriptStep> steps) : m_steps(std::move(step
   for (const ScriptStep& step : m_steps) m_echoed.push_back(EchoedLine(step.line));
 }
 
-bool StepTracker::Look(std::uint64_t index, std::string_view line, milliseconds at) {
+bool StepTracker::Mark(std::uint64_t index, std::string_view line, milliseconds at) {
   for (std::size_t step = m_nextStep; step < m_steps.size(); ++step) {
     if (!IsEchoOf(line, m_echoed[step])) continue;
     m_marks.push_back({step, index, at, std::nullopt, {}, {}, {}});
     m_nextStep = step + 1;
     return true;
+  }
+  return false;
+}
+
+bool StepTracker::Look(std::uint64_t index, std::string_view line, milliseconds at) {
+  if (Mark(index, line, at)) {
+    m_pending.clear();
+    return true;
+  }
+  // An echo wider than a terminal goes on in the next lines; where a row ended on a blank,
+  // the blank went with the row's end, so both joins are tried.
+  if (!m_pending.empty()) {
+    std::vector<std::string> joins;
+    for (const std::string& start : m_pending)
+      for (const char* between : {"", " "}) joins.push_back(start + between + std::string(line));
+    for (const std::string& joined : joins)
+      if (Mark(m_pendingIndex, joined, at)) {
+        m_pending.clear();
+        return true;
+      }
+    m_pending.clear();
+    if (++m_pendingParts < 4) m_pending = std::move(joins);
+  }
+  // What may be the first row of a wrapped echo: a drive's or a share's prompt.
+  if (m_pending.empty() && m_nextStep < m_steps.size() && line.size() >= 3 &&
+      ((std::isalpha(static_cast<unsigned char>(line[0])) && line[1] == ':' && line[2] == '\\') ||
+       line.starts_with("\\\\"))) {
+    m_pending = {std::string(line)};
+    m_pendingIndex = index;
+    m_pendingParts = 1;
   }
   const std::string_view said = Trim(line);
   if (said.empty() || IsPromptLine(said)) return false;

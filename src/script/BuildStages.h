@@ -75,6 +75,11 @@ class StepTracker {
   std::vector<StepMark> m_marks;
   std::vector<std::string> m_lastSaid;
   std::size_t m_nextStep = 0;
+  // The start of an echo that a terminal wrapped into the next lines (a live terminal only).
+  std::vector<std::string> m_pending;  // the ways its rows may join
+  std::uint64_t m_pendingIndex = 0;
+  int m_pendingParts = 0;
+  bool Mark(std::uint64_t index, std::string_view line, std::chrono::milliseconds at);
 };
 
 // What a build on Quarzel's terminal showed, for the judge and the log.

@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(300, 'M')},
                    {{0, 0}},
                    Step::Bsp},
+        // A terminal wrapped the echo, also where a row ended on a blank (trimmed).
+        TrackerRow{"WrappedEchoJoined",
+                   {{Step::Bsp, "\"C:\\T\\Q3map.exe\" -v C:\\M\\test.map"}, {Step::Pause, "Pause"}},
+                   {"C:\\M>\"C:\\T\\Q3map.exe\"", "-v C:\\M\\test", ".map", "working",
+                    "C:\\M>Pa", "use"},
+                   {{0, 0}, {1, 4}},
+                   Step::Pause},
         // An echo that was garbled does not hold up the next one.
         TrackerRow{"MissedEchoDoesNotHoldUpTheNext",
                    {{Step::Bsp, kBsp}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
