@@ -35,6 +35,7 @@
 
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
+#include "app/PaneRoom.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
@@ -709,42 +710,38 @@ void Form1::ShowOutputPane(bool shown, bool byUser) {
     return;
   }
   // The height the user gave it last, else a dozen lines; never less than it needs to show a
-  // few lines and its buttons.
+  // few lines and its buttons, never more than the screen has (the stored value may be anything).
+  const QScreen* where = screen();
+  const QRect area = where != nullptr ? where->availableGeometry() : QRect();
   const int least = pane.minimumSizeHint().height();
-  int wanted = m_session.outputHeight > 0 ? m_session.outputHeight : widgets::Twips(2700);
-  wanted = std::max(wanted, least);
+  const int framesNeed = ClientArea->minimumSizeHint().height();
+  const int wanted = WantedPaneHeight(m_session.outputHeight, widgets::Twips(2700), least,
+                                      where != nullptr ? area.height() : least);
   pane.show();
   const int handle = OutputSplitter->handleWidth();
   if (isVisible() && !isMaximized() && !isFullScreen()) {
-    // Taller by the pane as far as the screen has room; the frames scroll for the rest.
+    // Taller by the pane as far as the screen has room; past that the pane gives way, and only
+    // then the frames scroll.
     int room = wanted + handle;
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      room = std::min(room, area.height() - frameGeometry().height());
-      room = std::max(room, 0);
-    }
+    if (where != nullptr)
+      room = std::max(std::min(room, area.height() - frameGeometry().height()), 0);
     const int before = height();
     resize(width(), height() + room);
     m_grownBy = height() - before;
     // Where the frames must scroll, wider by the scroll bar, so that only the height scrolls.
-    const int frames = OutputSplitter->height() - handle - std::max(least, std::min(wanted, OutputSplitter->height() / 2));
-    if (frames < ClientArea->minimumSizeHint().height()) {
+    const int total = OutputSplitter->height() - handle;
+    if (total - PaneShare(total, wanted, least, framesNeed) < framesNeed) {
       int wider = FrameArea->verticalScrollBar()->sizeHint().width();
-      if (const QScreen* where = screen())
-        wider = std::max(0, std::min(wider, where->availableGeometry().width() -
-                                                frameGeometry().width()));
+      if (where != nullptr)
+        wider = std::max(0, std::min(wider, area.width() - frameGeometry().width()));
       resize(width() + wider, height());
       m_widenedBy = wider;
     }
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      if (frameGeometry().bottom() > area.bottom())
-        move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
-    }
+    if (where != nullptr && frameGeometry().bottom() > area.bottom())
+      move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
   }
-  // The frames keep at least half the room where it is short, so both can be seen.
   const int total = OutputSplitter->height() - handle;
-  const int paneHeight = std::max(least, std::min(wanted, total / 2));
+  const int paneHeight = PaneShare(total, wanted, least, framesNeed);
   OutputSplitter->setSizes({std::max(total - paneHeight, 1), paneHeight});
 }
 

@@ -56,6 +56,8 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
+#include "settings/BuildSettings.h"
+#include "settings/TextForms.h"
 
 using quarzel::Form1;
 using quarzel::frmAbout;
@@ -1115,6 +1117,50 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->endProgramCalls, 1);
     // A console window's build has no stop: it runs on.
     if (!ownConsole) QVERIFY(m_services->screens.front()->stopped);
+  }
+
+  // Whatever "outputheight" holds, the pane opens within the screen, never below its least, and
+  // gives way before the frames; the stored text is kept as it was.
+  void storedPaneHeightStaysOnTheScreen_data() {
+    QTest::addColumn<QString>("stored");
+    for (const char* text : {"2147483647", "2147483646", "99999", "-1", "-2147483648", "abc",
+                             "", "0", "1", "240"})
+      QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text);
+  }
+  void storedPaneHeightStaysOnTheScreen() {
+    QFETCH(QString, stored);
+    const auto rows = quarzel::settings::BuildSettings();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [](const auto& r) { return r.valueName == "outputheight"; });
+    QVERIFY(row != rows.end());
+    quarzel::settings::AssignStoredText(m_form->CurrentSession(), *row, stored.toStdString());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane != nullptr && pane->isVisible());
+    QVERIFY(pane->height() >= pane->minimumSizeHint().height());
+    const QRect area = m_form->screen()->availableGeometry();
+    QVERIFY2(area.contains(m_form->frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen area of %5x%6")
+                            .arg(m_form->frameGeometry().x())
+                            .arg(m_form->frameGeometry().y())
+                            .arg(m_form->frameGeometry().width())
+                            .arg(m_form->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    const int total = m_form->OutputSplitter->height() - m_form->OutputSplitter->handleWidth();
+    const int framesNeed = m_form->ClientArea->minimumSizeHint().height();
+    QVERIFY2(m_form->FrameArea->height() >=
+                 std::min(framesNeed, total - pane->minimumSizeHint().height()),
+             qPrintable(QStringLiteral("frames %1 of %2 needed, pane %3")
+                            .arg(m_form->FrameArea->height())
+                            .arg(framesNeed)
+                            .arg(pane->height())));
+    // Kept as stored; what does not parse is the default again.
+    const std::string text = stored.toStdString();
+    QCOMPARE(quarzel::settings::StoredText(m_form->CurrentSession(), *row),
+             quarzel::settings::ParsePixels(text) ? text : std::string("0"));
   }
 
   // Whether a build opens the pane and its height are kept: hidden by the user, the next build
