@@ -52,6 +52,7 @@
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "settings/Registry.h"
+#include "settings/SessionSaver.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
@@ -131,7 +132,8 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_run(new BuildRun(services, this)) {
+      m_run(new BuildRun(services, this)),
+      m_saver(new settings::SessionSaver(m_session, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -771,6 +773,7 @@ void Form1::Form_Initialize() {
   // the next save would write over what the user had. Said once the language is known.
   const Status store = settings::CheckSettingsStore();
   m_session = settings::LoadSession();
+  m_saver->Loaded();
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
   SetOptionStrings(options::ComposeOptionStrings(m_session));
@@ -804,6 +807,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
   Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
+  m_saver->Changed();
   return true;
 }
 
@@ -862,7 +866,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (const Status saved = settings::SaveSession(m_session); !saved.ok())
+  if (const Status saved = m_saver->SaveNow(); !saved.ok())
     ShowMessage(saved.error());
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
@@ -1004,6 +1008,7 @@ QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
   texts.cancel = Say({"choosercancel", Utf8(texts.cancel), {}});
   const QString chosen = m_services.BrowseForFolder(Say(prompt), start, this, texts);
   if (!chosen.isEmpty()) field.setText(chosen);
+  m_saver->Changed();  // a native dialog's choice comes with no input Qt sees
   return chosen;
 }
 

@@ -48,6 +48,9 @@ class Form3;
 namespace options {
 class Form2;
 }
+namespace settings {
+class SessionSaver;
+}
 
 // The main window "Quarzel". It owns the session, shows its part of it in its controls and
 // writes every change of them back; the dialogs show theirs.
@@ -260,6 +263,8 @@ class Form1 final : public QMainWindow {
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
+  // Saves the session soon after a change, so a crash loses nothing.
+  settings::SessionSaver* m_saver;
   BuildPane* m_pane = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
