@@ -325,13 +325,27 @@ void Form1::KeepFramesWhole() {
   // Only the window system knows the bars' heights for sure once the window is shown (a
   // Windows menu bar may be a pixel higher than its size hint): where the frames lack room
   // for what they need while no pane shares it, the window grows by that, as far as the
-  // screen has room.
+  // screen has room. Where the height still lacks, the frames scroll: wider by their scroll
+  // bar, so that only the height scrolls.
   if (m_pane != nullptr && m_pane->isVisible()) return;
-  const QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
-  if (lack.width() <= 0 && lack.height() <= 0) return;
-  const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
-  setMinimumSize(minimumSize().expandedTo(grown));
-  resize(grown);
+  QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
+  const QSize most = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+  if (most.height() - height() < lack.height())
+    lack.rwidth() += FrameArea->verticalScrollBar()->sizeHint().width();
+  if (lack.width() > 0 || lack.height() > 0) {
+    const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+    setMinimumSize(minimumSize().expandedTo(grown));
+    resize(grown);
+  }
+  widgets::KeepOnScreen(*this);
+  // Never narrower than the frames and their scroll bar: no width to scroll (the scroll area
+  // would still show an empty bar after the window widened), unless the screen is too narrow.
+  const int frameWidths = ClientArea->minimumSizeHint().width() +
+                          FrameArea->verticalScrollBar()->sizeHint().width();
+  FrameArea->setHorizontalScrollBarPolicy(minimumWidth() - (width() - FrameArea->width()) >=
+                                                  frameWidths
+                                              ? Qt::ScrollBarAlwaysOff
+                                              : Qt::ScrollBarAsNeeded);
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
+#include "app/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -530,6 +531,30 @@ class Form1Test : public QObject {
       QTest::mouseClick(box->cmdOK, Qt::LeftButton);
       QTRY_VERIFY(box.isNull());
     }
+  }
+
+  // A second Quarzel started while the first runs opens beside it, not on top of it; a number
+  // is free again once its Quarzel ended.
+  void secondWindowOpensBesideTheFirst() {
+    QTemporaryDir slotFolder;
+    auto first = std::make_unique<quarzel::WindowSlot>(slotFolder.path());
+    const quarzel::WindowSlot second(slotFolder.path());
+    QCOMPARE(first->Number(), 0);
+    QCOMPARE(second.Number(), 1);
+    first.reset();
+    QCOMPARE(quarzel::WindowSlot(slotFolder.path()).Number(), 0);
+
+    FakeServices otherServices;
+    Form1 other(otherServices);
+    quarzel::PlaceOnScreen(*m_form, 0);
+    m_form->show();
+    quarzel::PlaceOnScreen(other, second.Number());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(other.frameGeometry().topLeft() != m_form->frameGeometry().topLeft());
+    const QRect area = other.screen()->availableGeometry();
+    QVERIFY(area.contains(other.frameGeometry()));
+    QVERIFY(area.contains(m_form->frameGeometry()));
   }
 
   void closeEndsTheProgramAtOnce() {

@@ -35,6 +35,7 @@ const OwnSettingsKey ownKey;
 
 #else
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,6 +66,9 @@ class OwnHome {
     ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (m_home / ".cache").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (m_home / ".local/state").c_str(), 1);
+    // Where a running Quarzel keeps its window's place: the user's own Quarzels are no test's.
+    const fs::path runtime = m_home / ".runtime";
+    if (::mkdir(runtime.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // The default prefix is the user's (~/.wine); a test that wants Wine names its own.
     ::unsetenv("WINEPREFIX");
   }
