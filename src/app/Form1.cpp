@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
@@ -108,6 +109,13 @@ QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
   button->setMinimumWidth(Twips(1215));
   row->addWidget(button);
   return row;
+}
+
+// A directory field: a folder may be typed or pasted into it.
+widgets::DisplayField* TypingField(QWidget* parent, const char* name) {
+  widgets::DisplayField* field = MakeDisplayField(parent, name);
+  field->AllowTyping();
+  return field;
 }
 
 // A check box or option button as high as designed (17 pixels), or as its caption and
@@ -408,10 +416,10 @@ void Form1::CreateCompileFrame() {
 void Form1::CreateDirectoryFrame() {
   Frame5 = MakeFrame(ClientArea, "Frame5", "Verzeichnisse:");
   Label6 = MakeLabel(Frame5, "Label6", "MOHAA-Tools");
-  Text7 = MakeDisplayField(Frame5, "Text7");
+  Text7 = TypingField(Frame5, "Text7");
   Command7 = MakeButton(Frame5, "Command7", "Ändern");
   Label12 = MakeLabel(Frame5, "Label12", "MOHAA Hauptverzeichnis:");
-  Text5 = MakeDisplayField(Frame5, "Text5");
+  Text5 = TypingField(Frame5, "Text5");
   Command5 = MakeButton(Frame5, "Command5", "Ändern");
   Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT");
   Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault");
@@ -419,7 +427,7 @@ void Form1::CreateDirectoryFrame() {
   Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough");
   Option1[0]->setChecked(true);
   Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:");
-  Text4 = MakeDisplayField(Frame5, "Text4");
+  Text4 = TypingField(Frame5, "Text4");
   Command4 = MakeButton(Frame5, "Command4", "Ändern");
 
   // Four evenly spaced rows: a caption line, below it the field and its button or the choice.
@@ -538,7 +546,8 @@ void Form1::CreateMapFrame() {
 
 void Form1::SetTabOrder() {
   QWidget* const order[] = {Command1, Command2, Command3, Option1[0], Option1[1], Option1[2],
-                            Command4, Command5, Command7, List1,      Command6,   Check1,
+                            Text4,    Command4, Text5,    Command5,   Text7,      Command7,
+                            List1,    Command6, Check1,
                             Check2,   Check3,   Check6,   Check5,     Option2,    Option3,
                             Option4,  Check4,   Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
@@ -610,10 +619,14 @@ void Form1::KeepInSession() {
       {Text4, &settings::Session::mapSourceDir}, {Text1, &settings::Session::bspOptions},
       {Text2, &settings::Session::visOptions},   {Text3, &settings::Session::lightOptions},
   };
+  // What the user types into a directory field counts once it is checked (TakeTypedFolder).
   for (const auto& [field, place] : fields)
     connect(field, &QLineEdit::textChanged, this, [this, field, place] {
-      if (!m_showing) m_session.*place = Utf8(field->text());
+      if (!m_showing && !field->isModified()) m_session.*place = Utf8(field->text());
     });
+  for (const auto& [field, place] : std::span(fields).first(3))
+    connect(field, &QLineEdit::editingFinished, this,
+            [this, field, place] { TakeTypedFolder(*field, place); });
   const std::pair<QCheckBox*, CheckValue settings::Session::*> boxes[] = {
       {Check1, &settings::Session::pauseAfterBsp},
       {Check2, &settings::Session::pauseAfterVis},
@@ -636,6 +649,19 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+}
+
+void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place) {
+  if (!field.isModified()) return;
+  const Result<std::string> typed = script::TypedFolder(Utf8(field.text()));
+  // Refused: the field shows what it held again, before the message takes the focus.
+  const std::string kept = typed.ok() ? typed.value() : m_session.*place;
+  field.setText(QString::fromStdString(kept));
+  field.setModified(false);
+  m_session.*place = kept;
+  if (!typed.ok()) return ShowMessage(typed.error());
+  if (&field == Text4) Command6_Click();
+  m_saver->Changed();
 }
 
 void Form1::NoteSelectedMap() {
@@ -1013,13 +1039,19 @@ void Form1::Command6_Click() {
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
-  const QString start =
-      field.text().isEmpty() ? QString::fromLatin1(kEmptyFieldStartFolder) : field.text();
+  // An empty game directory opens where a game under Wine lies: the prefix's drive_c.
+  const QString start = !field.text().isEmpty() ? field.text()
+                        : &field == Text5
+                            ? QString::fromStdString(script::EmptyGameFolderStart(m_session.winePrefix))
+                            : QString::fromLatin1(kEmptyFieldStartFolder);
   paths::FolderChooserTexts texts;
   texts.title = Say({"choosertitle", Utf8(texts.title), {}});
   texts.selection = Say({"chooserselection", Utf8(texts.selection), {}});
   texts.ok = Say({"chooserok", Utf8(texts.ok), {}});
   texts.cancel = Say({"choosercancel", Utf8(texts.cancel), {}});
+  texts.folder = Say({"chooserfolder", Utf8(texts.folder), {}});
+  texts.hidden = Say({"chooserhidden", Utf8(texts.hidden), {}});
+  texts.noFolder = Say({"choosernofolder", Utf8(texts.noFolder), {"%1"}});  // the dialog's %1
   const QString chosen = m_services.BrowseForFolder(Say(prompt), start, this, texts);
   if (!chosen.isEmpty()) field.setText(chosen);
   m_saver->Changed();  // a native dialog's choice comes with no input Qt sees

@@ -223,6 +223,9 @@ class Form1 final : public QMainWindow {
   void ShowLanguageIn(localisation::Form3& chooser);
   // The map list's selection into the session.
   void NoteSelectedMap();
+  // A folder typed or pasted into a directory field, checked once the field is left: taken in
+  // its form, or refused with a message and the field's former value back.
+  void TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place);
   std::array<QRadioButton*, 3> GameTypeButtons() const { return {Option2, Option3, Option4}; }
   QString ChooseFolder(const Message& prompt, QLineEdit& field);
   // Label2..4 from the tools directory; runs whenever Text7 changes.

@@ -272,8 +272,11 @@ class Form1Test : public QObject {
   void designerStates() {
     for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3, m_form->Text4,
                              m_form->Text5, m_form->Text7}) {
-      // Read-only in normal contrast, not greyed out.
-      QVERIFY2(field->isEnabled() && field->isReadOnly(), qPrintable(field->objectName()));
+      // The option strings read-only in normal contrast, not greyed out; a folder may be typed.
+      const bool directory = field == m_form->Text4 || field == m_form->Text5 ||
+                             field == m_form->Text7;
+      QVERIFY2(field->isEnabled() && field->isReadOnly() != directory,
+               qPrintable(field->objectName()));
       QVERIFY(field->text().isEmpty());
     }
     for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
@@ -319,8 +322,69 @@ class Form1Test : public QObject {
 
   void displayFieldsRefuseFocusAndTyping_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
+    for (const char* name : {"Text1", "Text2", "Text3"}) {
       QTest::newRow(name) << QString::fromLatin1(name);
+    }
+  }
+
+  // A folder typed or pasted into a directory field is checked when the field is left (Tab or
+  // Enter): one that exists is taken in its form, the quotes and blanks of a paste taken off;
+  // any other text is refused with a message, and the field and the session keep what they held.
+  void directoryFieldsTakeATypedFolder_data() {
+    QTest::addColumn<QString>("typed");  // "<dir>" the test's folder, "<file>" a file in it
+    QTest::addColumn<QString>("kept");   // "" the former value
+    QTest::addColumn<QString>("says");   // the start of the message, "" none
+    QTest::addColumn<bool>("enter");     // Enter, else Tab
+    QTest::newRow("an existing folder") << "<dir>" << "<dir>" << "" << false;
+    QTest::newRow("pasted with quotes and blanks") << " \"<dir>\" " << "<dir>" << "" << true;
+    QTest::newRow("with a trailing separator, kept") << "<dir>/" << "<dir>/" << "" << false;
+    QTest::newRow("emptied") << "" << "" << "" << true;
+    QTest::newRow("missing") << "<dir>/gone" << "<old>" << "There is no folder" << false;
+    QTest::newRow("a file") << "<file>" << "<old>" << "\"" << true;
+    QTest::newRow("relative") << "maps" << "<old>" << "\"maps\" is no full path" << false;
+  }
+  void directoryFieldsTakeATypedFolder() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, says);
+    QFETCH(bool, enter);
+    QTemporaryDir temp;
+    QVERIFY(QDir(temp.path()).mkpath("old"));
+    QVERIFY(QDir(temp.path()).mkpath("new folder"));
+    QFile file(QDir(temp.path()).filePath("file.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString dir = QDir(temp.path()).filePath("new folder");
+    const QString old = QDir(temp.path()).filePath("old");
+    const auto fill = [&](QString text) {
+      return text.replace("<dir>", dir).replace("<file>", file.fileName()).replace("<old>", old);
+    };
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (QLineEdit* field : {m_form->Text4, m_form->Text5, m_form->Text7}) {
+      field->setText(old);
+      m_services->messages.clear();
+      field->setFocus();
+      QVERIFY(field->hasFocus());
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, fill(typed));
+      QTest::keyClick(field, enter ? Qt::Key_Return : Qt::Key_Tab);
+      QCOMPARE(field->text(), fill(kept));
+      const quarzel::script::BuildInputs inputs = m_form->CurrentBuildInputs();
+      const std::string& stored = field == m_form->Text4   ? inputs.mapSourceDir
+                                  : field == m_form->Text5 ? inputs.gameDir
+                                                           : inputs.toolsDir;
+      QCOMPARE(QString::fromStdString(stored), fill(kept));
+      if (says.isEmpty()) {
+        QCOMPARE(m_services->messages, QStringList());
+      } else {
+        QCOMPARE(m_services->messages.size(), 1);
+        QVERIFY2(m_services->messages.front().startsWith(says),
+                 qPrintable(m_services->messages.front()));
+        QVERIFY2(m_services->messages.front().contains(QStringLiteral("keeps what it held")),
+                 qPrintable(m_services->messages.front()));
+      }
     }
   }
 
@@ -363,8 +427,11 @@ class Form1Test : public QObject {
                                       {"Command2"},
                                       {"Command3"},
                                       {"Option1(0)", "Option1(1)", "Option1(2)"},
+                                      {"Text4"},
                                       {"Command4"},
+                                      {"Text5"},
                                       {"Command5"},
+                                      {"Text7"},
                                       {"Command7"},
                                       {"List1"},
                                       {"Command6"},
