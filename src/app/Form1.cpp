@@ -1040,10 +1040,11 @@ void Form1::Command6_Click() {
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
   // An empty game directory opens where a game under Wine lies: the prefix's drive_c.
-  const QString start = !field.text().isEmpty() ? field.text()
-                        : &field == Text5
-                            ? QString::fromStdString(script::EmptyGameFolderStart(m_session.winePrefix))
-                            : QString::fromLatin1(kEmptyFieldStartFolder);
+  QString start = field.text();
+  if (start.isEmpty())
+    start = &field == Text5
+                ? QString::fromStdString(script::EmptyGameFolderStart(m_session.winePrefix))
+                : QString::fromLatin1(kEmptyFieldStartFolder);
   paths::FolderChooserTexts texts;
   texts.title = Say({"choosertitle", Utf8(texts.title), {}});
   texts.selection = Say({"chooserselection", Utf8(texts.selection), {}});
