@@ -257,7 +257,11 @@ Form1::Form1(Services& services)
   });
 }
 
-Form1::~Form1() { delete m_about; }
+Form1::~Form1() {
+  // A field that has the focus loses it while the window goes, which would check its text.
+  for (QLineEdit* field : {Text7, Text5, Text4}) field->disconnect(this);
+  delete m_about;
+}
 
 options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
