@@ -44,6 +44,12 @@ constexpr int kRefreshMs = 100;
 
 bool Holds(const std::string& upper, const char* word) { return upper.find(word) != std::string::npos; }
 
+// A step by its name in the chosen language ("copy" is "Kopie" in German).
+Message StepMessage(script::Step step) {
+  const std::string name(script::StepName(step));
+  return {"step_" + name, name, {}};
+}
+
 }  // namespace
 
 BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
@@ -137,6 +143,8 @@ void BuildPane::SayTexts(const std::function<QString(const Message&)>& say) {
 
 void BuildPane::Clear() {
   m_refresh->stop();
+  if (m_saidWindow) OutputTitle->setText(m_say(kTitle));
+  m_saidWindow = false;
   BuildOutput->clear();
   m_shown = 0;
   m_marksShown = 0;
@@ -144,6 +152,10 @@ void BuildPane::Clear() {
 }
 
 void BuildPane::AppendLine(const QString& text, Look look) {
+  AppendLines(text, look);
+}
+
+void BuildPane::AppendLines(const QString& text, Look look) {
   QTextCursor cursor(BuildOutput->document());
   cursor.movePosition(QTextCursor::End);
   const bool empty = BuildOutput->document()->blockCount() == 1 &&
@@ -215,6 +227,22 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
                       "(%1 lines of output not shown here: build.log has all of them)",
                       {std::to_string(from - m_shown)}}),
                Look::Note);
+  // Lines of one look go in together: one insertion per run, not per line.
+  QString run;
+  Look runLook = Look::Plain;
+  bool hasRun = false;
+  const auto flush = [&] {
+    if (hasRun) AppendLines(run, runLook);
+    run.clear();
+    hasRun = false;
+  };
+  const auto add = [&](const QString& text, Look look) {
+    if (hasRun && look != runLook) flush();
+    if (hasRun) run += QChar::ParagraphSeparator;
+    run += text;
+    runLook = look;
+    hasRun = true;
+  };
   for (std::uint64_t line = from; line < output.Total(); ++line) {
     for (; m_marksShown < marks.size() && marks[m_marksShown].line <= line; ++m_marksShown) {
       const script::StepMark& mark = marks[m_marksShown];
@@ -222,10 +250,10 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
       if (!script::IsStage(step)) continue;
       const auto at = std::chrono::round<std::chrono::seconds>(
           mark.at - script::PausedUpTo(report, mark.at));
-      AppendLine(m_say({"paneStageStarted",
-                        "\xE2\x96\xB6 %1 started at %2",
-                        {std::string(script::StepName(step)), script::Duration(at)}}),
-                 Look::Mark);
+      add(m_say({"paneStageStarted",
+                 "\xE2\x96\xB6 %1 started at %2",
+                 {m_say(StepMessage(step)).toStdString(), script::Duration(at)}}),
+          Look::Mark);
     }
     const std::string& text = output.Line(line);
     Look look = Look::Plain;
@@ -237,8 +265,9 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
       else if (Holds(upper, "WARNING"))
         look = Look::Warning;
     }
-    AppendLine(QString::fromStdString(text), look);
+    add(QString::fromStdString(text), look);
   }
+  flush();
   m_shown = output.Total();
   for (const std::string& row : output.Open()) {
     AppendLine(QString::fromStdString(row), Look::Plain);
@@ -248,6 +277,14 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
     bar->setValue(bar->maximum());
   else
     bar->setValue(scrolledTo);
+  // Where the pane shows only the newest lines, the title says so and where the rest is.
+  if (output.Total() > static_cast<std::uint64_t>(kShownLines) && !m_saidWindow) {
+    m_saidWindow = true;
+    OutputTitle->setText(m_say(kTitle) + QStringLiteral(" \u2014 ") +
+                         m_say({"paneNewestLines",
+                                "the newest %1 lines; build.log has all of them",
+                                {std::to_string(kShownLines)}}));
+  }
 }
 
 void BuildPane::AddNote(const QString& text) {

@@ -74,6 +74,8 @@ class BuildPane final : public QWidget {
  private:
   enum class Look { Plain, Mark, Error, Warning, Note, Good, Bad };
   void AppendLine(const QString& text, Look look);
+  // Lines separated by QChar::ParagraphSeparator, all of one look.
+  void AppendLines(const QString& text, Look look);
   void RemoveOpenRows();
 
   BuildRun* m_run = nullptr;
@@ -81,6 +83,7 @@ class BuildPane final : public QWidget {
   std::uint64_t m_shown = 0;      // output lines shown (their numbers below this)
   std::size_t m_marksShown = 0;
   int m_openRows = 0;             // blocks at the end that show the output's open part
+  bool m_saidWindow = false;      // the title says that only the newest lines show
   std::function<QString(const Message&)> m_say;
 };
 

@@ -27,6 +27,8 @@ namespace {
 constexpr int kTerminalTickMs = 100;
 // Output that arrives within this time after the first byte is read together.
 constexpr int kGatherOutputMs = 20;
+// The most the window's thread reads output in one go.
+constexpr int kReadBudgetMs = 25;
 constexpr int kConsoleTickMs = 250;
 
 std::string VersionText() {
@@ -149,6 +151,13 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       return;
     }
     Watch(std::move(started).value(), std::move(record));
+    // Its log says where its output is, so that no former build's log passes for this one's.
+    m_script = script.value().path;
+    m_report.steps = script.value().steps;
+    StartLog(inputs);
+    if (m_log)
+      m_log->Line("(This build runs in a console window of its own: its output shows there, "
+                  "not here.)");
   } else {
     Result<std::unique_ptr<BuildTerminal>> started =
         m_services.StartOnTerminal(script.value(), runner);
@@ -200,7 +209,7 @@ void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::Wr
   delete m_outputReady;
   m_outputReady = nullptr;
   if (const std::intptr_t handle = m_terminal->NativeHandle(); handle != -1) {
-    m_outputReady = WatchOutput(handle, kGatherOutputMs, this, [this] { TerminalOutput(); });
+    m_outputReady = WatchOutput(handle, kGatherOutputMs, this, [this] { return TerminalOutput(); });
   }
   emit started();
   Tell(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
@@ -275,6 +284,7 @@ void BuildRun::Tick() {
     if (const std::optional<script::ScriptEnd> end = m_process->Poll()) {
       const script::BuildOutcome outcome = script::JudgeBuild(*m_record, *end);
       m_process.reset();
+      EndLog(outcome);
       m_record.reset();
       Finish(outcome);
     } else {
@@ -315,16 +325,28 @@ void BuildRun::LookAtNewLines() {
   m_report.lastSaid = m_tracker->LastSaid();
 }
 
-void BuildRun::TerminalOutput() {
-  if (!OnTerminal()) return;
-  if (!m_terminal->Pump()) return;
-  LookAtNewLines();
+bool BuildRun::TerminalOutput() {
+  if (!OnTerminal()) return true;
+  // Read as fast as the tools write, a bounded piece at a time, for at most a few
+  // milliseconds of the window's thread in one go.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadBudgetMs);
+  bool any = false, drained = true;
+  while (m_terminal->Pump()) {
+    any = true;
+    LookAtNewLines();
+    if (std::chrono::steady_clock::now() >= until) {
+      drained = false;
+      break;
+    }
+  }
+  if (!any) return true;
   emit outputChanged();
   const bool waiting = !m_answered && !m_stopping && m_tracker->Current() == script::Step::Pause;
   if (waiting != m_waiting) {
     emit waitingChanged(m_waiting = waiting);
     if (m_waiting) TellWaiting();
   }
+  return drained;
 }
 
 void BuildRun::TellWaiting() {

@@ -117,7 +117,8 @@ class BuildRun final : public QObject {
                      script::BuildRecord record);
   void Tick();
   void TerminalTick();
-  void TerminalOutput();
+  // Reads what came; false when it stopped at its budget with more to read.
+  bool TerminalOutput();
   void TellWaiting();
   void Finish(const script::BuildOutcome& outcome);
   void StartLog(const script::BuildInputs& inputs);

@@ -39,6 +39,7 @@
 #include "app/BuildRun.h"
 #include "app/PaneRoom.h"
 #include "app/ProgramIcon.h"
+#include "app/QtTranslation.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
@@ -206,9 +207,10 @@ Form1::Form1(Services& services)
   connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
     // A refusal replaces what the status line said of the build before.
     ShowStatus(message, {});
-    ShowMessage(message);
+    ShowMessage(message, MessageKind::Warning);
   });
-  connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::notice, this,
+          [this](const Message& message) { ShowMessage(message, MessageKind::Information); });
   // While Wine is asked and the script written, the window goes on; only the button waits.
   connect(m_run, &BuildRun::preparingChanged, this,
           [this](bool preparing) { Command8->setEnabled(!preparing); });
@@ -285,6 +287,7 @@ localisation::Form3& Form1::LanguageChooser() {
 void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (m_captions) dialog.ShowCaptions(m_captions->form2);
   dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  dialog.SaySwitchTips([this](const Message& message) { return Say(message); });
   if (dialog.CheckConsole != nullptr)
     dialog.CheckConsole->setText(
         Say({"form2_own_console", "Run the build in a console window of its own", {}}));
@@ -358,7 +361,10 @@ void Form1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!m_shownOnce) {
     m_shownOnce = true;
-    QTimer::singleShot(0, this, &Form1::KeepFramesWhole);
+    QTimer::singleShot(0, this, [this] {
+      KeepFramesWhole();
+      ShowSelectedMap();
+    });
   }
 }
 
@@ -635,7 +641,7 @@ void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* p
   field.setText(QString::fromStdString(kept));
   field.setModified(false);
   m_session.*place = kept;
-  if (!typed.ok()) return ShowMessage(typed.error());
+  if (!typed.ok()) return ShowMessage(typed.error(), MessageKind::Warning);
   if (&field == Text4) Command6_Click();
   m_saver->Changed();
 }
@@ -772,6 +778,13 @@ void Form1::ShowStatus(const Message& message, const Message& more) {
   m_statusText = Say(message);
   if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
   StatusLine->setText(m_statusText);
+  // An outcome is read whole: the line grows to its lines (two at least, six at most) and
+  // holds the whole text as its tooltip too.
+  const int line = StatusLine->fontMetrics().lineSpacing();
+  const int width = std::max(StatusLine->width(), StatusLine->minimumSizeHint().width());
+  StatusLine->setFixedHeight(
+      std::clamp(StatusLine->heightForWidth(width), 2 * line + 4, 6 * line + 4));
+  StatusLine->setToolTip(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
@@ -803,7 +816,16 @@ void Form1::Form_Initialize() {
   Command6_Click();
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
-  if (!store.ok()) ShowMessage(store.error());
+  if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
+}
+
+void Form1::ShowSelectedMap() {
+  // Only a list laid out on screen can scroll to its item; the focus shows the selection in the
+  // colour of the active window, where some styles grey it out otherwise.
+  QListWidgetItem* const current = List1->currentItem();
+  if (current == nullptr || !current->isSelected()) return;
+  List1->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+  List1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::SelectMapItem(const QString& item) {
@@ -818,7 +840,7 @@ void Form1::SelectMapItem(const QString& item) {
 bool Form1::OpenMap(const QString& mapFile) {
   const Result<paths::MapFile> map = paths::LocateMapFile(Utf8(mapFile));
   if (!map.ok()) {
-    ShowMessage(map.error());
+    ShowMessage(map.error(), MessageKind::Warning);
     return false;
   }
   const QString folder = QString::fromStdString(map.value().folder);
@@ -887,15 +909,21 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = m_saver->SaveNow(); !saved.ok())
-    ShowMessage(saved.error());
+    ShowMessage(saved.error(), MessageKind::Error);
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
   if (!m_run->OnTerminal()) m_services.EndProcess();
   m_services.EndProgram();
 }
 
-void Form1::ShowMessage(const Message& message) {
-  m_services.ShowMessage(this, Say(message), SayButtons());
+void Form1::ShowLanguageMessage(const Message& message) {
+  // The numbered errors failed; the rest name a file of the language folder to put right.
+  const bool failed = message.key == "langy" || message.key == "setlang";
+  ShowMessage(message, failed ? MessageKind::Error : MessageKind::Warning);
+}
+
+void Form1::ShowMessage(const Message& message, MessageKind kind) {
+  m_services.ShowMessage(this, Say(message), SayButtons(), kind);
 }
 
 MessageButtons Form1::SayButtons() const {
@@ -921,7 +949,7 @@ QString Form1::Say(const Message& message) const {
 void Form1::langy() {
   const bool firstStart = !m_session.language;
   localisation::langy(m_session, this, m_services.ProgramFolder(),
-                      [this](const Message& message) { ShowMessage(message); });
+                      [this](const Message& message) { ShowLanguageMessage(message); });
   // A first start speaks the system's language; a stored position keeps its meaning.
   if (firstStart && settings::SelectedLanguagePosition(m_session) == 0)
     settings::ChooseLanguage(m_session,
@@ -936,7 +964,7 @@ void Form1::setlang() {
   std::optional<std::string> text;
   std::optional<Captions> captions = localisation::setlang(
       language, m_services.ProgramFolder(), this, [this] { LanguageChooser().show(); },
-      [this](const Message& message) { ShowMessage(message); }, &text);
+      [this](const Message& message) { ShowLanguageMessage(message); }, &text);
   if (language && text) {
     m_messagesLanguage = language;
     m_messagesText = std::move(text);
@@ -945,6 +973,11 @@ void Form1::setlang() {
     m_captions = std::move(captions);
     ShowCaptions(m_captions->form1);
   }
+  // Qt's own texts in the same language; English, Qt's own, where the file names none.
+  if (language)
+    UseQtTranslation(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language).parent_path(),
+        Say({"qtlocale", "en", {}}).toStdString());
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
@@ -1002,6 +1035,7 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }
 
@@ -1054,14 +1088,15 @@ void Form1::OpenFolder(const std::string& folder, const Message& missing) {
   const std::filesystem::path local = script::LocalFolder(folder);
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(local, ec)) {
-    ShowMessage(missing);
+    ShowMessage(missing, MessageKind::Warning);
     return;
   }
   if (!m_services.OpenFolder(local))
     ShowMessage({"noopen",
                  "Quarzel could not ask the file manager to open \"%1\". Open the folder "
                  "yourself, or install a file manager.",
-                 {PathToUtf8(local)}});
+                 {PathToUtf8(local)}},
+                MessageKind::Error);
 }
 
 void Form1::openmap_Click() {
@@ -1084,7 +1119,8 @@ void Form1::opengame_Click() {
     return ShowMessage({"nogamemapsyet",
                         "The game's maps folder \"%1\" does not exist yet: the first build with "
                         "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
-                        {folder}});
+                        {folder}},
+                       MessageKind::Information);
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -1098,7 +1134,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
-  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
+  box->SayTexts([this](const Message& message) { return Say(message); });
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

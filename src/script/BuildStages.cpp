@@ -27,8 +27,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// `word` is ASCII: compared without regard to case, without a copy of the line.
 bool Holds(std::string_view line, std::string_view word) {
-  return ToUpper(line).find(ToUpper(word)) != std::string::npos;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  if (word.empty()) return true;
+  for (std::size_t i = 0; i + word.size() <= line.size(); ++i) {
+    if (upper(line[i]) != upper(word[0])) continue;
+    std::size_t j = 1;
+    while (j < word.size() && upper(line[i + j]) == upper(word[j])) ++j;
+    if (j == word.size()) return true;
+  }
+  return false;
 }
 
 seconds Seconds(milliseconds time) { return std::chrono::round<seconds>(time); }

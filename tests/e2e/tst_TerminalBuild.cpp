@@ -2,9 +2,11 @@
 // stand-in tools that print on purpose, the output pane live, a Pause answered with Continue,
 // Stop ending the build and nothing else, each stage's verdict and build.log.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -172,6 +174,30 @@ class TerminalBuildTest : public QObject {
     QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
                      window.form.StatusText()),
              qPrintable(window.form.StatusText() + "\n" + window.Output()));
+  }
+
+  // A tool that writes megabytes in one write, then tens of thousands of lines, then a flood:
+  // every line is in build.log, the pane shows its newest lines, and the stages are judged
+  // right (VIS's write of the .bsp right after that output is still VIS's).
+  void aBurstAndAFloodAreJudgedRight() {
+    const Folders folders(QStringLiteral("burst"));
+    folders.Prints("bsp", "burst 8388608\nlines 40000\ncompile\n");
+    folders.Prints("light", "flood 60000000\ncompile\n");
+    Window window(folders, false, false);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 300000);
+    QVERIFY2(Matches(R"(test\.map built in \d+ (min \d+ )?s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
+                     window.form.StatusText()),
+             qPrintable(window.form.StatusText()));
+    const std::string log = ReadBytes(folders.maps / "build.log");
+    // The burst's last line (8 MB of lines of 85 bytes), the lines' last, the flood's last.
+    for (const char* wanted : {"bsp 000000095325 ", "bsp line 00039999 ", "light 000000666666 ",
+                               "==== VIS at ", "\nOutcome: "})
+      QVERIFY2(log.find(wanted) != std::string::npos, wanted);
+    QVERIFY(window.form.OutputPane()->OutputTitle->text().contains(QStringLiteral("build.log has all of them")));
+    QVERIFY(window.form.OutputPane()->BuildOutput->document()->blockCount() <=
+            quarzel::BuildPane::kShownLines + 1000);
   }
 
   // Live output (a setting): a line shows in the pane while the tool still works, an unflushed
