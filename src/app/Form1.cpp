@@ -294,6 +294,9 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckLiveOutput != nullptr)
     dialog.CheckLiveOutput->setText(Say(
         {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
+  if (dialog.CheckLowPriority != nullptr)
+    dialog.CheckLowPriority->setText(
+        Say({"form2_low_priority", "Run the tools at a lower priority", {}}));
   dialog.FitToCaptions();  // captions of another length
 }
 

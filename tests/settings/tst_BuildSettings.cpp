@@ -117,12 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels,
                 "0"},
         RowCase{38, [](Session& s) { s.liveOutput = CheckValue::Ticked; }, "1", "liveoutput",
-                CheckState, "0"}));
+                CheckState, "0"},
+        RowCase{39, [](Session& s) { s.lowPriority = CheckValue::Unticked; }, "0", "lowpriority",
+                CheckState, "1"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 39u);
+  ASSERT_EQ(BuildSettings().size(), 40u);
   std::set<std::string> names;
-  for (int i = 0; i < 39; ++i) {
+  for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }
