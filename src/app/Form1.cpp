@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringList>
 #include <QStyle>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildMenu.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
@@ -45,6 +48,7 @@
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
 #include "options/Form2.h"
+#include "options/ProfileChoice.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
@@ -55,6 +59,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "widgets/HoverText.h"
+#include "widgets/MnemonicMarks.h"
 #include "widgets/WrappingButtons.h"
 
 namespace quarzel {
@@ -130,7 +135,8 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_run(new BuildRun(services, this)) {
+      m_run(new BuildRun(services, this)),
+      m_profiles(new options::ProfileChoice(m_session, options::SettingsStoreProfiles(), this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -154,12 +160,14 @@ Form1::Form1(Services& services)
   setCentralWidget(OutputSplitter);
 
   CreateMenus();
+  CreateBuildMenu();
   CreateCompileFrame();
   CreateDirectoryFrame();
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
   CreateStatusLine();
+  MarkMnemonics();
 
   // Two by two, as designed; the map list's column and row take what the window grows by.
   auto* grid = new QGridLayout(ClientArea);
@@ -260,6 +268,7 @@ Form1::~Form1() { delete m_about; }
 options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
   m_form2 = std::make_unique<options::Form2>(m_session);
+  m_form2->ShowProfiles(*m_profiles);
   ShowLanguageIn(*m_form2);
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
@@ -358,6 +367,22 @@ void Form1::CreateCompileFrame() {
   auto* stagesLayout = new QVBoxLayout(Frame1);
   Margins(stagesLayout, kMargin);
   stagesLayout->setSpacing(kSpacing);
+
+  // The profile in use above the stages: choosing one sets every switch of the three.
+  LabelProfile = MakeLabel(Frame1, "LabelProfile", "&Profil:");
+  ComboProfile = Named(new QComboBox(Frame1), "ComboProfile");
+  ComboProfile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboProfile->setMinimumContentsLength(12);
+  LabelProfile->setBuddy(ComboProfile);
+  auto* profileRow = new QHBoxLayout;
+  profileRow->setSpacing(kSpacing);
+  profileRow->addWidget(LabelProfile);
+  profileRow->addWidget(ComboProfile, 1);
+  stagesLayout->addLayout(profileRow);
+  options::BindProfileCombo(*ComboProfile, *m_profiles);
+  connect(m_profiles, &options::ProfileChoice::switchesChanged, this, [this] {
+    SetOptionStrings(options::ComposeOptionStrings(m_session));
+  });
 
   struct Stage {
     QGroupBox*& frame;
@@ -520,10 +545,11 @@ void Form1::CreateMapFrame() {
 }
 
 void Form1::SetTabOrder() {
-  QWidget* const order[] = {Command1, Command2, Command3, Option1[0], Option1[1], Option1[2],
-                            Command4, Command5, Command7, List1,      Command6,   Check1,
-                            Check2,   Check3,   Check6,   Check5,     Option2,    Option3,
-                            Option4,  Check4,   Command8};
+  // As the eye reads: each frame from the top, left column before right, row by row.
+  QWidget* const order[] = {ComboProfile, Command1, Command2,   Command3,   Command7,   Command5,
+                            Option1[0],   Option1[1], Option1[2], Command4, Check1,     Check2,
+                            Check3,       Check4,   Check5,     Check6,     Option2,    Option3,
+                            Option4,      List1,    Command6,   Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -619,11 +645,23 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+  // Enter or a double-click on a map builds it; at a pause Enter is Continue's.
+  auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), List1, nullptr, nullptr,
+                              Qt::WidgetShortcut);
+  auto* keypadEnter =
+      new QShortcut(QKeySequence(Qt::Key_Enter), List1, nullptr, nullptr, Qt::WidgetShortcut);
+  for (QShortcut* key : {enter, keypadEnter}) {
+    connect(key, &QShortcut::activated, this, &Form1::Command8_Click);
+    connect(m_run, &BuildRun::waitingChanged, key,
+            [key](bool waiting) { key->setEnabled(!waiting); });
+  }
+  connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::Command8_Click);
 }
 
 void Form1::NoteSelectedMap() {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
   m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
+  m_profiles->MapSelected(SelectedMapPath());
 }
 
 void Form1::SetOptionStrings(const options::OptionStrings& strings) {
@@ -647,10 +685,61 @@ void Form1::Command3_Click() {
   ShowOptionsDialog();
 }
 
-void Form1::Command8_Click() {
-  m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
+void Form1::Command8_Click() { StartBuild(CurrentBuildInputs()); }
+
+void Form1::StartBuild(const script::BuildInputs& inputs) {
+  const bool went = m_run->Start(inputs, [this](const Message& question) {
     return m_services.Ask(this, Say(question), SayButtons());
   });
+  if (went) m_buildMenu->NoteBuilt(inputs);
+}
+
+void Form1::CreateBuildMenu() {
+  BuildMenu::Hooks hooks;
+  hooks.build = [this] { Command8_Click(); };
+  hooks.buildAgain = [this](const script::BuildInputs& inputs) { StartBuild(inputs); };
+  hooks.mayStop = [this] {
+    const std::string map = m_run->Record() ? m_run->Record()->mapItem : std::string();
+    const QString question =
+        Say({"askStopRunning", "Stop the build of %1? What it built so far stays.", {map}});
+    // Cancel is the default and the answer of Escape: a second Esc keeps the build.
+    return m_services.ChooseCancelFirst(this, question,
+                                        {Say({"answerCancel", "Cancel", {}}),
+                                         Say({"answerStop", "Stop build", {}})}) == 1;
+  };
+  hooks.openLog = [this] { OpenBuildLog(); };
+  hooks.openMapFolder = [this] { openmap_Click(); };
+  m_buildMenu = new BuildMenu(*menuBar(), langee->menuAction(), *m_run, std::move(hooks), this);
+}
+
+void Form1::OpenBuildLog() {
+  // The log lies beside build.bat, in the folder of the last build, else of the map list.
+  const std::string folder =
+      m_buildMenu->Last() ? m_buildMenu->Last()->mapSourceDir : m_session.mapSourceDir;
+  const std::filesystem::path log = script::LocalFolder(folder) / "build.log";
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_regular_file(log, ec))
+    return ShowMessage({"nobuildlog",
+                        "There is no build log in \"%1\" yet: it is written when a map is "
+                        "built there. Build the map first.",
+                        {folder}});
+  if (!m_services.OpenFolder(log))
+    ShowMessage({"noopen",
+                 "Quarzel could not ask the file manager to open \"%1\". Open the folder "
+                 "yourself, or install a file manager.",
+                 {PathToUtf8(log)}});
+}
+
+std::string Form1::SelectedMapPath() const {
+  if (m_session.selectedMap.empty() || m_session.mapSourceDir.empty()) return {};
+  return PathToUtf8(script::LocalFolder(m_session.mapSourceDir) /
+                    PathFromUtf8(m_session.selectedMap));
+}
+
+void Form1::MarkMnemonics() {
+  widgets::MarkMnemonics({file, m_buildMenu->build, langee, h},
+                         {Frame1, Frame2, Frame3, Frame4, Frame5, Frame7, Frame8, Frame6},
+                         {LabelProfile});
 }
 
 bool Form1::BuildRunning() const { return m_run->Running(); }
@@ -776,6 +865,7 @@ void Form1::Form_Initialize() {
   m_session = settings::LoadSession();
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
+  const std::optional<Message> profiles = m_profiles->Load();
   SetOptionStrings(options::ComposeOptionStrings(m_session));
   if (m_form2) m_form2->ShowSession();
   UpdateToolCaptions();
@@ -785,6 +875,7 @@ void Form1::Form_Initialize() {
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
   if (!store.ok()) ShowMessage(store.error());
+  if (profiles) ShowMessage(*profiles);
 }
 
 void Form1::SelectMapItem(const QString& item) {
@@ -982,6 +1073,10 @@ void Form1::SayOwnCaptions() {
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
+  m_profiles->SetSay([this](const Message& message) { return Say(message); });
+  m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
+  MarkMnemonics();
 }
 
 void Form1::chlang_Click() {

@@ -22,6 +22,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QCloseEvent;
 class QShowEvent;
 class QDragEnterEvent;
@@ -40,6 +41,7 @@ class QTimer;
 
 namespace quarzel {
 
+class BuildMenu;
 class BuildPane;
 class BuildRun;
 namespace localisation {
@@ -47,6 +49,7 @@ class Form3;
 }
 namespace options {
 class Form2;
+class ProfileChoice;
 }
 
 // The main window "Quarzel". It owns the session, shows its part of it in its controls and
@@ -136,8 +139,12 @@ class Form1 final : public QMainWindow {
   QAction* chlang;
   QMenu* h;
   QAction* about;
+  // Not designer controls: the Build menu and its keys.
+  BuildMenu* Builds() const { return m_buildMenu; }
 
   QGroupBox* Frame1;  // Compilierungs Einstellungen
+  QLabel* LabelProfile;       // not designer controls: the compile profile in use
+  QComboBox* ComboProfile;
   QGroupBox* Frame2;  // BSP
   QGroupBox* Frame3;  // VIS
   QGroupBox* Frame4;  // LIGHT
@@ -201,6 +208,8 @@ class Form1 final : public QMainWindow {
   QSplitter* OutputSplitter;
   QScrollArea* FrameArea;
   BuildPane* OutputPane() const { return m_pane; }
+  // The compile profiles, as both windows show them.
+  options::ProfileChoice& Profiles() { return *m_profiles; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -246,6 +255,13 @@ class Form1 final : public QMainWindow {
   // Once shown: the window grows where the frames lack room for what they need.
   void KeepFramesWhole();
   BuildPane& Pane();
+  // The Build menu's commands and the keys of the map list.
+  void CreateBuildMenu();
+  void StartBuild(const script::BuildInputs& inputs);
+  void OpenBuildLog();
+  void MarkMnemonics();
+  // The full path of the selected map, "" when none.
+  std::string SelectedMapPath() const;
 
   Services& m_services;
   settings::Session m_session;
@@ -261,6 +277,8 @@ class Form1 final : public QMainWindow {
 
   BuildRun* m_run;
   BuildPane* m_pane = nullptr;
+  BuildMenu* m_buildMenu = nullptr;
+  options::ProfileChoice* m_profiles = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.

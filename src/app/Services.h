@@ -62,6 +62,9 @@ class Services {
   // A question with answers of its own (captions in the chosen language), the first one the
   // default, the last one the answer of Escape and of the close box; the position chosen.
   virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);
+  // The same with the first answer (the safe one) the default and the answer of Escape too.
+  virtual int ChooseCancelFirst(QWidget* parent, const QString& question,
+                                const QStringList& answers);
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // Ends the process itself at once where the platform's own end would keep it waiting (Windows

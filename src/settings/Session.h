@@ -23,6 +23,9 @@ struct Session {
   std::string lightOwnText;                   // Text3
   std::string wineProgram;  // "wine": the Wine program of builds; "" for wine on PATH
   std::string winePrefix;   // "wineprefix": "" to choose it by the game directory
+  // "profile": the name of the compile profile last chosen, "" for none ("(custom)"). The
+  // switches above stay the ones in use; the name counts only while they are its switches.
+  std::string activeProfile;
   // "console": run builds in a console window of their own, only watched (CheckConsole).
   CheckValue ownConsole{};
 

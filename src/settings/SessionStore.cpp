@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "settings/BuildSettings.h"
+#include "settings/ProfileStore.h"
 #include "settings/Registry.h"
 
 namespace quarzel::settings {
@@ -25,6 +26,7 @@ Session LoadSession() {
   for (const SettingRow& row : BuildSettings())
     AssignStoredText(session, row, ReadStored(row.valueName));
   session.selectedMap = ReadLastMap();
+  session.activeProfile = ReadRegValue(FullValueName(kActiveProfileValueName), "");
   return session;
 }
 
@@ -34,6 +36,7 @@ Status SaveSession(const Session& session) {
     values.push_back({FullValueName(row.valueName), StoredText(session, row), "REG_SZ"});
   if (!session.selectedMap.empty())
     values.push_back({FullValueName(kLastMapValueName), session.selectedMap, "REG_SZ"});
+  values.push_back({FullValueName(kActiveProfileValueName), session.activeProfile, "REG_SZ"});
   return WriteRegValues(values);
 }
 

@@ -1,3 +1,4 @@
+#include "app/BuildMenu.h"
 #include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
@@ -113,7 +114,11 @@ class Form1Test : public QObject {
     needs.rheight() += m_form->menuBar()->height() + m_form->statusBar()->height();
     QCOMPARE(m_form->size(), designed.expandedTo(needs));
 
-    // Resizable, and the map list takes what the window grows by.
+    // Resizable, and the map list takes what the window grows by (once every frame has the
+    // height it asks for).
+    const int lacks = m_form->ClientArea->sizeHint().height() - m_form->ClientArea->height();
+    if (lacks > 0) m_form->resize(m_form->width(), m_form->height() + lacks);
+    QTRY_VERIFY(m_form->ClientArea->height() >= m_form->ClientArea->sizeHint().height());
     const QSize list = m_form->List1->size();
     const QSize frames[] = {m_form->Frame1->size(), m_form->Frame7->size()};
     m_form->resize(m_form->size() + QSize(200, 150));
@@ -233,6 +238,7 @@ class Form1Test : public QObject {
   }
 
   void menus() {
+    using quarzel::test::Unmarked;
     const struct {
       QMenu* menu;
       const char* name;
@@ -241,19 +247,21 @@ class Form1Test : public QObject {
       const char* actionName;
       const char* actionText;
     } rows[] = {
-        {m_form->file, "file", "File", m_form->openmap, "openmap", "Open map folder"},
-        {m_form->langee, "langee", "language", m_form->chlang, "chlang", "change language"},
-        {m_form->h, "h", "?", m_form->about, "about", "About ..."},
+        {m_form->file, "file", "&File", m_form->openmap, "openmap", "&Open map folder"},
+        {m_form->Builds()->build, "build", "&Build", m_form->Builds()->buildmap, "buildmap",
+         "&Build map"},
+        {m_form->langee, "langee", "&language", m_form->chlang, "chlang", "&change language"},
+        {m_form->h, "h", "&?", m_form->about, "about", "&About ..."},
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     // File: the two folders, a separator, then Close.
     const QList<QAction*> fileActions = m_form->file->actions();
     QCOMPARE(fileActions.size(), 4);
     QCOMPARE(fileActions[1], m_form->opengame);
     QVERIFY(fileActions[2]->isSeparator());
     QCOMPARE(fileActions[3], m_form->closee);
-    QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
+    QCOMPARE(Unmarked(m_form->closee->text()), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
       QCOMPARE(bar[int(i)]->menu(), row.menu);
@@ -262,8 +270,38 @@ class Form1Test : public QObject {
       QCOMPARE(row.menu->actions().front(), row.action);
       QCOMPARE(row.action->objectName(), QString::fromLatin1(row.actionName));
       QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
-      QVERIFY(row.action->shortcut().isEmpty());
     }
+    // Only the Build menu's commands have keys, as the platforms have them.
+    QVERIFY(m_form->openmap->shortcut().isEmpty());
+    QVERIFY(m_form->about->shortcut().isEmpty());
+    const quarzel::BuildMenu& menu = *m_form->Builds();
+    const struct {
+      QAction* action;
+      const char* text;
+      QList<QKeySequence> keys;
+    } build[] = {
+        {menu.buildmap, "Build map", {Qt::Key_F7, Qt::CTRL | Qt::Key_B}},
+        {menu.buildagain, "Build again", {Qt::CTRL | Qt::SHIFT | Qt::Key_B}},
+        {menu.stopbuild, "Stop build",
+         {Qt::Key_Escape, Qt::CTRL | Qt::Key_Pause, Qt::CTRL | Qt::Key_Cancel}},
+        {menu.continuebuild, "Continue", {Qt::Key_Return, Qt::Key_Enter}},
+        {menu.openlog, "Open build log", {}},
+        {menu.openmapfolder, "Open the map's folder", {}},
+    };
+    QStringList marks;
+    for (const auto& row : build) {
+      QCOMPARE(Unmarked(row.action->text()), QString::fromLatin1(row.text));
+      QCOMPARE(row.action->shortcuts(), row.keys);
+      marks << QKeySequence::mnemonic(row.action->text()).toString();
+    }
+    // Each command its own letter.
+    marks.removeDuplicates();
+    QCOMPARE(marks.size(), int(std::size(build)));
+    // Nothing to stop, answer or repeat before a build.
+    QVERIFY(menu.buildmap->isEnabled());
+    QVERIFY(!menu.buildagain->isEnabled());
+    QVERIFY(!menu.stopbuild->isEnabled());
+    QVERIFY(!menu.continuebuild->isEnabled());
   }
 
   void designerStates() {
@@ -356,24 +394,26 @@ class Form1Test : public QObject {
       QTest::keyClick(focus, Qt::Key_Tab);
     }
     // An option group is one stop; which of its buttons takes the focus is the toolkit's affair.
+    // As the eye reads: each frame from its top, the left column before the right one.
     const QList<QStringList> stops = {{"Command1"},
                                       {"Command2"},
                                       {"Command3"},
+                                      {"Command7"},
+                                      {"Command5"},
                                       {"Option1(0)", "Option1(1)", "Option1(2)"},
                                       {"Command4"},
-                                      {"Command5"},
-                                      {"Command7"},
-                                      {"List1"},
-                                      {"Command6"},
                                       {"Check1"},
                                       {"Check2"},
                                       {"Check3"},
-                                      {"Check6"},
-                                      {"Check5"},
-                                      {"Option2", "Option3", "Option4"},
                                       {"Check4"},
+                                      {"Check5"},
+                                      {"Check6"},
+                                      {"Option2", "Option3", "Option4"},
+                                      {"List1"},
+                                      {"Command6"},
                                       {"Command8"},
-                                      {"ShowOutput"}};
+                                      {"ShowOutput"},
+                                      {"ComboProfile"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -1359,8 +1399,14 @@ class Form1Test : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    // Centred on the main window.
-    const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
+    // Centred on the main window, as far as the screen has room (the test's screen is lower than
+    // the main window).
+    QRect centred = window->frameGeometry();
+    centred.moveCenter(m_form->frameGeometry().center());
+    const QRect area = window->screen()->availableGeometry();
+    centred.moveLeft(std::max(area.left(), std::min(centred.left(), area.right() - centred.width() + 1)));
+    centred.moveTop(std::max(area.top(), std::min(centred.top(), area.bottom() - centred.height() + 1)));
+    const QPoint offset = window->frameGeometry().topLeft() - centred.topLeft();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 

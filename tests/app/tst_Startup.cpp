@@ -58,7 +58,7 @@ struct Captions {
 };
 
 Captions CaptionsOf(Form1& form) {
-  return {form.file->title(), form.Command6->text(), form.OptionsDialog().windowTitle(),
+  return {quarzel::test::Unmarked(form.file->title()), form.Command6->text(), form.OptionsDialog().windowTitle(),
           form.LanguageChooser().windowTitle()};
 }
 
@@ -86,8 +86,8 @@ void WriteLanguage(const Fixture& program, const QString& name, const QByteArray
 QString CaptionOf(QWidget& window, const char* control) {
   if (*control == '\0') return window.windowTitle();
   QObject* o = window.findChild<QObject*>(QString::fromLatin1(control));
-  if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
-  if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+  if (auto* m = qobject_cast<QMenu*>(o)) return quarzel::test::Unmarked(m->title());
+  if (auto* a = qobject_cast<QAction*>(o)) return quarzel::test::Unmarked(a->text());
   if (auto* w = qobject_cast<QWidget*>(o)) return quarzel::test::CaptionOf(w);
   return {};
 }
@@ -534,7 +534,8 @@ class StartupTest : public QObject {
     QCOMPARE(form.StatusLine->text(), QStringLiteral("Building a.map… 0 s"));
     QCOMPARE(form.StatusText(), form.StatusLine->text());
     QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — choose 'MOHAA tools' first"));
-    QCOMPARE(form.opengame->text(), QStringLiteral("Open game maps folder"));
+    QCOMPARE(quarzel::test::Unmarked(form.opengame->text()),
+             QStringLiteral("Open game maps folder"));
   }
 
   void chooserCloseBoxKeepsTheCaptionsAndShutDownStoresTheSelection() {
@@ -763,7 +764,7 @@ class StartupTest : public QObject {
                                        form.OptionsDialog().findChildren<QGroupBox*>();
       QVERIFY(frames.size() >= 8 + 3);
       for (const QGroupBox* frame : frames)
-        QVERIFY2(frame->accessibleName() == frame->title(),
+        QVERIFY2(frame->accessibleName() == quarzel::test::Unmarked(frame->title()),
                  qPrintable(QStringLiteral("%1: %2 is named \"%3\", its caption is \"%4\"")
                                 .arg(QLatin1String(language), frame->objectName(),
                                      frame->accessibleName(), frame->title())));
@@ -775,7 +776,7 @@ class StartupTest : public QObject {
     chooser.SetSelectedPosition(
         chooser.List1->row(chooser.List1->findItems("English", Qt::MatchExactly).value(0)));
     QTest::mouseClick(chooser.Command1, Qt::LeftButton);
-    QCOMPARE(form.Frame1->title(), QStringLiteral("Compile settings"));
+    QCOMPARE(quarzel::test::Unmarked(form.Frame1->title()), QStringLiteral("Compile settings"));
     check("English");
   }
 
