@@ -37,6 +37,7 @@
 
 #include "app/BuildMenu.h"
 #include "app/BuildPane.h"
+#include "app/MapFollow.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -159,6 +160,8 @@ Form1::Form1(Services& services)
   OutputSplitter->setStretchFactor(0, 1);
   setCentralWidget(OutputSplitter);
 
+  m_follow = new MapFollow(
+      *m_run, [this] { Command6_Click(); }, [this] { Command8_Click(); }, this);
   CreateMenus();
   CreateBuildMenu();
   CreateCompileFrame();
@@ -530,6 +533,8 @@ void Form1::CreateMapFrame() {
       "QPushButton:pressed { background-color: rgb(150, 0, 0); }"
       "QPushButton:disabled { background-color: rgb(160, 96, 96); color: rgb(230, 230, 230); }"));
 
+  CheckBuildOnSave = MakeCheck(Frame6, "CheckBuildOnSave", "Build when the map is saved");
+
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kSpacing);
   buttons->addWidget(Command6);
@@ -540,6 +545,7 @@ void Form1::CreateMapFrame() {
   layout->setSpacing(2);
   layout->addWidget(Label1);
   layout->addWidget(List1, 1);
+  layout->addWidget(CheckBuildOnSave);
   layout->addSpacing(kMargin);
   layout->addLayout(buttons);
 }
@@ -549,7 +555,7 @@ void Form1::SetTabOrder() {
   QWidget* const order[] = {ComboProfile, Command1, Command2,   Command3,   Command7,   Command5,
                             Option1[0],   Option1[1], Option1[2], Command4, Check1,     Check2,
                             Check3,       Check4,   Check5,     Check6,     Option2,    Option3,
-                            Option4,      List1,    Command6,   Command8};
+                            Option4,      List1,    CheckBuildOnSave, Command6, Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -610,6 +616,8 @@ void Form1::ShowSession() {
   widgets::ShowValue(*Check6, m_session.launchGame);
   widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
+  widgets::ShowValue(*CheckBuildOnSave, m_session.buildOnSave);
+  m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
   m_showing = false;
 }
 
@@ -630,10 +638,12 @@ void Form1::KeepInSession() {
       {Check4, &settings::Session::pauseAfterCompile},
       {Check5, &settings::Session::copyBsp},
       {Check6, &settings::Session::launchGame},
+      {CheckBuildOnSave, &settings::Session::buildOnSave},
   };
   for (const auto& [box, place] : boxes)
     connect(box, &QCheckBox::stateChanged, this, [this, box, place] {
       if (!m_showing) m_session.*place = widgets::ValueOf(*box);
+      m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
     });
   for (QRadioButton* button : GameTypeButtons())
     connect(button, &QRadioButton::toggled, this, [this] {
@@ -645,6 +655,11 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+  // A folder without maps yet is followed too: the first one saved there shows.
+  connect(Text4, &QLineEdit::textChanged, this, [this] {
+    m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                     QString::fromStdString(SelectedMapPath()));
+  });
   // Enter or a double-click on a map builds it; at a pause Enter is Continue's.
   auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), List1, nullptr, nullptr,
                               Qt::WidgetShortcut);
@@ -662,6 +677,8 @@ void Form1::NoteSelectedMap() {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
   m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
   m_profiles->MapSelected(SelectedMapPath());
+  m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                   QString::fromStdString(SelectedMapPath()));
 }
 
 void Form1::SetOptionStrings(const options::OptionStrings& strings) {
@@ -1068,12 +1085,15 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
   Command8->setText(q(captions.buildMap));
 }
 
+
+
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
   LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
+  CheckBuildOnSave->setText(Say({"buildonsave", "Build when the map is saved", {}}));
   m_profiles->SetSay([this](const Message& message) { return Say(message); });
   m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
   MarkMnemonics();

@@ -43,6 +43,7 @@ namespace quarzel {
 
 class BuildMenu;
 class BuildPane;
+class MapFollow;
 class BuildRun;
 namespace localisation {
 class Form3;
@@ -177,6 +178,7 @@ class Form1 final : public QMainWindow {
   QListWidget* List1;
   QPushButton* Command6;  // Kartenliste aktualisieren
   QPushButton* Command8;  // Karte erstellen
+  QCheckBox* CheckBuildOnSave;  // not a designer control: "Build when the map is saved"
 
   QGroupBox* Frame7;  // erweiterte Einstellungen
   QCheckBox* Check1;
@@ -210,6 +212,8 @@ class Form1 final : public QMainWindow {
   BuildPane* OutputPane() const { return m_pane; }
   // The compile profiles, as both windows show them.
   options::ProfileChoice& Profiles() { return *m_profiles; }
+  // The map list following the disk, and the builds of saved maps.
+  MapFollow& Follow() { return *m_follow; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -279,6 +283,7 @@ class Form1 final : public QMainWindow {
   BuildPane* m_pane = nullptr;
   BuildMenu* m_buildMenu = nullptr;
   options::ProfileChoice* m_profiles = nullptr;
+  MapFollow* m_follow = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.

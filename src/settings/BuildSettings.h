@@ -66,6 +66,8 @@ std::string StoredText(const Session& session, const SettingRow& row);
 
 // The value beside the table, read and written by the store with the session's selected map.
 inline constexpr std::string_view kLastMapValueName = "lastmap";  // last selected map item
+// Beside it too: "Build when the map is saved", "0" or "1".
+inline constexpr std::string_view kBuildOnSaveValueName = "buildonsave";
 
 // The store's product key; a value's full name is this prefix followed by its value name.
 inline constexpr std::string_view kKeyPrefix = "HKCU\\SOFTWARE\\Quarzel\\";

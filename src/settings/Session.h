@@ -26,6 +26,8 @@ struct Session {
   // "profile": the name of the compile profile last chosen, "" for none ("(custom)"). The
   // switches above stay the ones in use; the name counts only while they are its switches.
   std::string activeProfile;
+  // "buildonsave": build the selected map when the editor saves it (CheckBuildOnSave).
+  CheckValue buildOnSave{};
   // "console": run builds in a console window of their own, only watched (CheckConsole).
   CheckValue ownConsole{};
 

@@ -27,6 +27,9 @@ Session LoadSession() {
     AssignStoredText(session, row, ReadStored(row.valueName));
   session.selectedMap = ReadLastMap();
   session.activeProfile = ReadRegValue(FullValueName(kActiveProfileValueName), "");
+  session.buildOnSave =
+      ReadRegValue(FullValueName(kBuildOnSaveValueName), "0") == "1" ? CheckValue::Ticked
+                                                                      : CheckValue::Unticked;
   return session;
 }
 
@@ -37,6 +40,8 @@ Status SaveSession(const Session& session) {
   if (!session.selectedMap.empty())
     values.push_back({FullValueName(kLastMapValueName), session.selectedMap, "REG_SZ"});
   values.push_back({FullValueName(kActiveProfileValueName), session.activeProfile, "REG_SZ"});
+  values.push_back({FullValueName(kBuildOnSaveValueName), IsSet(session.buildOnSave) ? "1" : "0",
+                    "REG_SZ"});
   return WriteRegValues(values);
 }
 

@@ -410,6 +410,7 @@ class Form1Test : public QObject {
                                       {"Check6"},
                                       {"Option2", "Option3", "Option4"},
                                       {"List1"},
+                                      {"CheckBuildOnSave"},
                                       {"Command6"},
                                       {"Command8"},
                                       {"ShowOutput"},
