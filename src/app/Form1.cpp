@@ -294,6 +294,10 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckConsole != nullptr)
     dialog.CheckConsole->setText(
         Say({"form2_own_console", "Run the build in a console window of its own", {}}));
+  // The dialog's frames get their Alt+letter beside the profile row's own.
+  std::vector<QGroupBox*> frames = {dialog.Frame2, dialog.Frame3, dialog.Frame4};
+  if (dialog.FrameWine) frames.push_back(dialog.FrameWine);
+  widgets::MarkMnemonics({}, frames, {});
   dialog.FitToCaptions();  // captions of another length
 }
 
