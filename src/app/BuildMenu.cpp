@@ -52,7 +52,7 @@ BuildMenu::BuildMenu(QMenuBar& bar, QAction* before, BuildRun& run, Hooks hooks,
   });
   connect(stopbuild, &QAction::triggered, this, &BuildMenu::Stop);
   connect(continuebuild, &QAction::triggered, this, [this] {
-    if (m_run.Waiting()) m_run.Continue();
+    if (m_run.Running() && m_run.Waiting()) m_run.Continue();
   });
   connect(openlog, &QAction::triggered, this, [this] { m_hooks.openLog(); });
   connect(openmapfolder, &QAction::triggered, this, [this] { m_hooks.openMapFolder(); });
@@ -72,7 +72,12 @@ void BuildMenu::Update() {
   buildmap->setEnabled(!m_run.Preparing());
   buildagain->setEnabled(m_last.has_value() && !m_run.Preparing());
   stopbuild->setEnabled(m_run.Running() && m_run.OnTerminal());
-  continuebuild->setEnabled(m_run.Waiting());
+  // A build stopped at its pause still counts as waiting until the next starts.
+  const bool canContinue = m_run.Running() && m_run.Waiting();
+  if (canContinue != continuebuild->isEnabled()) {
+    continuebuild->setEnabled(canContinue);
+    emit continueAvailable(canContinue);
+  }
 }
 
 void BuildMenu::Stop() {

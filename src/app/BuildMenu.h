@@ -43,6 +43,11 @@ class BuildMenu final : public QObject {
   // Enabled as the run allows: Stop while it runs on the terminal, Continue at a pause.
   void Update();
 
+ signals:
+  // Continue (and its Enter) can be used now, or no longer.
+  void continueAvailable(bool available);
+
+ public:
   QMenu* build;
   QAction* buildmap;
   QAction* buildagain;

@@ -671,8 +671,8 @@ void Form1::KeepInSession() {
       new QShortcut(QKeySequence(Qt::Key_Enter), List1, nullptr, nullptr, Qt::WidgetShortcut);
   for (QShortcut* key : {enter, keypadEnter}) {
     connect(key, &QShortcut::activated, this, &Form1::Command8_Click);
-    connect(m_run, &BuildRun::waitingChanged, key,
-            [key](bool waiting) { key->setEnabled(!waiting); });
+    connect(m_buildMenu, &BuildMenu::continueAvailable, key,
+            [key](bool available) { key->setEnabled(!available); });
   }
   connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::Command8_Click);
 }

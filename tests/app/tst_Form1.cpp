@@ -1,4 +1,5 @@
 #include "app/BuildMenu.h"
+#include "app/BuildRun.h"
 #include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -51,12 +53,14 @@
 #include "FakeWine.h"
 #endif
 #include "Render.h"
+#include "StoreFixture.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
 #include "localisation/Form3.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
+#include "options/ProfileChoice.h"
 
 using quarzel::Form1;
 using quarzel::frmAbout;
@@ -78,6 +82,8 @@ class Form1Test : public QObject {
 
  private slots:
   void init() {
+    // Profile changes are written at once: never into the user's settings.
+    m_store = std::make_unique<StoreFixture>();
     m_services = std::make_unique<FakeServices>();
     m_form = std::make_unique<Form1>(*m_services);
   }
@@ -1531,6 +1537,143 @@ class Form1Test : public QObject {
              qPrintable(m_services->messages[2]));
   }
 
+
+  // The Build menu's keys, the map list's Enter and double-click, and Build again.
+  void buildKeys() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->List1->addItem(QStringLiteral("other.map"));
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    quarzel::BuildMenu& menu = *m_form->Builds();
+    const auto mapOfBuild = [this](std::size_t i) {
+      return QString::fromStdString(m_services->preparedInputs.at(i).mapItem);
+    };
+
+    m_form->List1->setFocus();
+    QTest::keyClick(m_form.get(), Qt::Key_F7);
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    QCOMPARE(mapOfBuild(0), QStringLiteral("test.map"));
+    QVERIFY(menu.stopbuild->isEnabled());
+    QVERIFY(menu.buildagain->isEnabled());
+
+    // Esc asks, Cancel first: the build goes on.
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QCOMPARE(m_services->questions.size(), 1);
+    QCOMPARE(m_services->choiceAnswers.back().front(), QStringLiteral("Cancel"));
+    QVERIFY(!m_services->screens[0]->stopped);
+
+    // At a pause Enter is Continue's, also on the map list.
+    auto& screen = *m_services->screens[0];
+    screen.Add("C:\\MAPS>Pause");
+    screen.Add("Press any key to continue...");
+    QTRY_VERIFY(menu.continuebuild->isEnabled());
+    QTest::keyClick(m_form->List1, Qt::Key_Return);
+    QCOMPARE(screen.keys, std::string("\r"));
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+
+    // Ctrl+Break, answered Stop.
+    m_services->chooseCancelFirstAnswer = 1;
+    QTest::keyClick(m_form.get(), Qt::Key_Pause, Qt::ControlModifier);
+    QVERIFY(screen.stopped);
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(!menu.stopbuild->isEnabled());
+
+    // Build again: the last map, whatever is selected now.
+    m_form->List1->setCurrentRow(1);
+    QTest::keyClick(m_form.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_services->screens.size(), std::size_t(2));
+    QCOMPARE(mapOfBuild(1), QStringLiteral("test.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+
+    // Enter on a map builds it, Ctrl+B and a double-click too.
+    m_form->List1->setFocus();
+    QTest::keyClick(m_form->List1, Qt::Key_Return);
+    QCOMPARE(m_services->screens.size(), std::size_t(3));
+    QCOMPARE(mapOfBuild(2), QStringLiteral("other.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QTest::keyClick(m_form.get(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(m_services->screens.size(), std::size_t(4));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    const QRect item = m_form->List1->visualItemRect(m_form->List1->item(0));
+    // As a mouse does it: a click, then the second press of the double-click.
+    QTest::mouseClick(m_form->List1->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_services->screens.size(), std::size_t(4));  // a click alone builds nothing
+    QTest::mouseDClick(m_form->List1->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_services->screens.size(), std::size_t(5));
+    QCOMPARE(mapOfBuild(4), QStringLiteral("test.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
+  void buildMenuOpensTheLogAndTheFolder() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Builds()->openlog->trigger();
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY2(m_services->messages[0].contains("no build log"), qPrintable(m_services->messages[0]));
+    QFile log(root.filePath("MAPS/build.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.close();
+    m_form->Builds()->openlog->trigger();
+    m_form->Builds()->openmapfolder->trigger();
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(m_services->openedFolders[0], QDir(root.filePath("MAPS/build.log")).filesystemAbsolutePath());
+    QCOMPARE(m_services->openedFolders[1], QDir(root.filePath("MAPS")).filesystemAbsolutePath());
+  }
+
+  // The main window's list: a profile puts its switches into the stage fields at once; a
+  // switch changed by hand makes it "(custom)"; each map comes back with its last profile.
+  void profileListInTheMainWindow() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->List1->addItem(QStringLiteral("other.map"));
+    QComboBox& combo = *m_form->ComboProfile;
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    QCOMPARE(m_form->LabelProfile->buddy(), &combo);
+    const auto choose = [&combo](const QString& name) {
+      const int index = combo.findText(name);
+      QVERIFY(index >= 0);
+      combo.setCurrentIndex(index);
+      emit combo.activated(index);
+    };
+    choose(QStringLiteral("Final"));
+    QCOMPARE(m_form->Text1->text(), QString());
+    QCOMPARE(m_form->Text2->text(), QString());
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -extra -final"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Final"));
+    QCOMPARE(combo.findText(QStringLiteral("(custom)")), -1);
+    // The pause, copy and launch flags stay.
+    QVERIFY(m_form->Check1->isChecked());
+    QVERIFY(m_form->Check6->isChecked());
+
+    m_form->List1->setCurrentRow(1);
+    choose(QStringLiteral("Quick test"));
+    QCOMPARE(m_form->Text2->text(), QStringLiteral(" -fast"));
+    m_form->List1->setCurrentRow(0);
+    QCOMPARE(combo.currentText(), QStringLiteral("Final"));
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -extra -final"));
+
+    quarzel::options::Form2& dialog = m_form->OptionsDialog();
+    QVERIFY(dialog.Check1[1]->isChecked());
+    dialog.Check3[0]->setChecked(true);
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    // Switches of the user's own are not given up for the map's profile.
+    m_form->List1->setCurrentRow(1);
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    QVERIFY(dialog.Check3[0]->isChecked());
+  }
+
   void render() {
     if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     m_form->Label2->setText(QStringLiteral("C:\\MOHTOOLS\\q3map.exe"));
@@ -1583,6 +1726,7 @@ class Form1Test : public QObject {
     }
   }
 
+  std::unique_ptr<StoreFixture> m_store;
   std::unique_ptr<FakeServices> m_services;
   std::unique_ptr<Form1> m_form;
 };
