@@ -41,6 +41,7 @@
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
+#include "common/Mnemonics.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
@@ -758,6 +759,10 @@ std::string Form1::SelectedMapPath() const {
 }
 
 void Form1::MarkMnemonics() {
+  // The stage frames keep their captions in every language: their letters are chosen anew with
+  // the others'.
+  for (QGroupBox* stage : {Frame2, Frame3, Frame4})
+    stage->setTitle(QString::fromStdString(WithoutMnemonic(stage->title().toStdString())));
   widgets::MarkMnemonics({file, m_buildMenu->build, langee, h},
                          {Frame1, Frame2, Frame3, Frame4, Frame5, Frame7, Frame8, Frame6},
                          {LabelProfile});

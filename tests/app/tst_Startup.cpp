@@ -2,6 +2,7 @@
 // applied, the map list filled, every setting written when the window closes.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
+#include "app/BuildMenu.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -751,6 +753,47 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.browseTexts.front().title, title);
     QCOMPARE(run.services.browseTexts.front().selection, selection);
     QCOMPARE(run.services.browseTexts.front().cancel, cancel);
+  }
+
+
+  // Alt and a letter opens each menu and goes into each frame of the main window, in the
+  // language of the start: the letters the captions of that language mark.
+  void altLettersOpenTheMenusAndFrames_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("letters");  // File, Build, Language; Profile, Compile, Maps
+    QTest::newRow("Deutsch") << "de_DE" << "DESPCK";
+    QTest::newRow("English") << "en_US" << "FBLPCA";
+  }
+  void altLettersOpenTheMenusAndFrames() {
+    QFETCH(QString, locale);
+    QFETCH(QString, letters);
+    Run run(ShippedProgramFolder(), locale);
+    Form1& form = *run.form;
+    form.List1->addItem(QStringLiteral("a.map"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto key = [&letters](int i) { return Qt::Key(Qt::Key_A + (letters[i].unicode() - 'A')); };
+    const QMenu* menus[] = {form.file, form.Builds()->build, form.langee};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(QKeySequence::mnemonic(menus[i]->title()),
+               QKeySequence(Qt::ALT | key(i)));
+      QTest::keyClick(&form, key(i), Qt::AltModifier);
+      QTRY_VERIFY2(menus[i]->isVisible(), qPrintable(menus[i]->title()));
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(!menus[i]->isVisible());
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      form.activateWindow();
+      QTRY_VERIFY(form.isActiveWindow());
+    }
+    form.Command6->setFocus();
+    QTest::keyClick(&form, key(3), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ComboProfile));
+    form.Command6->setFocus();
+    QTest::keyClick(&form, key(4), Qt::AltModifier);
+    QTRY_VERIFY(form.Frame1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(&form, key(5), Qt::AltModifier);
+    QTRY_VERIFY(form.Frame6->isAncestorOf(QApplication::focusWidget()));
   }
 
   // A screen reader names each frame by its own caption, in the language at the start and in
