@@ -19,14 +19,17 @@ MapFollow::MapFollow(BuildRun& run, std::function<void()> refresh, std::function
 
 void MapFollow::Follow(const QString& folder, const QString& mapFile) {
   m_watch.SetFolder(folder);
-  if (mapFile == m_map) return;
+  // A refresh of the list selects nothing for a moment, then the same map again: its saves are
+  // still followed from where they were.
+  m_selected = !mapFile.isEmpty();
+  if (!m_selected || mapFile == m_map) return;
   m_map = mapFile;
   m_waiting = false;
   m_watch.WatchMap(mapFile);
 }
 
 void MapFollow::Saved() {
-  if (!m_buildOnSave || m_map.isEmpty()) return;
+  if (!m_buildOnSave || !m_selected) return;
   // Never a second build over a running one: one more once it ends, however often it was saved.
   if (m_run.Running() || m_run.Preparing()) {
     m_waiting = true;

@@ -37,7 +37,8 @@ class MapFollow final : public QObject {
   std::function<void()> m_refresh;
   std::function<void()> m_build;
   paths::MapFolderWatch m_watch;
-  QString m_map;
+  QString m_map;  // the map followed, also while the list selects none for a moment
+  bool m_selected = false;
   bool m_buildOnSave = false;
   bool m_waiting = false;
 };

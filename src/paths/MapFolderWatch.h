@@ -29,6 +29,8 @@ class MapFolderWatch final : public QObject {
   // it must stay unchanged (shorter in tests).
   void SetTimes(std::chrono::milliseconds settle, std::chrono::milliseconds look,
                 std::chrono::milliseconds quiet);
+  // Whether a change of the map is being looked at until it settles.
+  bool Settling() const { return m_look.isActive(); }
 
  signals:
   void folderChanged();

@@ -1,5 +1,6 @@
 #include "app/BuildMenu.h"
 #include "app/BuildRun.h"
+#include "app/MapFollow.h"
 #include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -1610,6 +1612,55 @@ class Form1Test : public QObject {
     QCOMPARE(mapOfBuild(4), QStringLiteral("test.map"));
     m_form->Build().Stop();
     QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
+  // A map saved by an editor's usual rename shows in the list without Refresh and, with the
+  // toggle on, is built once; a save while that build runs waits for its end.
+  void mapListFollowsTheDiskAndSavedMapsAreBuilt() {
+    using namespace std::chrono_literals;
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    const auto save = [&root](const char* name, const QByteArray& bytes) {
+      const QString temporary = root.filePath("MAPS/.save.tmp");
+      QFile file(temporary);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+      file.close();
+      QVERIFY(std::rename(QFile::encodeName(temporary).constData(),
+                          QFile::encodeName(root.filePath(QStringLiteral("MAPS/") + name)).constData()) == 0);
+    };
+    save("test.map", "{ first }");
+    m_form->Follow().Watch().SetTimes(20ms, 20ms, 300ms);
+    FillExample(root);
+    m_form->List1->clear();
+    m_form->Command6_Click();
+    QCOMPARE(m_form->List1->count(), 1);
+    m_form->show();
+
+    save("new.map", "{}");
+    QTRY_COMPARE(m_form->List1->count(), 2);
+    QCOMPARE(m_form->List1->currentItem()->text(), QStringLiteral("test.map"));  // kept
+    QVERIFY(m_services->screens.empty());  // the toggle is off
+
+    QVERIFY(!m_form->CheckBuildOnSave->isChecked());
+    m_form->CheckBuildOnSave->setChecked(true);
+    save("new.map", "{ other map }");  // not the selected one
+    save("test.map", "{ second }");
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(1));
+    QCOMPARE(m_services->preparedInputs.back().mapItem, std::string("test.map"));
+    QTRY_VERIFY(!m_form->Follow().Watch().Settling());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));  // once
+
+    save("test.map", "{ third }");
+    QTRY_VERIFY(m_form->Follow().Waiting());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));  // never over the running one
+    m_form->Build().Stop();
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+    QVERIFY(!m_form->Follow().Waiting());
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_services->messages.isEmpty());
   }
 
   void buildMenuOpensTheLogAndTheFolder() {
