@@ -37,6 +37,7 @@
 
 #include "app/BuildMenu.h"
 #include "app/BuildPane.h"
+#include "app/BuildQueue.h"
 #include "app/MapFollow.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
@@ -56,6 +57,7 @@
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
+#include "settings/Profiles.h"
 #include "settings/Registry.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
@@ -165,6 +167,7 @@ Form1::Form1(Services& services)
       *m_run, [this] { Command6_Click(); }, [this] { Command8_Click(); }, this);
   CreateMenus();
   CreateBuildMenu();
+  CreateQueue();
   CreateCompileFrame();
   CreateDirectoryFrame();
   CreateFlagFrame();
@@ -519,7 +522,8 @@ void Form1::CreateMapFrame() {
   Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   List1 = Named(new QListWidget(Frame6), "List1");
   List1->setSortingEnabled(false);
-  List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl- and Shift-click select several maps, built one after another.
+  List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List1->setMinimumHeight(Twips(2010) / 2);
 
   Command6 = Named(new widgets::WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
@@ -539,6 +543,7 @@ void Form1::CreateMapFrame() {
       "QPushButton:disabled { background-color: rgb(160, 96, 96); color: rgb(230, 230, 230); }"));
 
   CheckBuildOnSave = MakeCheck(Frame6, "CheckBuildOnSave", "Build when the map is saved");
+  CheckQueueStop = MakeCheck(Frame6, "CheckQueueStop", "Several maps: stop at the first that fails");
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kSpacing);
@@ -551,6 +556,7 @@ void Form1::CreateMapFrame() {
   layout->addWidget(Label1);
   layout->addWidget(List1, 1);
   layout->addWidget(CheckBuildOnSave);
+  layout->addWidget(CheckQueueStop);
   layout->addSpacing(kMargin);
   layout->addLayout(buttons);
 }
@@ -560,7 +566,7 @@ void Form1::SetTabOrder() {
   QWidget* const order[] = {ComboProfile, Command1, Command2,   Command3,   Command7,   Command5,
                             Option1[0],   Option1[1], Option1[2], Command4, Check1,     Check2,
                             Check3,       Check4,   Check5,     Check6,     Option2,    Option3,
-                            Option4,      List1,    CheckBuildOnSave, Command6, Command8};
+                            Option4,      List1,    CheckBuildOnSave, CheckQueueStop, Command6, Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -622,6 +628,7 @@ void Form1::ShowSession() {
   widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
   widgets::ShowValue(*CheckBuildOnSave, m_session.buildOnSave);
+  widgets::ShowValue(*CheckQueueStop, m_session.queueStop);
   m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
   m_showing = false;
 }
@@ -644,6 +651,7 @@ void Form1::KeepInSession() {
       {Check5, &settings::Session::copyBsp},
       {Check6, &settings::Session::launchGame},
       {CheckBuildOnSave, &settings::Session::buildOnSave},
+      {CheckQueueStop, &settings::Session::queueStop},
   };
   for (const auto& [box, place] : boxes)
     connect(box, &QCheckBox::stateChanged, this, [this, box, place] {
@@ -680,7 +688,11 @@ void Form1::KeepInSession() {
 
 void Form1::NoteSelectedMap() {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
-  m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
+  // Of several, the one last clicked: it is the one the folder and profile follow.
+  const QListWidgetItem* current = List1->currentItem();
+  m_session.selectedMap = selected.isEmpty()           ? std::string()
+                          : selected.contains(current) ? Utf8(current->text())
+                                                       : Utf8(selected.front()->text());
   m_profiles->MapSelected(SelectedMapPath());
   m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
                    QString::fromStdString(SelectedMapPath()));
@@ -707,13 +719,62 @@ void Form1::Command3_Click() {
   ShowOptionsDialog();
 }
 
-void Form1::Command8_Click() { StartBuild(CurrentBuildInputs()); }
+void Form1::Command8_Click() {
+  if (List1->selectedItems().size() < 2 || m_queue->Active()) {
+    StartBuild(CurrentBuildInputs());
+    return;
+  }
+  if (m_run->Running() || m_run->Preparing()) {
+    ShowMessage({"queueWhileBuilding",
+                 "%1 is still being built. Wait for its end or stop it, then build the "
+                 "selected maps.",
+                 {m_run->Record() ? m_run->Record()->mapItem : std::string()}});
+    return;
+  }
+  // In the list's order, each with the profile it was last built with, else the one in use.
+  std::vector<script::BuildInputs> maps;
+  for (int row = 0; row < List1->count(); ++row) {
+    if (!List1->item(row)->isSelected()) continue;
+    script::BuildInputs inputs = CurrentBuildInputs();
+    inputs.mapItem = Utf8(List1->item(row)->text());
+    const std::string path = PathToUtf8(script::LocalFolder(inputs.mapSourceDir) /
+                                        PathFromUtf8(inputs.mapItem));
+    if (const auto switches = m_profiles->SwitchesForMap(path)) {
+      settings::Session with = m_session;
+      settings::ApplySwitches(with, *switches);
+      const options::OptionStrings strings = options::ComposeOptionStrings(with);
+      inputs.bspOptions = strings.bsp;
+      inputs.visOptions = strings.vis;
+      inputs.lightOptions = strings.light;
+    }
+    maps.push_back(std::move(inputs));
+  }
+  m_queue->Start(std::move(maps), IsSet(m_session.queueStop));
+}
 
-void Form1::StartBuild(const script::BuildInputs& inputs) {
+bool Form1::StartBuild(const script::BuildInputs& inputs) {
   const bool went = m_run->Start(inputs, [this](const Message& question) {
     return m_services.Ask(this, Say(question), SayButtons());
   });
   if (went) m_buildMenu->NoteBuilt(inputs);
+  return went;
+}
+
+void Form1::CreateQueue() {
+  BuildQueue::Hooks hooks;
+  hooks.start = [this](const script::BuildInputs& inputs) { return StartBuild(inputs); };
+  hooks.dropRest = [this](int waiting) {
+    return m_services.Ask(
+        this, Say({"queueDropRest", "Drop the %1 maps still waiting to be built?",
+                   {std::to_string(waiting)}}),
+        SayButtons());
+  };
+  m_queue = new BuildQueue(*m_run, std::move(hooks), this);
+  connect(m_queue, &BuildQueue::ended, this,
+          [this](const std::vector<Message>& lines, const Message& status) {
+            for (const Message& line : lines) Pane().AddNote(Say(line));
+            ShowStatus(status, {});
+          });
 }
 
 void Form1::CreateBuildMenu() {
@@ -1103,6 +1164,8 @@ void Form1::SayOwnCaptions() {
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
   LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
   CheckBuildOnSave->setText(Say({"buildonsave", "Build when the map is saved", {}}));
+  CheckQueueStop->setText(
+      Say({"queuestop", "Several maps: stop at the first that fails", {}}));
   m_profiles->SetSay([this](const Message& message) { return Say(message); });
   m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
   MarkMnemonics();

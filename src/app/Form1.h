@@ -43,6 +43,7 @@ namespace quarzel {
 
 class BuildMenu;
 class BuildPane;
+class BuildQueue;
 class MapFollow;
 class BuildRun;
 namespace localisation {
@@ -179,6 +180,7 @@ class Form1 final : public QMainWindow {
   QPushButton* Command6;  // Kartenliste aktualisieren
   QPushButton* Command8;  // Karte erstellen
   QCheckBox* CheckBuildOnSave;  // not a designer control: "Build when the map is saved"
+  QCheckBox* CheckQueueStop;    // not a designer control: "Stop at the first map that fails"
 
   QGroupBox* Frame7;  // erweiterte Einstellungen
   QCheckBox* Check1;
@@ -214,6 +216,8 @@ class Form1 final : public QMainWindow {
   options::ProfileChoice& Profiles() { return *m_profiles; }
   // The map list following the disk, and the builds of saved maps.
   MapFollow& Follow() { return *m_follow; }
+  // Several maps built one after another.
+  BuildQueue& Queue() { return *m_queue; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -261,7 +265,8 @@ class Form1 final : public QMainWindow {
   BuildPane& Pane();
   // The Build menu's commands and the keys of the map list.
   void CreateBuildMenu();
-  void StartBuild(const script::BuildInputs& inputs);
+  bool StartBuild(const script::BuildInputs& inputs);
+  void CreateQueue();
   void OpenBuildLog();
   void MarkMnemonics();
   // The full path of the selected map, "" when none.
@@ -284,6 +289,7 @@ class Form1 final : public QMainWindow {
   BuildMenu* m_buildMenu = nullptr;
   options::ProfileChoice* m_profiles = nullptr;
   MapFollow* m_follow = nullptr;
+  BuildQueue* m_queue = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.

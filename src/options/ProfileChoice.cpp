@@ -205,6 +205,15 @@ void ProfileChoice::MapSelected(const std::string& map) {
   if (settings::FindProfile(m_list, *remembered)) Choose(*remembered);
 }
 
+std::optional<settings::ProfileSwitches> ProfileChoice::SwitchesForMap(
+    const std::string& map) const {
+  const std::optional<std::string> remembered = settings::ProfileForMap(m_maps, map);
+  if (!remembered) return std::nullopt;
+  const std::optional<std::size_t> found = settings::FindProfile(m_list, *remembered);
+  if (!found) return std::nullopt;
+  return m_list[*found].switches;
+}
+
 void BindProfileCombo(QComboBox& combo, ProfileChoice& choice) {
   const auto fill = [&combo, &choice] {
     const QSignalBlocker quiet(combo);

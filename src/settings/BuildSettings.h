@@ -68,6 +68,8 @@ std::string StoredText(const Session& session, const SettingRow& row);
 inline constexpr std::string_view kLastMapValueName = "lastmap";  // last selected map item
 // Beside it too: "Build when the map is saved", "0" or "1".
 inline constexpr std::string_view kBuildOnSaveValueName = "buildonsave";
+// And "Stop the queue when a map fails", "0" or "1".
+inline constexpr std::string_view kQueueStopValueName = "queuestop";
 
 // The store's product key; a value's full name is this prefix followed by its value name.
 inline constexpr std::string_view kKeyPrefix = "HKCU\\SOFTWARE\\Quarzel\\";

@@ -28,6 +28,8 @@ struct Session {
   std::string activeProfile;
   // "buildonsave": build the selected map when the editor saves it (CheckBuildOnSave).
   CheckValue buildOnSave{};
+  // "queuestop": several maps built in a row stop at the first that fails (CheckQueueStop).
+  CheckValue queueStop{};
   // "console": run builds in a console window of their own, only watched (CheckConsole).
   CheckValue ownConsole{};
 

@@ -30,6 +30,9 @@ Session LoadSession() {
   session.buildOnSave =
       ReadRegValue(FullValueName(kBuildOnSaveValueName), "0") == "1" ? CheckValue::Ticked
                                                                       : CheckValue::Unticked;
+  session.queueStop = ReadRegValue(FullValueName(kQueueStopValueName), "0") == "1"
+                          ? CheckValue::Ticked
+                          : CheckValue::Unticked;
   return session;
 }
 
@@ -42,6 +45,8 @@ Status SaveSession(const Session& session) {
   values.push_back({FullValueName(kActiveProfileValueName), session.activeProfile, "REG_SZ"});
   values.push_back({FullValueName(kBuildOnSaveValueName), IsSet(session.buildOnSave) ? "1" : "0",
                     "REG_SZ"});
+  values.push_back(
+      {FullValueName(kQueueStopValueName), IsSet(session.queueStop) ? "1" : "0", "REG_SZ"});
   return WriteRegValues(values);
 }
 

@@ -334,7 +334,8 @@ class Form1Test : public QObject {
       QCOMPARE(option->group(), nullptr);
     }
     QVERIFY(!m_form->List1->isSortingEnabled());
-    QCOMPARE(m_form->List1->selectionMode(), QAbstractItemView::SingleSelection);
+    // Several maps can be chosen, to be built one after another.
+    QCOMPARE(m_form->List1->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(m_form->Command8->font().bold());
     QCOMPARE(m_form->Command8->font().pointSize(), 12);
   }
@@ -419,6 +420,7 @@ class Form1Test : public QObject {
                                       {"Option2", "Option3", "Option4"},
                                       {"List1"},
                                       {"CheckBuildOnSave"},
+                                      {"CheckQueueStop"},
                                       {"Command6"},
                                       {"Command8"},
                                       {"ShowOutput"},
@@ -1585,7 +1587,7 @@ class Form1Test : public QObject {
     QVERIFY(!menu.stopbuild->isEnabled());
 
     // Build again: the last map, whatever is selected now.
-    m_form->List1->setCurrentRow(1);
+    m_form->List1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(m_form.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_services->screens.size(), std::size_t(2));
     QCOMPARE(mapOfBuild(1), QStringLiteral("test.map"));
