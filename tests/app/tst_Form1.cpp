@@ -1,5 +1,6 @@
 #include "app/BuildMenu.h"
 #include "app/BuildRun.h"
+#include "app/BuildQueue.h"
 #include "app/MapFollow.h"
 #include "app/BuildPane.h"
 #include "app/Form1.h"
@@ -1665,6 +1666,82 @@ class Form1Test : public QObject {
     QVERIFY(m_services->messages.isEmpty());
   }
 
+  // Three maps in a row, one failing: each judged, the others built, and the summary in the
+  // pane and the status line.
+  void queueOfThreeMapsWithOneFailing() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    FillQueue(root);
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    EndBuild(root, 0, true);
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+    EndBuild(root, 1, false);
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(3));
+    EndBuild(root, 2, true);
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(MapOfBuild(0) + MapOfBuild(1) + MapOfBuild(2), QStringLiteral("a.mapb.mapc.map"));
+    QVERIFY2(m_form->StatusText().startsWith("3 maps in ") &&
+                 m_form->StatusText().endsWith(": 2 built, 1 failed, 0 stopped, 0 not built"),
+             qPrintable(m_form->StatusText()));
+    const QString pane = m_form->OutputPane()->BuildOutput->toPlainText();
+    for (const char* line : {"a.map: built in ", "b.map: failed after ", "c.map: built in "})
+      QVERIFY2(pane.contains(QLatin1String(line)), qPrintable(pane));
+  }
+
+  // Stop ends the running map and asks whether to drop the rest; a map deleted while it
+  // waited is said so; asked to stop at a failure, the rest are dropped.
+  void queueStoppedOrFailingAndAMapDeleted_data() {
+    QTest::addColumn<bool>("dropRest");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("stopped, the rest goes on")
+        << false << QStringList{"a.map: stopped after", "b.map: built in", "c.map: not built — the map file was deleted"}
+        << ": 1 built, 0 failed, 1 stopped, 1 not built";
+    QTest::newRow("stopped, the rest dropped")
+        << true << QStringList{"a.map: stopped after", "b.map: not built (the rest", "c.map: not built (the rest"}
+        << ": 0 built, 0 failed, 1 stopped, 2 not built";
+  }
+  void queueStoppedOrFailingAndAMapDeleted() {
+    QFETCH(bool, dropRest);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, count);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    FillQueue(root);
+    m_form->show();
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QVERIFY(QFile::remove(root.filePath("MAPS/c.map")));
+    m_services->askAnswer = dropRest;
+    m_services->chooseCancelFirstAnswer = 1;  // Stop
+    m_form->Builds()->stopbuild->trigger();
+    QTRY_VERIFY(m_services->questions.back().contains("Drop the 2 maps"));
+    if (!dropRest) {
+      QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+      EndBuild(root, 1, true);
+    }
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(m_services->screens.size(), std::size_t(dropRest ? 1 : 2));
+    QVERIFY2(m_form->StatusText().endsWith(count), qPrintable(m_form->StatusText()));
+    const QString pane = m_form->OutputPane()->BuildOutput->toPlainText();
+    for (const QString& line : lines) QVERIFY2(pane.contains(line), qPrintable(pane));
+
+    // Stop at the first that fails, when asked to.
+    QVERIFY(QFile(root.filePath("MAPS/c.map")).open(QIODevice::WriteOnly));
+    QTRY_COMPARE(m_form->List1->count(), 3);  // the list follows the disk
+    m_form->CheckQueueStop->setChecked(true);
+    const std::size_t before = m_services->screens.size();
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    EndBuild(root, before, false);
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(m_services->screens.size(), before + 1);
+    QVERIFY2(m_form->StatusText().endsWith(": 0 built, 1 failed, 0 stopped, 2 not built"),
+             qPrintable(m_form->StatusText()));
+  }
+
   void buildMenuOpensTheLogAndTheFolder() {
     QTemporaryDir temp;
     const QDir root(temp.path());
@@ -1755,6 +1832,43 @@ class Form1Test : public QObject {
     file.write("compiled");
     file.close();
     std::filesystem::last_write_time(QDir(path).filesystemAbsolutePath(), written);
+  }
+
+  // Three maps a, b, c in the example's folders, the flags off (no pause, copy or launch).
+  void FillQueue(const QDir& root) {
+    QVERIFY(root.mkpath("MAPS"));
+    for (const char* map : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map"})
+      QVERIFY(QFile(root.filePath(map)).open(QIODevice::WriteOnly));
+    FillExample(root);
+    for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
+                           m_form->Check5, m_form->Check6})
+      box->setChecked(false);
+    m_form->List1->clear();
+    m_form->Command6_Click();
+    QCOMPARE(m_form->List1->count(), 3);
+  }
+
+  // Build `i` on the fake terminal runs its stages and ends; each stage wrote the .bsp anew,
+  // or none did.
+  void EndBuild(const QDir& root, std::size_t i, bool built) {
+    auto& screen = *m_services->screens.at(i);
+    const QString bsp =
+        root.filePath(QStringLiteral("MAPS/") + MapOfBuild(i).chopped(3) + QStringLiteral("bsp"));
+    int size = 1;
+    for (const auto& step : m_services->terminalScripts.at(i).steps) {
+      screen.Add("C:\\MAPS>" + step.line);
+      QTRY_VERIFY(m_form->OutputPane()->BuildOutput->toPlainText().contains(
+          QString::fromStdString(step.line)));
+      if (!built) continue;
+      QFile file(bsp);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray(size++, 'b'));
+    }
+    m_services->processes.at(i)->end = quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, 0};
+  }
+
+  QString MapOfBuild(std::size_t i) const {
+    return QString::fromStdString(m_services->preparedInputs.at(i).mapItem);
   }
 
   // The example build: tools, game and map folders, test.map, the option strings of the example
