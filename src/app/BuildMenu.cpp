@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <system_error>
 #include <vector>
 
 #include "app/BuildRun.h"
 #include "common/Mnemonics.h"
+#include "common/Text.h"
+#include "script/MapsFolder.h"
 #include "widgets/Controls.h"
 
 namespace quarzel {
@@ -54,7 +57,7 @@ BuildMenu::BuildMenu(QMenuBar& bar, QAction* before, BuildRun& run, Hooks hooks,
   connect(continuebuild, &QAction::triggered, this, [this] {
     if (m_run.Running() && m_run.Waiting()) m_run.Continue();
   });
-  connect(openlog, &QAction::triggered, this, [this] { m_hooks.openLog(); });
+  connect(openlog, &QAction::triggered, this, &BuildMenu::OpenLog);
   connect(openmapfolder, &QAction::triggered, this, [this] { m_hooks.openMapFolder(); });
   connect(&m_run, &BuildRun::started, this, &BuildMenu::Update);
   connect(&m_run, &BuildRun::preparingChanged, this, &BuildMenu::Update);
@@ -82,7 +85,27 @@ void BuildMenu::Update() {
 
 void BuildMenu::Stop() {
   if (!m_run.Running() || !m_run.OnTerminal()) return;
-  if (m_hooks.mayStop() && m_run.Running()) m_run.Stop();
+  const std::string map = m_run.Record() ? m_run.Record()->mapItem : std::string();
+  if (m_hooks.confirmStop(
+          {"askStopRunning", "Stop the build of %1? What it built so far stays.", {map}}) &&
+      m_run.Running())
+    m_run.Stop();
+}
+
+void BuildMenu::OpenLog() {
+  const std::string folder = m_last ? m_last->mapSourceDir : m_hooks.mapSourceDir();
+  const std::filesystem::path log = script::LocalFolder(folder) / "build.log";
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_regular_file(log, ec))
+    return m_hooks.tell({"nobuildlog",
+                         "There is no build log in \"%1\" yet: it is written when a map is "
+                         "built there. Build the map first.",
+                         {folder}});
+  if (!m_hooks.open(log))
+    m_hooks.tell({"noopen",
+                  "Quarzel could not ask the file manager to open \"%1\". Open the folder "
+                  "yourself, or install a file manager.",
+                  {PathToUtf8(log)}});
 }
 
 void BuildMenu::SayTexts(const std::function<QString(const Message&)>& say) {

@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "common/Message.h"
 #include "script/BuildInputs.h"
@@ -25,10 +27,13 @@ class BuildMenu final : public QObject {
 
  public:
   struct Hooks {
-    std::function<void()> build;                                    // the selected map(s)
-    std::function<void(const script::BuildInputs&)> buildAgain;     // the last build's inputs
-    std::function<bool()> mayStop;                                  // asks; true to stop
-    std::function<void()> openLog;
+    std::function<void()> build;                                 // the selected map(s)
+    std::function<void(const script::BuildInputs&)> buildAgain;  // the last build's inputs
+    // Asks with Cancel as the default and the answer of Escape; true to stop.
+    std::function<bool(const Message& question)> confirmStop;
+    std::function<std::string()> mapSourceDir;  // where the log is before any build
+    std::function<bool(const std::filesystem::path&)> open;  // in the system's viewer
+    std::function<void(const Message&)> tell;
     std::function<void()> openMapFolder;
   };
 
@@ -58,6 +63,8 @@ class BuildMenu final : public QObject {
 
  private:
   void Stop();
+  // The build log beside build.bat: of the last build's folder, else of the map list's.
+  void OpenLog();
 
   BuildRun& m_run;
   Hooks m_hooks;

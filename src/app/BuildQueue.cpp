@@ -85,11 +85,23 @@ BuildQueue::BuildQueue(BuildRun& run, Hooks hooks, QObject* parent)
   });
 }
 
-void BuildQueue::Start(std::vector<script::BuildInputs> maps, bool stopOnFailure) {
+void BuildQueue::Start(const script::BuildInputs& current, const std::vector<std::string>& maps,
+                       bool stopOnFailure) {
   if (m_active || maps.empty()) return;
-  m_inputs = std::move(maps);
+  if (m_run.Running() || m_run.Preparing())
+    return m_hooks.tell({"queueWhileBuilding",
+                         "%1 is still being built. Wait for its end or stop it, then build the "
+                         "selected maps.",
+                         {m_run.Record() ? m_run.Record()->mapItem : std::string()}});
+  m_inputs.clear();
   m_maps.clear();
-  for (const script::BuildInputs& inputs : m_inputs) m_maps.push_back({inputs.mapItem});
+  for (const std::string& map : maps) {
+    script::BuildInputs inputs = current;
+    inputs.mapItem = map;
+    if (std::optional<script::BuildInputs> own = m_hooks.ownInputs(inputs)) inputs = *own;
+    m_inputs.push_back(std::move(inputs));
+    m_maps.push_back({map});
+  }
   m_at = 0;
   m_active = true;
   m_stopOnFailure = stopOnFailure;

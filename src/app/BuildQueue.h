@@ -41,11 +41,16 @@ class BuildQueue final : public QObject {
     std::function<bool(const script::BuildInputs&)> start;
     // After a stopped map: true drops the maps still waiting (their number).
     std::function<bool(int waiting)> dropRest;
+    // A map's own inputs: the option strings of its profile (by its full path), if it has one.
+    std::function<std::optional<script::BuildInputs>(const script::BuildInputs& map)> ownInputs;
+    std::function<void(const Message&)> tell;
   };
   BuildQueue(BuildRun& run, Hooks hooks, QObject* parent);
 
-  // Builds these maps in this order (one BuildInputs each).
-  void Start(std::vector<script::BuildInputs> maps, bool stopOnFailure);
+  // Builds these maps of the folder in this order, each with its own profile, else `current`'s
+  // switches. Refused while a build runs.
+  void Start(const script::BuildInputs& current, const std::vector<std::string>& maps,
+             bool stopOnFailure);
   bool Active() const { return m_active; }
   const std::vector<QueuedMap>& Maps() const { return m_maps; }
 

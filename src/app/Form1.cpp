@@ -57,7 +57,6 @@
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
-#include "settings/Profiles.h"
 #include "settings/Registry.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
@@ -724,32 +723,10 @@ void Form1::Command8_Click() {
     StartBuild(CurrentBuildInputs());
     return;
   }
-  if (m_run->Running() || m_run->Preparing()) {
-    ShowMessage({"queueWhileBuilding",
-                 "%1 is still being built. Wait for its end or stop it, then build the "
-                 "selected maps.",
-                 {m_run->Record() ? m_run->Record()->mapItem : std::string()}});
-    return;
-  }
-  // In the list's order, each with the profile it was last built with, else the one in use.
-  std::vector<script::BuildInputs> maps;
-  for (int row = 0; row < List1->count(); ++row) {
-    if (!List1->item(row)->isSelected()) continue;
-    script::BuildInputs inputs = CurrentBuildInputs();
-    inputs.mapItem = Utf8(List1->item(row)->text());
-    const std::string path = PathToUtf8(script::LocalFolder(inputs.mapSourceDir) /
-                                        PathFromUtf8(inputs.mapItem));
-    if (const auto switches = m_profiles->SwitchesForMap(path)) {
-      settings::Session with = m_session;
-      settings::ApplySwitches(with, *switches);
-      const options::OptionStrings strings = options::ComposeOptionStrings(with);
-      inputs.bspOptions = strings.bsp;
-      inputs.visOptions = strings.vis;
-      inputs.lightOptions = strings.light;
-    }
-    maps.push_back(std::move(inputs));
-  }
-  m_queue->Start(std::move(maps), IsSet(m_session.queueStop));
+  std::vector<std::string> maps;  // in the list's order
+  for (int row = 0; row < List1->count(); ++row)
+    if (List1->item(row)->isSelected()) maps.push_back(Utf8(List1->item(row)->text()));
+  m_queue->Start(CurrentBuildInputs(), maps, IsSet(m_session.queueStop));
 }
 
 bool Form1::StartBuild(const script::BuildInputs& inputs) {
@@ -764,11 +741,23 @@ void Form1::CreateQueue() {
   BuildQueue::Hooks hooks;
   hooks.start = [this](const script::BuildInputs& inputs) { return StartBuild(inputs); };
   hooks.dropRest = [this](int waiting) {
-    return m_services.Ask(
-        this, Say({"queueDropRest", "Drop the %1 maps still waiting to be built?",
-                   {std::to_string(waiting)}}),
-        SayButtons());
+    return m_services.Ask(this,
+                          Say({"queueDropRest", "Drop the %1 maps still waiting to be built?",
+                               {std::to_string(waiting)}}),
+                          SayButtons());
   };
+  // Each map with the profile it was last built with.
+  hooks.ownInputs = [this](const script::BuildInputs& map) -> std::optional<script::BuildInputs> {
+    const auto strings = m_profiles->OptionStringsForMap(
+        PathToUtf8(script::LocalFolder(map.mapSourceDir) / PathFromUtf8(map.mapItem)));
+    if (!strings) return std::nullopt;
+    script::BuildInputs own = map;
+    own.bspOptions = strings->bsp;
+    own.visOptions = strings->vis;
+    own.lightOptions = strings->light;
+    return own;
+  };
+  hooks.tell = [this](const Message& message) { ShowMessage(message); };
   m_queue = new BuildQueue(*m_run, std::move(hooks), this);
   connect(m_queue, &BuildQueue::ended, this,
           [this](const std::vector<Message>& lines, const Message& status) {
@@ -781,36 +770,16 @@ void Form1::CreateBuildMenu() {
   BuildMenu::Hooks hooks;
   hooks.build = [this] { Command8_Click(); };
   hooks.buildAgain = [this](const script::BuildInputs& inputs) { StartBuild(inputs); };
-  hooks.mayStop = [this] {
-    const std::string map = m_run->Record() ? m_run->Record()->mapItem : std::string();
-    const QString question =
-        Say({"askStopRunning", "Stop the build of %1? What it built so far stays.", {map}});
-    // Cancel is the default and the answer of Escape: a second Esc keeps the build.
-    return m_services.ChooseCancelFirst(this, question,
+  hooks.confirmStop = [this](const Message& question) {
+    return m_services.ChooseCancelFirst(this, Say(question),
                                         {Say({"answerCancel", "Cancel", {}}),
                                          Say({"answerStop", "Stop build", {}})}) == 1;
   };
-  hooks.openLog = [this] { OpenBuildLog(); };
+  hooks.mapSourceDir = [this] { return m_session.mapSourceDir; };
+  hooks.open = [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); };
+  hooks.tell = [this](const Message& message) { ShowMessage(message); };
   hooks.openMapFolder = [this] { openmap_Click(); };
   m_buildMenu = new BuildMenu(*menuBar(), langee->menuAction(), *m_run, std::move(hooks), this);
-}
-
-void Form1::OpenBuildLog() {
-  // The log lies beside build.bat, in the folder of the last build, else of the map list.
-  const std::string folder =
-      m_buildMenu->Last() ? m_buildMenu->Last()->mapSourceDir : m_session.mapSourceDir;
-  const std::filesystem::path log = script::LocalFolder(folder) / "build.log";
-  std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_regular_file(log, ec))
-    return ShowMessage({"nobuildlog",
-                        "There is no build log in \"%1\" yet: it is written when a map is "
-                        "built there. Build the map first.",
-                        {folder}});
-  if (!m_services.OpenFolder(log))
-    ShowMessage({"noopen",
-                 "Quarzel could not ask the file manager to open \"%1\". Open the folder "
-                 "yourself, or install a file manager.",
-                 {PathToUtf8(log)}});
 }
 
 std::string Form1::SelectedMapPath() const {

@@ -267,7 +267,6 @@ class Form1 final : public QMainWindow {
   void CreateBuildMenu();
   bool StartBuild(const script::BuildInputs& inputs);
   void CreateQueue();
-  void OpenBuildLog();
   void MarkMnemonics();
   // The full path of the selected map, "" when none.
   std::string SelectedMapPath() const;

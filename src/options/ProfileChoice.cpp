@@ -205,13 +205,14 @@ void ProfileChoice::MapSelected(const std::string& map) {
   if (settings::FindProfile(m_list, *remembered)) Choose(*remembered);
 }
 
-std::optional<settings::ProfileSwitches> ProfileChoice::SwitchesForMap(
-    const std::string& map) const {
+std::optional<OptionStrings> ProfileChoice::OptionStringsForMap(const std::string& map) const {
   const std::optional<std::string> remembered = settings::ProfileForMap(m_maps, map);
   if (!remembered) return std::nullopt;
   const std::optional<std::size_t> found = settings::FindProfile(m_list, *remembered);
   if (!found) return std::nullopt;
-  return m_list[*found].switches;
+  const settings::ProfileSwitches& s = m_list[*found].switches;
+  return ComposeOptionStrings({s.bsp, s.vis, s.light},
+                              {s.bspOwnText, s.visOwnText, s.lightOwnText});
 }
 
 void BindProfileCombo(QComboBox& combo, ProfileChoice& choice) {

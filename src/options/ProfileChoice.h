@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Message.h"
+#include "options/OptionStrings.h"
 #include "settings/Profiles.h"
 #include "settings/ProfileStore.h"
 #include "settings/Session.h"
@@ -68,8 +69,9 @@ class ProfileChoice final : public QObject {
   // A map was selected (its full path, "" for none): its last profile comes back, unless the
   // switches in use are a set of the user's own that no profile holds.
   void MapSelected(const std::string& map);
-  // The switches of the profile remembered for a map, none when none is (or it is gone).
-  std::optional<settings::ProfileSwitches> SwitchesForMap(const std::string& map) const;
+  // The option strings of the profile remembered for a map (its full path), none when none is
+  // (or it is gone).
+  std::optional<OptionStrings> OptionStringsForMap(const std::string& map) const;
 
  signals:
   // The list or the active profile changed: the lists in the windows show it anew.

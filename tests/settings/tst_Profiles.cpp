@@ -255,8 +255,8 @@ TEST(ProfileOperations, SaveRenameDuplicateDelete) {
   EXPECT_EQ(copy, "Dächer (copy)");
   list = DuplicateProfile(list, "Dächer", &copy).value();
   EXPECT_EQ(copy, "Dächer (copy) (2)");
-  EXPECT_EQ(list[4].switches, mine);
-  EXPECT_EQ(list[5].name, "Dächer (copy) (2)");  // beside its original
+  EXPECT_EQ(list[5].switches, mine);
+  EXPECT_EQ(list[4].name, "Dächer (copy) (2)");  // right below its original
 
   list = DeleteProfile(list, "Dächer (copy)").value();
   list = DeleteProfile(list, "Dächer (copy)").value();  // gone already: no harm
