@@ -47,7 +47,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -56,6 +55,7 @@
 #include "FakeWine.h"
 #endif
 #include "Render.h"
+#include "ReplaceFile.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
@@ -1630,8 +1630,7 @@ class Form1Test : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write(bytes);
       file.close();
-      QVERIFY(std::rename(QFile::encodeName(temporary).constData(),
-                          QFile::encodeName(root.filePath(QStringLiteral("MAPS/") + name)).constData()) == 0);
+      QVERIFY(quarzel::test::RenameOver(temporary, root.filePath(QStringLiteral("MAPS/") + name)));
     };
     save("test.map", "{ first }");
     m_form->Follow().Watch().SetTimes(20ms, 20ms, 300ms);

@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
+
+#include "ReplaceFile.h"
 
 using namespace std::chrono_literals;
 using quarzel::paths::MapFolderWatch;
@@ -51,16 +52,14 @@ class MapFolderWatchTest : public QObject {
     QSignalSpy saved(m_watch.get(), &MapFolderWatch::mapSaved);
     const QString temporary = QDir(m_dir.path()).filePath("a.map.tmp12");
     Write(temporary, "{ new and longer }");
-    QVERIFY(std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(m_map).constData()) == 0);
+    QVERIFY(quarzel::test::RenameOver(temporary, m_map));
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(saved.front().front().toString(), m_map);
     QTRY_VERIFY(!m_watch->Settling());
     QCOMPARE(saved.count(), 1);
     // The new file is followed: the next save is told too.
     Write(temporary, "{ third }");
-    QVERIFY(std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(m_map).constData()) == 0);
+    QVERIFY(quarzel::test::RenameOver(temporary, m_map));
     QTRY_COMPARE(saved.count(), 2);
   }
 
