@@ -720,7 +720,7 @@ void Form1::Command3_Click() {
 
 void Form1::Command8_Click() {
   if (List1->selectedItems().size() < 2 || m_queue->Active()) {
-    StartBuild(CurrentBuildInputs());
+    if (StartBuild(CurrentBuildInputs())) m_profiles->Built();
     return;
   }
   std::vector<std::string> maps;  // in the list's order

@@ -174,8 +174,11 @@ void ProfileBar::Delete_Click() {
 void ProfileBar::Export_Click() {
   const std::string shown = Shown();
   if (shown.empty()) return;
-  const QString start =
-      QDir::home().filePath(m_choice.DisplayName(shown) + QStringLiteral(".qprofile"));
+  // The name as a file name: what a file system cannot take becomes "_".
+  QString fileName = m_choice.DisplayName(shown);
+  for (QChar& c : fileName)
+    if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = QLatin1Char('_');
+  const QString start = QDir::home().filePath(fileName + QStringLiteral(".qprofile"));
   const QString file = m_asks.saveFile(window(), m_choice.Say(kExportTitle), start);
   if (file.isEmpty()) return;
   Told(m_choice.Export(shown, QDir(file).filesystemAbsolutePath()));

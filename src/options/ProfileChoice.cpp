@@ -205,6 +205,13 @@ void ProfileChoice::MapSelected(const std::string& map) {
   if (settings::FindProfile(m_list, *remembered)) Choose(*remembered);
 }
 
+void ProfileChoice::Built() {
+  const std::optional<std::string> active = Active();
+  if (m_map.empty() || !active || settings::ProfileForMap(m_maps, m_map) == active) return;
+  settings::RememberProfileForMap(m_maps, m_map, *active);
+  static_cast<void>(m_storage.storeMap(m_map, *active));
+}
+
 std::optional<OptionStrings> ProfileChoice::OptionStringsForMap(const std::string& map) const {
   const std::optional<std::string> remembered = settings::ProfileForMap(m_maps, map);
   if (!remembered) return std::nullopt;

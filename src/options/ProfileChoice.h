@@ -69,6 +69,8 @@ class ProfileChoice final : public QObject {
   // A map was selected (its full path, "" for none): its last profile comes back, unless the
   // switches in use are a set of the user's own that no profile holds.
   void MapSelected(const std::string& map);
+  // The selected map was built with the switches in use: their profile is its profile now.
+  void Built();
   // The option strings of the profile remembered for a map (its full path), none when none is
   // (or it is gone).
   std::optional<OptionStrings> OptionStringsForMap(const std::string& map) const;

@@ -203,6 +203,23 @@ class ProfileBarTest : public QObject {
     QVERIFY(m_user.told[0].contains("could not be written"));
   }
 
+  // A map comes back with the profile it was last chosen or built with.
+  void eachMapKeepsItsLastProfile() {
+    m_choice->MapSelected("/maps/a.map");
+    Choose(QStringLiteral("Final"));
+    QCOMPARE(settings::ProfileForMap(m_store.maps, "/maps/a.map"), std::optional<std::string>("Final"));
+    m_choice->MapSelected("/maps/b.map");  // none of its own yet: the one in use stays
+    QCOMPARE(m_choice->Active(), std::optional<std::string>("Final"));
+    m_choice->Built();
+    QCOMPARE(settings::ProfileForMap(m_store.maps, "/maps/b.map"), std::optional<std::string>("Final"));
+    Choose(QStringLiteral("Quick test"));
+    m_choice->MapSelected("/maps/a.map");
+    QCOMPARE(m_choice->Active(), std::optional<std::string>("Final"));
+    QVERIFY(m_form->Check1[2]->isChecked());
+    QCOMPARE(m_choice->OptionStringsForMap("/maps/b.map")->vis, std::string(" -fast"));
+    QVERIFY(!m_choice->OptionStringsForMap("/maps/c.map"));
+  }
+
   void render() {
     if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     Choose(QStringLiteral("Final"));
