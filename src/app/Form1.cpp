@@ -35,12 +35,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildInputsOf.h"
 #include "app/BuildMenu.h"
 #include "app/BuildPane.h"
 #include "app/BuildQueue.h"
 #include "app/MapFollow.h"
 #include "app/BuildRun.h"
 #include "app/ProgramIcon.h"
+#include "app/QtTranslation.h"
 #include "app/Services.h"
 #include "common/Mnemonics.h"
 #include "common/PathSeparator.h"
@@ -208,35 +210,26 @@ Form1::Form1(Services& services)
   connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
     // A refusal replaces what the status line said of the build before.
     ShowStatus(message, {});
-    ShowMessage(message);
+    ShowMessage(message, MessageKind::Warning);
   });
-  connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::notice, this,
+          [this](const Message& message) { ShowMessage(message, MessageKind::Information); });
   // While Wine is asked and the script written, the window goes on; only the button waits.
   connect(m_run, &BuildRun::preparingChanged, this,
           [this](bool preparing) { Command8->setEnabled(!preparing); });
   connect(m_run, &BuildRun::started, this, [this] {
-    Pane().Clear();
-    m_pane->SetRunning(true);
+    Pane();
     // Shown unless the user hid it; the toggle in the status bar brings it back.
     if (IsSet(m_session.outputShown)) ShowOutputPane(true, false);
   });
-  connect(m_run, &BuildRun::outputChanged, this,
-          [this](std::size_t first) { Pane().ShowOutput(m_run->Report(), first); });
   connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
-    Pane().SetWaiting(waiting);
     // A pause needs its answer: the pane shows even where the user hid it.
     if (waiting) ShowOutputPane(true, false);
-    if (waiting) m_pane->ContinueBuild->setFocus(Qt::OtherFocusReason);
     if (waiting && !isActiveWindow()) QApplication::alert(this);
   });
-  connect(m_run, &BuildRun::paneNote, this,
-          [this](const Message& message) { Pane().AddNote(Say(message)); });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
-    if (m_pane && m_pane->StopBuild->isEnabled()) {
-      m_pane->SetRunning(false);
-      m_pane->AddNote(m_statusText);
-    }
-    static_cast<void>(outcome);
+    // A failure is seen: the pane opens on it even where the user hid it.
+    if (outcome.kind != script::BuildOutcome::Kind::Built && m_pane) ShowOutputPane(true, false);
     if (!isActiveWindow()) QApplication::alert(this);
   });
   connect(ShowOutput, &QPushButton::clicked, this,
@@ -294,9 +287,13 @@ localisation::Form3& Form1::LanguageChooser() {
 void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (m_captions) dialog.ShowCaptions(m_captions->form2);
   dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  dialog.SaySwitchTips([this](const Message& message) { return Say(message); });
   if (dialog.CheckConsole != nullptr)
     dialog.CheckConsole->setText(
         Say({"form2_own_console", "Run the build in a console window of its own", {}}));
+  if (dialog.CheckLiveOutput != nullptr)
+    dialog.CheckLiveOutput->setText(Say(
+        {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
   // The dialog's frames get their Alt+letter beside the profile row's own.
   std::vector<QGroupBox*> frames = {dialog.Frame2, dialog.Frame3, dialog.Frame4};
   if (dialog.FrameWine) frames.push_back(dialog.FrameWine);
@@ -354,7 +351,10 @@ void Form1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!m_shownOnce) {
     m_shownOnce = true;
-    QTimer::singleShot(0, this, &Form1::KeepFramesWhole);
+    QTimer::singleShot(0, this, [this] {
+      KeepFramesWhole();
+      ShowSelectedMap();
+    });
   }
 }
 
@@ -571,29 +571,7 @@ void Form1::SetTabOrder() {
   }
 }
 
-script::BuildInputs Form1::CurrentBuildInputs() const {
-  const settings::Session& session = m_session;
-  script::BuildInputs inputs;
-  inputs.toolsDir = session.toolsDir;
-  inputs.gameDir = session.gameDir;
-  inputs.mapSourceDir = session.mapSourceDir;
-  inputs.mapItem = session.selectedMap;
-  inputs.bspOptions = session.bspOptions;
-  inputs.visOptions = session.visOptions;
-  inputs.lightOptions = session.lightOptions;
-  inputs.wineProgram = session.wineProgram;
-  inputs.winePrefix = session.winePrefix;
-  inputs.gameType = session.gameType;
-  inputs.expansion = session.expansion;
-  inputs.pauseAfterBsp = session.pauseAfterBsp;
-  inputs.pauseAfterVis = session.pauseAfterVis;
-  inputs.pauseAfterLight = session.pauseAfterLight;
-  inputs.pauseAfterCompile = session.pauseAfterCompile;
-  inputs.copyBsp = session.copyBsp;
-  inputs.launchGame = session.launchGame;
-  inputs.ownConsole = IsSet(session.ownConsole);
-  return inputs;
-}
+script::BuildInputs Form1::CurrentBuildInputs() const { return BuildInputsOf(m_session); }
 
 namespace {
 
@@ -757,7 +735,7 @@ void Form1::CreateQueue() {
     own.lightOptions = strings->light;
     return own;
   };
-  hooks.tell = [this](const Message& message) { ShowMessage(message); };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
   m_queue = new BuildQueue(*m_run, std::move(hooks), this);
   connect(m_queue, &BuildQueue::ended, this,
           [this](const std::vector<Message>& lines, const Message& status) {
@@ -777,7 +755,7 @@ void Form1::CreateBuildMenu() {
   };
   hooks.mapSourceDir = [this] { return m_session.mapSourceDir; };
   hooks.open = [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); };
-  hooks.tell = [this](const Message& message) { ShowMessage(message); };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
   hooks.openMapFolder = [this] { openmap_Click(); };
   m_buildMenu = new BuildMenu(*menuBar(), langee->menuAction(), *m_run, std::move(hooks), this);
 }
@@ -831,6 +809,9 @@ BuildPane& Form1::Pane() {
   OutputSplitter->addWidget(m_pane);
   OutputSplitter->setStretchFactor(1, 0);
   m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  m_pane->Follow(*m_run);
+  // Made by the first build's start: that build is the pane's from its start too.
+  if (m_run->Running()) m_pane->SetRunning(m_run->OnTerminal());
   connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
   connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
   connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false, true); });
@@ -899,6 +880,13 @@ void Form1::ShowStatus(const Message& message, const Message& more) {
   m_statusText = Say(message);
   if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
   StatusLine->setText(m_statusText);
+  // An outcome is read whole: the line grows to its lines (two at least, six at most) and
+  // holds the whole text as its tooltip too.
+  const int line = StatusLine->fontMetrics().lineSpacing();
+  const int width = std::max(StatusLine->width(), StatusLine->minimumSizeHint().width());
+  StatusLine->setFixedHeight(
+      std::clamp(StatusLine->heightForWidth(width), 2 * line + 4, 6 * line + 4));
+  StatusLine->setToolTip(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
@@ -930,8 +918,17 @@ void Form1::Form_Initialize() {
   Command6_Click();
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
-  if (!store.ok()) ShowMessage(store.error());
-  if (profiles) ShowMessage(*profiles);
+  if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
+  if (profiles) ShowMessage(*profiles, MessageKind::Error);
+}
+
+void Form1::ShowSelectedMap() {
+  // Only a list laid out on screen can scroll to its item; the focus shows the selection in the
+  // colour of the active window, where some styles grey it out otherwise.
+  QListWidgetItem* const current = List1->currentItem();
+  if (current == nullptr || !current->isSelected()) return;
+  List1->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+  List1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::SelectMapItem(const QString& item) {
@@ -946,7 +943,7 @@ void Form1::SelectMapItem(const QString& item) {
 bool Form1::OpenMap(const QString& mapFile) {
   const Result<paths::MapFile> map = paths::LocateMapFile(Utf8(mapFile));
   if (!map.ok()) {
-    ShowMessage(map.error());
+    ShowMessage(map.error(), MessageKind::Warning);
     return false;
   }
   const QString folder = QString::fromStdString(map.value().folder);
@@ -1004,7 +1001,8 @@ void Form1::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    if (onTerminal) m_run->Stop();
+    // Ended here, so that its log says it was stopped, with the output so far.
+    if (onTerminal) m_run->StopAndFinish();
   }
   event->accept();
   Form_Unload();
@@ -1013,15 +1011,21 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = settings::SaveSession(m_session); !saved.ok())
-    ShowMessage(saved.error());
+    ShowMessage(saved.error(), MessageKind::Error);
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
   if (!m_run->OnTerminal()) m_services.EndProcess();
   m_services.EndProgram();
 }
 
-void Form1::ShowMessage(const Message& message) {
-  m_services.ShowMessage(this, Say(message), SayButtons());
+void Form1::ShowLanguageMessage(const Message& message) {
+  // The numbered errors failed; the rest name a file of the language folder to put right.
+  const bool failed = message.key == "langy" || message.key == "setlang";
+  ShowMessage(message, failed ? MessageKind::Error : MessageKind::Warning);
+}
+
+void Form1::ShowMessage(const Message& message, MessageKind kind) {
+  m_services.ShowMessage(this, Say(message), SayButtons(), kind);
 }
 
 MessageButtons Form1::SayButtons() const {
@@ -1047,7 +1051,7 @@ QString Form1::Say(const Message& message) const {
 void Form1::langy() {
   const bool firstStart = !m_session.language;
   localisation::langy(m_session, this, m_services.ProgramFolder(),
-                      [this](const Message& message) { ShowMessage(message); });
+                      [this](const Message& message) { ShowLanguageMessage(message); });
   // A first start speaks the system's language; a stored position keeps its meaning.
   if (firstStart && settings::SelectedLanguagePosition(m_session) == 0)
     settings::ChooseLanguage(m_session,
@@ -1062,7 +1066,7 @@ void Form1::setlang() {
   std::optional<std::string> text;
   std::optional<Captions> captions = localisation::setlang(
       language, m_services.ProgramFolder(), this, [this] { LanguageChooser().show(); },
-      [this](const Message& message) { ShowMessage(message); }, &text);
+      [this](const Message& message) { ShowLanguageMessage(message); }, &text);
   if (language && text) {
     m_messagesLanguage = language;
     m_messagesText = std::move(text);
@@ -1071,6 +1075,11 @@ void Form1::setlang() {
     m_captions = std::move(captions);
     ShowCaptions(m_captions->form1);
   }
+  // Qt's own texts in the same language; English, Qt's own, where the file names none.
+  if (language)
+    UseQtTranslation(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language).parent_path(),
+        Say({"qtlocale", "en", {}}).toStdString());
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
@@ -1130,6 +1139,7 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
   LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
   CheckBuildOnSave->setText(Say({"buildonsave", "Build when the map is saved", {}}));
@@ -1181,14 +1191,15 @@ void Form1::OpenFolder(const std::string& folder, const Message& missing) {
   const std::filesystem::path local = script::LocalFolder(folder);
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(local, ec)) {
-    ShowMessage(missing);
+    ShowMessage(missing, MessageKind::Warning);
     return;
   }
   if (!m_services.OpenFolder(local))
     ShowMessage({"noopen",
                  "Quarzel could not ask the file manager to open \"%1\". Open the folder "
                  "yourself, or install a file manager.",
-                 {PathToUtf8(local)}});
+                 {PathToUtf8(local)}},
+                MessageKind::Error);
 }
 
 void Form1::openmap_Click() {
@@ -1211,7 +1222,8 @@ void Form1::opengame_Click() {
     return ShowMessage({"nogamemapsyet",
                         "The game's maps folder \"%1\" does not exist yet: the first build with "
                         "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
-                        {folder}});
+                        {folder}},
+                       MessageKind::Information);
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -1225,7 +1237,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
-  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
+  box->SayTexts([this](const Message& message) { return Say(message); });
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

@@ -84,7 +84,8 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output" and "outputheight" (named, not numbered). Start-up and shut-down both walk this table.
+// "output", "outputheight" and "liveoutput" (named, not numbered). Start-up and shut-down both
+// walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

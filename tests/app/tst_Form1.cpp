@@ -3,6 +3,7 @@
 #include "app/BuildQueue.h"
 #include "app/MapFollow.h"
 #include "app/BuildPane.h"
+#include "console/OutputLines.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 
@@ -711,6 +712,8 @@ class Form1Test : public QObject {
     if (!startError.isEmpty()) QCOMPARE(m_services->messages.front(), startError);
     if (!prepareError.isEmpty()) QCOMPARE(m_services->messages.front(), prepareError);
     QVERIFY(!m_services->messages.front().trimmed().isEmpty());
+    // A build that cannot go is a warning: the user has something to change first.
+    QCOMPARE(m_services->messageKinds.front(), quarzel::MessageKind::Warning);
     QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), written);
     QVERIFY(m_form->isEnabled());
   }
@@ -1096,10 +1099,14 @@ class Form1Test : public QObject {
     pane.setPalette(palette);
     quarzel::script::BuildReport report;
     report.steps = {{quarzel::script::Step::Bsp, "bsp test.map"}};
-    report.lines = {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
-                    "**** leaked ****"};
-    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt}};
-    pane.ShowOutput(report, 0);
+    quarzel::console::OutputLines output;
+    for (const char* line : {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
+                             "**** leaked ****", "WARNING: 3 brushes are tiny"})
+      output.AddLine(line);
+    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt, {}, {}, {}}};
+    pane.ShowOutput(output, report);
+    pane.AddVerdict({quarzel::script::BuildOutcome::Kind::Built, {"", "test.map built", {}}});
+    pane.AddVerdict({quarzel::script::BuildOutcome::Kind::StageFailed, {"", "BSP failed.", {}}});
     const QTextDocument* document = pane.BuildOutput->document();
     const auto luminance = [](const QColor& colour) {
       const auto channel = [](double c) {
@@ -1115,7 +1122,8 @@ class Form1Test : public QObject {
     const struct {
       int block;
       const char* starts;
-    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}};
+    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}, {5, "WARNING"},
+                 {6, "\u2714"}, {7, "\u2718"}};
     for (const auto& [block, starts] : shown) {
       const QTextBlock line = document->findBlockByNumber(block);
       QVERIFY2(line.text().startsWith(QString::fromUtf8(starts)), qPrintable(line.text()));
@@ -1197,6 +1205,9 @@ class Form1Test : public QObject {
     m_services->screens.front()->stopped = true;
     m_services->processes.front()->end = quarzel::script::ScriptEnd{};
     QTRY_VERIFY(!m_form->BuildRunning());
+    // That build ran nothing: a failure opens the pane even where the user hid it.
+    QVERIFY(pane->isVisible());
+    QTest::mouseClick(pane->HideOutput, Qt::LeftButton);
 
     m_form->Command8_Click();
     QVERIFY(m_form->BuildRunning());
@@ -1204,6 +1215,7 @@ class Form1Test : public QObject {
     auto& screen = *m_services->screens.back();
     const auto& steps = m_services->terminalScripts.back().steps;
     screen.Add("C:\\MAPS>" + steps[0].line);
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
     screen.Add("C:\\MAPS>Pause");
     QTRY_VERIFY(pane->ContinueBuild->isVisible());
     QVERIFY(pane->isVisible());
@@ -1540,6 +1552,10 @@ class Form1Test : public QObject {
     m_form->opengame->trigger();
     QVERIFY2(m_services->messages[2].contains(QStringLiteral("Choose the game directory")),
              qPrintable(m_services->messages[2]));
+    // A missing folder is the user's to choose; the maps folder the first build makes is news.
+    using quarzel::MessageKind;
+    QCOMPARE(m_services->messageKinds,
+             (std::vector{MessageKind::Warning, MessageKind::Information, MessageKind::Warning}));
   }
 
 
@@ -1847,21 +1863,22 @@ class Form1Test : public QObject {
     QCOMPARE(m_form->List1->count(), 3);
   }
 
-  // Build `i` on the fake terminal runs its stages and ends; each stage wrote the .bsp anew,
-  // or none did.
+  // Build `i` on the fake terminal runs its stages and ends: each stage wrote the .bsp anew,
+  // or the first wrote none (and the build ends there).
   void EndBuild(const QDir& root, std::size_t i, bool built) {
     auto& screen = *m_services->screens.at(i);
     const QString bsp =
         root.filePath(QStringLiteral("MAPS/") + MapOfBuild(i).chopped(3) + QStringLiteral("bsp"));
-    int size = 1;
+    std::size_t marks = 0;
     for (const auto& step : m_services->terminalScripts.at(i).steps) {
       screen.Add("C:\\MAPS>" + step.line);
-      QTRY_VERIFY(m_form->OutputPane()->BuildOutput->toPlainText().contains(
-          QString::fromStdString(step.line)));
-      if (!built) continue;
+      screen.Add("");
+      ++marks;
+      QTRY_VERIFY(m_form->Build().Report().marks.size() >= marks);
+      if (!built) break;
       QFile file(bsp);
       QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      file.write(QByteArray(size++, 'b'));
+      file.write(QByteArray(int(marks), 'b'));
     }
     m_services->processes.at(i)->end = quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, 0};
   }

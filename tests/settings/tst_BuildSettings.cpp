@@ -115,12 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{36, [](Session& s) { s.outputShown = CheckValue::Unticked; }, "0", "output",
                 CheckState, "1"},
         RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels,
-                "0"}));
+                "0"},
+        RowCase{38, [](Session& s) { s.liveOutput = CheckValue::Ticked; }, "1", "liveoutput",
+                CheckState, "0"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 38u);
+  ASSERT_EQ(BuildSettings().size(), 39u);
   std::set<std::string> names;
-  for (int i = 0; i < 38; ++i) {
+  for (int i = 0; i < 39; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

@@ -61,14 +61,14 @@ class FakeServices final : public Services {
     Terminal(std::shared_ptr<FakeProcess> process, std::shared_ptr<FakeScreen> screen)
         : m_process(std::move(process)), m_screen(std::move(screen)) {}
     ~Terminal() override { m_process->dropped = true; }
-    std::optional<std::size_t> Pump() override {
-      if (!m_screen->changed) return std::nullopt;
+    // The lines the test added are finished lines; the last one stays open until the end.
+    bool Pump() override {
+      if (!m_screen->changed) return false;
       m_screen->changed = false;
-      m_lines = m_screen->lines;
-      return m_screen->firstChanged;
+      for (; m_fed < m_screen->lines.size(); ++m_fed) m_output.AddLine(m_screen->lines[m_fed]);
+      return true;
     }
-    const std::vector<std::string>& Lines() const override { return m_lines; }
-    std::size_t Columns() const override { return 200; }
+    const console::OutputLines& Output() const override { return m_output; }
     bool Write(std::string_view keys) override {
       m_screen->keys += keys;
       return true;
@@ -78,11 +78,13 @@ class FakeServices final : public Services {
       m_screen->stopped = true;
       if (!m_process->end) m_process->end = script::ScriptEnd{script::ScriptEnd::Kind::Exited, 1};
     }
+    void Close() override { m_output.Close(); }
 
    private:
     std::shared_ptr<FakeProcess> m_process;
     std::shared_ptr<FakeScreen> m_screen;
-    std::vector<std::string> m_lines;
+    console::OutputLines m_output;
+    std::size_t m_fed = 0;
   };
 
   QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
@@ -127,8 +129,10 @@ class FakeServices final : public Services {
     screens.push_back(screen);
     return std::unique_ptr<BuildTerminal>(std::make_unique<Terminal>(process, screen));
   }
-  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons) override {
+  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons,
+                   MessageKind kind) override {
     messages << text;
+    messageKinds.push_back(kind);
     messageButtons.push_back(buttons);
   }
   bool Ask(QWidget*, const QString& question, const MessageButtons& buttons) override {
@@ -189,6 +193,7 @@ class FakeServices final : public Services {
   std::vector<script::ScriptRunner> startRunners;
   int chooseCancelFirstAnswer = 0;  // Cancel
   QStringList messages;
+  std::vector<MessageKind> messageKinds;  // of the messages, in turn
   QStringList questions;
   std::vector<MessageButtons> messageButtons;  // of the messages and questions, in turn
   std::vector<std::shared_ptr<FakeProcess>> processes;
