@@ -53,6 +53,7 @@
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
 #include "options/Form2.h"
+#include "options/ProfileBar.h"
 #include "options/ProfileChoice.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
@@ -268,6 +269,10 @@ options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
   m_form2 = std::make_unique<options::Form2>(m_session);
   m_form2->ShowProfiles(*m_profiles);
+  m_form2->Profiles->SetTell([this](QWidget* owner, const QString& text, bool problem) {
+    m_services.ShowMessage(owner, text, SayButtons(),
+                           problem ? MessageKind::Warning : MessageKind::Information);
+  });
   ShowLanguageIn(*m_form2);
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });

@@ -99,8 +99,9 @@ ProfileBar::ProfileBar(ProfileChoice& choice, QWidget* parent)
   m_asks.openFile = [this](QWidget* owner, const QString& title) {
     return QFileDialog::getOpenFileName(owner, title, QDir::homePath(), m_choice.Say(kFilter));
   };
-  m_asks.tell = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, owner);
+  m_asks.tell = [](QWidget* owner, const QString& text, bool problem) {
+    QMessageBox box(problem ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("Quarzel"), text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   };
@@ -131,10 +132,12 @@ void ProfileBar::UpdateButtons() {
   ProfileExport->setEnabled(!shown.empty());
 }
 
-void ProfileBar::Tell(const Message& message) { m_asks.tell(window(), m_choice.Say(message)); }
+void ProfileBar::Tell(const Message& message, bool problem) {
+  m_asks.tell(window(), m_choice.Say(message), problem);
+}
 
 bool ProfileBar::Told(const Status& status) {
-  if (!status.ok()) Tell(status.error());
+  if (!status.ok()) Tell(status.error(), true);
   return status.ok();
 }
 
@@ -189,7 +192,7 @@ void ProfileBar::Import_Click() {
   if (file.isEmpty()) return;
   const Result<std::vector<std::string>> added =
       m_choice.Import(QDir(file).filesystemAbsolutePath());
-  Tell(added.ok() ? Imported(added.value()) : added.error());
+  Tell(added.ok() ? Imported(added.value()) : added.error(), !added.ok());
 }
 
 }  // namespace quarzel::options

@@ -30,12 +30,16 @@ class ProfileBar final : public QWidget {
     // A file to write / to read: title, start; "" when cancelled.
     std::function<QString(QWidget*, const QString&, const QString&)> saveFile;
     std::function<QString(QWidget*, const QString&)> openFile;
-    // A message with an OK button.
-    std::function<void(QWidget*, const QString&)> tell;
+    // A message with an OK button; `problem`: what went wrong (else what was done).
+    std::function<void(QWidget*, const QString&, bool problem)> tell;
   };
 
   ProfileBar(ProfileChoice& choice, QWidget* parent);
   void SetAsks(Asks asks) { m_asks = std::move(asks); }
+  // Only the messages said another way (the main window's message boxes).
+  void SetTell(std::function<void(QWidget*, const QString&, bool)> tell) {
+    m_asks.tell = std::move(tell);
+  }
   // Captions in the chosen language.
   void SayTexts();
 
@@ -59,7 +63,7 @@ class ProfileBar final : public QWidget {
   // The profile the list shows, "" for "(custom)".
   std::string Shown() const;
   void UpdateButtons();
-  void Tell(const Message& message);
+  void Tell(const Message& message, bool problem);
   bool Told(const Status& status);
 
   ProfileChoice& m_choice;

@@ -67,7 +67,7 @@ struct User {
     };
     asks.saveFile = [this](QWidget*, const QString&, const QString&) { return saveFile; };
     asks.openFile = [this](QWidget*, const QString&) { return openFile; };
-    asks.tell = [this](QWidget*, const QString& text) { told << text; };
+    asks.tell = [this](QWidget*, const QString& text, bool) { told << text; };
     return asks;
   }
 };
