@@ -1757,6 +1757,43 @@ class Form1Test : public QObject {
              qPrintable(m_form->StatusText()));
   }
 
+  // The shipped profiles build as named: their switches in the stage lines of build.bat.
+  void shippedProfilesBuildAsNamed_data() {
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("vis");    // what the VIS line holds before -vis
+    QTest::addColumn<QString>("light");  // what the LIGHT line holds before -gamedir
+    QTest::newRow("Quick test") << "Quick test" << "Q3map.exe\" -fast -vis" << "MOHlight.exe\" -fast -gamedir";
+    QTest::newRow("Lighting preview") << "Lighting preview" << "Q3map.exe\" -vis" << "MOHlight.exe\" -vertex -gamedir";
+    QTest::newRow("Final") << "Final" << "Q3map.exe\" -vis" << "MOHlight.exe\" -extra -final -gamedir";
+  }
+  void shippedProfilesBuildAsNamed() {
+    QFETCH(QString, profile);
+    QFETCH(QString, vis);
+    QFETCH(QString, light);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    QComboBox& combo = *m_form->ComboProfile;
+    const int index = combo.findText(profile);
+    QVERIFY(index >= 0);
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->terminalScripts.size(), std::size_t(1));
+    QStringList stages;
+    for (const auto& step : m_services->terminalScripts.front().steps)
+      if (step.step == quarzel::script::Step::Bsp || step.step == quarzel::script::Step::Vis ||
+          step.step == quarzel::script::Step::Light)
+        stages << QString::fromStdString(step.line);
+    QCOMPARE(stages.size(), 3);  // all three stages run
+    QVERIFY2(stages[0].contains("Q3map.exe\" -gamedir"), qPrintable(stages[0]));
+    QVERIFY2(stages[1].contains(vis), qPrintable(stages[1]));
+    QVERIFY2(stages[2].contains(light), qPrintable(stages[2]));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
   void buildMenuOpensTheLogAndTheFolder() {
     QTemporaryDir temp;
     const QDir root(temp.path());
