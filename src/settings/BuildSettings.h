@@ -22,6 +22,7 @@ enum class SettingKind {
   Language,        // the chosen language
   Wine,            // the Wine program and prefix (POSIX builds)
   Size,            // a size in pixels at 100 % (the build output pane's height)
+  Profile,         // the name of the compile profile in use
 };
 
 // How a value is written as text.
@@ -66,10 +67,6 @@ std::string StoredText(const Session& session, const SettingRow& row);
 
 // The value beside the table, read and written by the store with the session's selected map.
 inline constexpr std::string_view kLastMapValueName = "lastmap";  // last selected map item
-// Beside it too: "Build when the map is saved", "0" or "1".
-inline constexpr std::string_view kBuildOnSaveValueName = "buildonsave";
-// And "Stop the queue when a map fails", "0" or "1".
-inline constexpr std::string_view kQueueStopValueName = "queuestop";
 
 // The store's product key; a value's full name is this prefix followed by its value name.
 inline constexpr std::string_view kKeyPrefix = "HKCU\\SOFTWARE\\Quarzel\\";
@@ -84,7 +81,8 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output", "outputheight" and "liveoutput" (named, not numbered). Start-up and shut-down both
+// "output", "outputheight", "liveoutput", "profile", "buildonsave" and "queuestop" (named, not
+// numbered). Start-up and shut-down both
 // walk this table.
 std::span<const SettingRow> BuildSettings();
 

@@ -15,7 +15,6 @@
 namespace quarzel::settings {
 
 inline constexpr std::string_view kProfilesValueName = "profiles";        // the list (file text)
-inline constexpr std::string_view kActiveProfileValueName = "profile";    // "" for "(custom)"
 inline constexpr std::string_view kMapProfilesValueName = "mapprofiles";  // map<TAB>profile lines
 // A stored list that could not be read, kept before the list is written anew.
 inline constexpr std::string_view kUnreadableProfilesValueName = "profiles-unreadable";

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "settings/BuildSettings.h"
-#include "settings/ProfileStore.h"
 #include "settings/Registry.h"
 
 namespace quarzel::settings {
@@ -26,13 +25,6 @@ Session LoadSession() {
   for (const SettingRow& row : BuildSettings())
     AssignStoredText(session, row, ReadStored(row.valueName));
   session.selectedMap = ReadLastMap();
-  session.activeProfile = ReadRegValue(FullValueName(kActiveProfileValueName), "");
-  session.buildOnSave =
-      ReadRegValue(FullValueName(kBuildOnSaveValueName), "0") == "1" ? CheckValue::Ticked
-                                                                      : CheckValue::Unticked;
-  session.queueStop = ReadRegValue(FullValueName(kQueueStopValueName), "0") == "1"
-                          ? CheckValue::Ticked
-                          : CheckValue::Unticked;
   return session;
 }
 
@@ -42,11 +34,6 @@ Status SaveSession(const Session& session) {
     values.push_back({FullValueName(row.valueName), StoredText(session, row), "REG_SZ"});
   if (!session.selectedMap.empty())
     values.push_back({FullValueName(kLastMapValueName), session.selectedMap, "REG_SZ"});
-  values.push_back({FullValueName(kActiveProfileValueName), session.activeProfile, "REG_SZ"});
-  values.push_back({FullValueName(kBuildOnSaveValueName), IsSet(session.buildOnSave) ? "1" : "0",
-                    "REG_SZ"});
-  values.push_back(
-      {FullValueName(kQueueStopValueName), IsSet(session.queueStop) ? "1" : "0", "REG_SZ"});
   return WriteRegValues(values);
 }
 

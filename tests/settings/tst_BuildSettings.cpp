@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                 CheckState, "0"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 39u);
+  ASSERT_EQ(BuildSettings().size(), 42u);
   std::set<std::string> names;
-  for (int i = 0; i < 39; ++i) {
+  for (int i = 0; i < 42; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }
