@@ -1868,6 +1868,12 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1.png")));
+    // The Build menu with its keys.
+    QMenu& build = *m_form->Builds()->build;
+    build.popup(m_form->mapToGlobal(QPoint(40, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(&build));
+    QVERIFY(quarzel::test::SaveRender(build, QStringLiteral("BuildMenu.png")));
+    build.hide();
 
     m_form->about->trigger();
     QPointer<frmAbout> box = m_form->AboutBox();
