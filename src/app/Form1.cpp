@@ -299,6 +299,9 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckLiveOutput != nullptr)
     dialog.CheckLiveOutput->setText(Say(
         {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
+  if (dialog.CheckLowPriority != nullptr)
+    dialog.CheckLowPriority->setText(
+        Say({"form2_low_priority", "Run the tools at a lower priority", {}}));
   // The dialog's frames get their Alt+letter beside the profile row's own.
   std::vector<QGroupBox*> frames = {dialog.Frame2, dialog.Frame3, dialog.Frame4};
   if (dialog.FrameWine) frames.push_back(dialog.FrameWine);

@@ -174,7 +174,8 @@ Form2::Form2(settings::Session& session)
   outer->setSpacing(kGap - 1);
   outer->addWidget(m_frames, 1);
 
-  // Säubern, OK and Abbrechen at the bottom right, as designed.
+  // Säubern, OK and Abbrechen at the bottom right, as designed; the ways of running a build
+  // beside and above them.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kGap * 2);
   // Today's way for those who want it: a console window of the build's own, only watched.
@@ -183,12 +184,16 @@ Form2::Form2(settings::Session& session)
   // Output shown as the tools write it, through a terminal: under Wine far slower.
   CheckLiveOutput = MakeCheck(this, "CheckLiveOutput", "Show output as it is written (slow under Wine)");
   CheckLiveOutput->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* ways = new QVBoxLayout;
-  ways->setSpacing(0);
+  CheckLowPriority = MakeCheck(this, "CheckLowPriority", "Run the tools at a lower priority");
+  CheckLowPriority->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* ways = new QHBoxLayout;
+  ways->setSpacing(kGap * 2);
+  ways->addSpacing(kGap - 1);
   ways->addWidget(CheckConsole);
   ways->addWidget(CheckLiveOutput);
+  ways->addStretch(1);
   buttons->addSpacing(kGap - 1);
-  buttons->addLayout(ways);
+  buttons->addWidget(CheckLowPriority);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -198,6 +203,7 @@ Form2::Form2(settings::Session& session)
     buttons->addWidget(button);
   }
   buttons->addSpacing(kGap - 1);
+  outer->addLayout(ways);
   outer->addLayout(buttons);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
@@ -255,6 +261,7 @@ void Form2::ShowSession() {
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
   widgets::ShowValue(*CheckConsole, m_session.ownConsole);
   widgets::ShowValue(*CheckLiveOutput, m_session.liveOutput);
+  widgets::ShowValue(*CheckLowPriority, m_session.lowPriority);
   m_showing = false;
 }
 
@@ -272,6 +279,9 @@ void Form2::KeepInSession() {
   });
   connect(CheckLiveOutput, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.liveOutput = widgets::ValueOf(*CheckLiveOutput);
+  });
+  connect(CheckLowPriority, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.lowPriority = widgets::ValueOf(*CheckLowPriority);
   });
 }
 

@@ -93,6 +93,7 @@ class Form2 final : public QWidget {
   // Not a designer control: "Run the build in a console window of its own".
   QCheckBox* CheckConsole = nullptr;  // setting "console"
   QCheckBox* CheckLiveOutput = nullptr;  // setting "liveoutput"
+  QCheckBox* CheckLowPriority = nullptr;  // setting "lowpriority"
 
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;

@@ -96,6 +96,8 @@ const RowSource kRows[] = {
     {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
     // The tools' output through a terminal as they write it, instead of pipes.
     {CheckPlace{&Field<&S::liveOutput>}, Flag, "0", "liveoutput"},
+    // The tools at a lower priority, so that the editor stays responsive.
+    {CheckPlace{&Field<&S::lowPriority>}, Flag, "1", "lowpriority"},
     // The compile profile last chosen ("" for "(custom)"); the profiles themselves are written
     // at each change (settings/ProfileStore.h), not here.
     {TextPlace{&Field<&S::activeProfile>}, Profile, "", "profile"},

@@ -81,9 +81,8 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output", "outputheight", "liveoutput", "profile", "buildonsave" and "queuestop" (named, not
-// numbered). Start-up and shut-down both
-// walk this table.
+// "output", "outputheight", "liveoutput", "lowpriority", "profile", "buildonsave" and
+// "queuestop" (named, not numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.
