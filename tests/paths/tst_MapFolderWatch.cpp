@@ -94,5 +94,5 @@ class MapFolderWatchTest : public QObject {
   std::unique_ptr<MapFolderWatch> m_watch;
 };
 
-QTEST_GUILESS_MAIN(MapFolderWatchTest)
+QTEST_MAIN(MapFolderWatchTest)
 #include "tst_MapFolderWatch.moc"

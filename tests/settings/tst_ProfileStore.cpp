@@ -26,6 +26,9 @@ class ProfileStoreTest : public QObject {
   // A settings file of a Quarzel that knows no profiles opens as it was: its switches in use, no
   // profile named ("(custom)"), the shipped profiles listed.
   void oldSettingsOpenAsAnUnnamedProfile() {
+#ifdef _WIN32
+    QSKIP("written as the POSIX store's INI file; the registry's values are the same names");
+#endif
     StoreFixture store;
     store.WriteFile("[General]\nstupid%201=1\nstupid%206=1\nstupid%2013=1\nstupid16=-bounce 2\n");
     const settings::Session session = LoadSession();
@@ -135,5 +138,5 @@ class ProfileStoreTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(ProfileStoreTest)
+QTEST_MAIN(ProfileStoreTest)
 #include "tst_ProfileStore.moc"
