@@ -116,6 +116,7 @@ void BuildRun::WithRunner(const script::BuildInputs& inputs, const Question& may
     }
   }
   runner.value().liveOutput = inputs.liveOutput;
+  runner.value().lowPriority = inputs.lowPriority;
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
@@ -166,6 +167,7 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       return;
     }
     m_keptCopy = script::KeepGameCopy(record);
+    m_lowPriority = runner.lowPriority;
     WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
     StartLog(inputs);
   }
@@ -222,11 +224,14 @@ const console::OutputLines* BuildRun::Output() const {
 }
 
 void BuildRun::StartLog(const script::BuildInputs& inputs) {
-  static_cast<void>(inputs);
   m_log.reset();
   m_logSaid = false;
   m_logPath = m_script.parent_path() / "build.log";
-  Result<std::unique_ptr<script::BuildLog>> log = script::BuildLog::Create(m_logPath);
+  // Beside it the log of this map, "<map>.build.log", which another map's build leaves alone.
+  std::filesystem::path mapLog = m_script.parent_path() / PathFromUtf8(inputs.mapItem);
+  mapLog.replace_extension(".build.log");
+  Result<std::unique_ptr<script::BuildLog>> log =
+      script::BuildLog::Create(m_logPath, script::BuildLog::kLimit, mapLog);
   if (!log.ok()) {
     m_logSaid = true;
     emit paneNote(log.error());
@@ -395,6 +400,12 @@ void BuildRun::TerminalTick() {
     return;
   }
   TerminalOutput();
+  // The tools of a compile stage at a lower priority; the copy and the game at the normal one.
+  if (m_lowPriority) {
+    const std::optional<script::Step> now = m_tracker->Current();
+    m_terminal->LowerStartedPrograms(now == script::Step::Bsp || now == script::Step::Vis ||
+                                     now == script::Step::Light);
+  }
   if (m_log) m_log->Flush();
   if (m_log && m_log->Problem() && !m_logSaid) {
     m_logSaid = true;

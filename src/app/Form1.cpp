@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringList>
 #include <QStyle>
@@ -32,13 +34,19 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 #include "app/BuildInputsOf.h"
+#include "app/BuildMenu.h"
 #include "app/BuildPane.h"
+#include "app/BuildQueue.h"
+#include "app/MapFollow.h"
 #include "app/BuildRun.h"
+#include "app/PaneRoom.h"
 #include "app/ProgramIcon.h"
 #include "app/QtTranslation.h"
 #include "app/Services.h"
+#include "common/Mnemonics.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "localisation/ApplyLanguage.h"
@@ -47,16 +55,20 @@
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
 #include "options/Form2.h"
+#include "options/ProfileBar.h"
+#include "options/ProfileChoice.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "settings/Registry.h"
+#include "settings/SessionSaver.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "widgets/HoverText.h"
+#include "widgets/MnemonicMarks.h"
 #include "widgets/WrappingButtons.h"
 
 namespace quarzel {
@@ -110,6 +122,13 @@ QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
   return row;
 }
 
+// A directory field: a folder may be typed or pasted into it.
+widgets::DisplayField* TypingField(QWidget* parent, const char* name) {
+  widgets::DisplayField* field = MakeDisplayField(parent, name);
+  field->AllowTyping();
+  return field;
+}
+
 // A check box or option button as high as designed (17 pixels), or as its caption and
 // indicator need when that is more.
 void CompactHeight(QAbstractButton& button) {
@@ -132,7 +151,9 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_run(new BuildRun(services, this)) {
+      m_run(new BuildRun(services, this)),
+      m_saver(new settings::SessionSaver(m_session, this)),
+      m_profiles(new options::ProfileChoice(m_session, options::SettingsStoreProfiles(), this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -155,13 +176,18 @@ Form1::Form1(Services& services)
   OutputSplitter->setStretchFactor(0, 1);
   setCentralWidget(OutputSplitter);
 
+  m_follow = new MapFollow(
+      *m_run, [this] { Command6_Click(); }, [this] { Command8_Click(); }, this);
   CreateMenus();
+  CreateBuildMenu();
+  CreateQueue();
   CreateCompileFrame();
   CreateDirectoryFrame();
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
   CreateStatusLine();
+  MarkMnemonics();
 
   // Two by two, as designed; the map list's column and row take what the window grows by.
   auto* grid = new QGridLayout(ClientArea);
@@ -215,7 +241,9 @@ Form1::Form1(Services& services)
   });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
     // A failure is seen: the pane opens on it even where the user hid it.
-    if (outcome.kind != script::BuildOutcome::Kind::Built && m_pane) ShowOutputPane(true, false);
+    if (outcome.kind != script::BuildOutcome::Kind::Built &&
+        outcome.kind != script::BuildOutcome::Kind::Stopped && m_pane)
+      ShowOutputPane(true, false);
     if (!isActiveWindow()) QApplication::alert(this);
   });
   connect(ShowOutput, &QPushButton::clicked, this,
@@ -248,11 +276,20 @@ Form1::Form1(Services& services)
   });
 }
 
-Form1::~Form1() { delete m_about; }
+Form1::~Form1() {
+  // A field that has the focus loses it while the window goes, which would check its text.
+  for (QLineEdit* field : {Text7, Text5, Text4}) field->disconnect(this);
+  delete m_about;
+}
 
 options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
   m_form2 = std::make_unique<options::Form2>(m_session);
+  m_form2->ShowProfiles(*m_profiles);
+  m_form2->Profiles->SetTell([this](QWidget* owner, const QString& text, bool problem) {
+    m_services.ShowMessage(owner, text, SayButtons(),
+                           problem ? MessageKind::Warning : MessageKind::Information);
+  });
   ShowLanguageIn(*m_form2);
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
@@ -279,6 +316,13 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckLiveOutput != nullptr)
     dialog.CheckLiveOutput->setText(Say(
         {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
+  if (dialog.CheckLowPriority != nullptr)
+    dialog.CheckLowPriority->setText(
+        Say({"form2_low_priority", "Run the tools at a lower priority", {}}));
+  // The dialog's frames get their Alt+letter beside the profile row's own.
+  std::vector<QGroupBox*> frames = {dialog.Frame2, dialog.Frame3, dialog.Frame4};
+  if (dialog.FrameWine) frames.push_back(dialog.FrameWine);
+  widgets::MarkMnemonics({}, frames, {});
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -319,13 +363,27 @@ void Form1::KeepFramesWhole() {
   // Only the window system knows the bars' heights for sure once the window is shown (a
   // Windows menu bar may be a pixel higher than its size hint): where the frames lack room
   // for what they need while no pane shares it, the window grows by that, as far as the
-  // screen has room.
+  // screen has room. Where the height still lacks, the frames scroll: wider by their scroll
+  // bar, so that only the height scrolls.
   if (m_pane != nullptr && m_pane->isVisible()) return;
-  const QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
-  if (lack.width() <= 0 && lack.height() <= 0) return;
-  const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
-  setMinimumSize(minimumSize().expandedTo(grown));
-  resize(grown);
+  QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
+  const QSize most = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+  if (most.height() - height() < lack.height())
+    lack.rwidth() += FrameArea->verticalScrollBar()->sizeHint().width();
+  if (lack.width() > 0 || lack.height() > 0) {
+    const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+    setMinimumSize(minimumSize().expandedTo(grown));
+    resize(grown);
+  }
+  widgets::KeepOnScreen(*this);
+  // Never narrower than the frames and their scroll bar: no width to scroll (the scroll area
+  // would still show an empty bar after the window widened), unless the screen is too narrow.
+  const int frameWidths = ClientArea->minimumSizeHint().width() +
+                          FrameArea->verticalScrollBar()->sizeHint().width();
+  FrameArea->setHorizontalScrollBarPolicy(minimumWidth() - (width() - FrameArea->width()) >=
+                                                  frameWidths
+                                              ? Qt::ScrollBarAlwaysOff
+                                              : Qt::ScrollBarAsNeeded);
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -359,6 +417,22 @@ void Form1::CreateCompileFrame() {
   Margins(stagesLayout, kMargin);
   stagesLayout->setSpacing(kSpacing);
 
+  // The profile in use above the stages: choosing one sets every switch of the three.
+  LabelProfile = MakeLabel(Frame1, "LabelProfile", "&Profil:");
+  ComboProfile = Named(new QComboBox(Frame1), "ComboProfile");
+  ComboProfile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboProfile->setMinimumContentsLength(12);
+  LabelProfile->setBuddy(ComboProfile);
+  auto* profileRow = new QHBoxLayout;
+  profileRow->setSpacing(kSpacing);
+  profileRow->addWidget(LabelProfile);
+  profileRow->addWidget(ComboProfile, 1);
+  stagesLayout->addLayout(profileRow);
+  options::BindProfileCombo(*ComboProfile, *m_profiles);
+  connect(m_profiles, &options::ProfileChoice::switchesChanged, this, [this] {
+    SetOptionStrings(options::ComposeOptionStrings(m_session));
+  });
+
   struct Stage {
     QGroupBox*& frame;
     QLabel*& label;
@@ -391,10 +465,10 @@ void Form1::CreateCompileFrame() {
 void Form1::CreateDirectoryFrame() {
   Frame5 = MakeFrame(ClientArea, "Frame5", "Verzeichnisse:");
   Label6 = MakeLabel(Frame5, "Label6", "MOHAA-Tools");
-  Text7 = MakeDisplayField(Frame5, "Text7");
+  Text7 = TypingField(Frame5, "Text7");
   Command7 = MakeButton(Frame5, "Command7", "Ändern");
   Label12 = MakeLabel(Frame5, "Label12", "MOHAA Hauptverzeichnis:");
-  Text5 = MakeDisplayField(Frame5, "Text5");
+  Text5 = TypingField(Frame5, "Text5");
   Command5 = MakeButton(Frame5, "Command5", "Ändern");
   Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT");
   Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault");
@@ -402,7 +476,7 @@ void Form1::CreateDirectoryFrame() {
   Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough");
   Option1[0]->setChecked(true);
   Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:");
-  Text4 = MakeDisplayField(Frame5, "Text4");
+  Text4 = TypingField(Frame5, "Text4");
   Command4 = MakeButton(Frame5, "Command4", "Ändern");
 
   // Four evenly spaced rows: a caption line, below it the field and its button or the choice.
@@ -486,7 +560,8 @@ void Form1::CreateMapFrame() {
   Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   List1 = Named(new QListWidget(Frame6), "List1");
   List1->setSortingEnabled(false);
-  List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl- and Shift-click select several maps, built one after another.
+  List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List1->setMinimumHeight(Twips(2010) / 2);
 
   Command6 = Named(new widgets::WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
@@ -505,6 +580,9 @@ void Form1::CreateMapFrame() {
       "QPushButton:pressed { background-color: rgb(150, 0, 0); }"
       "QPushButton:disabled { background-color: rgb(160, 96, 96); color: rgb(230, 230, 230); }"));
 
+  CheckBuildOnSave = MakeCheck(Frame6, "CheckBuildOnSave", "Build when the map is saved");
+  CheckQueueStop = MakeCheck(Frame6, "CheckQueueStop", "Several maps: stop at the first that fails");
+
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kSpacing);
   buttons->addWidget(Command6);
@@ -515,15 +593,19 @@ void Form1::CreateMapFrame() {
   layout->setSpacing(2);
   layout->addWidget(Label1);
   layout->addWidget(List1, 1);
+  layout->addWidget(CheckBuildOnSave);
+  layout->addWidget(CheckQueueStop);
   layout->addSpacing(kMargin);
   layout->addLayout(buttons);
 }
 
 void Form1::SetTabOrder() {
-  QWidget* const order[] = {Command1, Command2, Command3, Option1[0], Option1[1], Option1[2],
-                            Command4, Command5, Command7, List1,      Command6,   Check1,
-                            Check2,   Check3,   Check6,   Check5,     Option2,    Option3,
-                            Option4,  Check4,   Command8};
+  // As the eye reads: each frame from the top, left column before right, row by row.
+  QWidget* const order[] = {ComboProfile, Command1,   Command2,   Command3, Text7,   Command7,
+                            Text5,        Command5,   Option1[0], Option1[1], Option1[2], Text4,
+                            Command4,     Check1,     Check2,     Check3,   Check4,  Check5,
+                            Check6,       Option2,    Option3,    Option4,  List1,   CheckBuildOnSave,
+                            CheckQueueStop, Command6, Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -562,6 +644,9 @@ void Form1::ShowSession() {
   widgets::ShowValue(*Check6, m_session.launchGame);
   widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
+  widgets::ShowValue(*CheckBuildOnSave, m_session.buildOnSave);
+  widgets::ShowValue(*CheckQueueStop, m_session.queueStop);
+  m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
   m_showing = false;
 }
 
@@ -571,10 +656,14 @@ void Form1::KeepInSession() {
       {Text4, &settings::Session::mapSourceDir}, {Text1, &settings::Session::bspOptions},
       {Text2, &settings::Session::visOptions},   {Text3, &settings::Session::lightOptions},
   };
+  // What the user types into a directory field counts once it is checked (TakeTypedFolder).
   for (const auto& [field, place] : fields)
     connect(field, &QLineEdit::textChanged, this, [this, field, place] {
-      if (!m_showing) m_session.*place = Utf8(field->text());
+      if (!m_showing && !field->isModified()) m_session.*place = Utf8(field->text());
     });
+  for (const auto& [field, place] : std::span(fields).first(3))
+    connect(field, &QLineEdit::editingFinished, this,
+            [this, field, place] { TakeTypedFolder(*field, place); });
   const std::pair<QCheckBox*, CheckValue settings::Session::*> boxes[] = {
       {Check1, &settings::Session::pauseAfterBsp},
       {Check2, &settings::Session::pauseAfterVis},
@@ -582,10 +671,13 @@ void Form1::KeepInSession() {
       {Check4, &settings::Session::pauseAfterCompile},
       {Check5, &settings::Session::copyBsp},
       {Check6, &settings::Session::launchGame},
+      {CheckBuildOnSave, &settings::Session::buildOnSave},
+      {CheckQueueStop, &settings::Session::queueStop},
   };
   for (const auto& [box, place] : boxes)
     connect(box, &QCheckBox::stateChanged, this, [this, box, place] {
       if (!m_showing) m_session.*place = widgets::ValueOf(*box);
+      m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
     });
   for (QRadioButton* button : GameTypeButtons())
     connect(button, &QRadioButton::toggled, this, [this] {
@@ -597,11 +689,47 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+  // A folder without maps yet is followed too: the first one saved there shows.
+  connect(Text4, &QLineEdit::textChanged, this, [this] {
+    m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                     QString::fromStdString(SelectedMapPath()));
+  });
+  // Enter or a double-click on a map builds it; at a pause Enter is Continue's.
+  auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), List1, nullptr, nullptr,
+                              Qt::WidgetShortcut);
+  auto* keypadEnter =
+      new QShortcut(QKeySequence(Qt::Key_Enter), List1, nullptr, nullptr, Qt::WidgetShortcut);
+  for (QShortcut* key : {enter, keypadEnter}) {
+    connect(key, &QShortcut::activated, this, &Form1::Command8_Click);
+    connect(m_buildMenu, &BuildMenu::continueAvailable, key,
+            [key](bool available) { key->setEnabled(!available); });
+  }
+  connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::Command8_Click);
+}
+
+void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place) {
+  if (!field.isModified()) return;
+  const Result<std::string> typed = script::TypedFolder(Utf8(field.text()));
+  // Refused: the field shows what it held again, before the message takes the focus.
+  const std::string kept = typed.ok() ? typed.value() : m_session.*place;
+  field.setText(QString::fromStdString(kept));
+  field.setModified(false);
+  m_session.*place = kept;
+  if (!typed.ok()) return ShowMessage(typed.error(), MessageKind::Warning);
+  if (&field == Text4) Command6_Click();
+  m_saver->Changed();
 }
 
 void Form1::NoteSelectedMap() {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
-  m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
+  // Of several, the one last clicked: it is the one the folder and profile follow.
+  const QListWidgetItem* current = List1->currentItem();
+  m_session.selectedMap = selected.isEmpty()           ? std::string()
+                          : selected.contains(current) ? Utf8(current->text())
+                                                       : Utf8(selected.front()->text());
+  m_profiles->MapSelected(SelectedMapPath());
+  m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                   QString::fromStdString(SelectedMapPath()));
 }
 
 void Form1::SetOptionStrings(const options::OptionStrings& strings) {
@@ -626,9 +754,83 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
+  if (List1->selectedItems().size() < 2 || m_queue->Active()) {
+    if (StartBuild(CurrentBuildInputs())) m_profiles->Built();
+    return;
+  }
+  std::vector<std::string> maps;  // in the list's order
+  for (int row = 0; row < List1->count(); ++row)
+    if (List1->item(row)->isSelected()) maps.push_back(Utf8(List1->item(row)->text()));
+  m_queue->Start(CurrentBuildInputs(), maps, IsSet(m_session.queueStop));
+}
+
+bool Form1::StartBuild(const script::BuildInputs& inputs) {
+  const bool went = m_run->Start(inputs, [this](const Message& question) {
     return m_services.Ask(this, Say(question), SayButtons());
   });
+  if (went) m_buildMenu->NoteBuilt(inputs);
+  return went;
+}
+
+void Form1::CreateQueue() {
+  BuildQueue::Hooks hooks;
+  hooks.start = [this](const script::BuildInputs& inputs) { return StartBuild(inputs); };
+  hooks.dropRest = [this](int waiting) {
+    return m_services.Ask(this,
+                          Say({"queueDropRest", "Drop the %1 maps still waiting to be built?",
+                               {std::to_string(waiting)}}),
+                          SayButtons());
+  };
+  // Each map with the profile it was last built with.
+  hooks.ownInputs = [this](const script::BuildInputs& map) -> std::optional<script::BuildInputs> {
+    const auto strings = m_profiles->OptionStringsForMap(
+        PathToUtf8(script::LocalFolder(map.mapSourceDir) / PathFromUtf8(map.mapItem)));
+    if (!strings) return std::nullopt;
+    script::BuildInputs own = map;
+    own.bspOptions = strings->bsp;
+    own.visOptions = strings->vis;
+    own.lightOptions = strings->light;
+    return own;
+  };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
+  m_queue = new BuildQueue(*m_run, std::move(hooks), this);
+  connect(m_queue, &BuildQueue::ended, this,
+          [this](const std::vector<Message>& lines, const Message& status) {
+            for (const Message& line : lines) Pane().AddNote(Say(line));
+            ShowStatus(status, {});
+          });
+}
+
+void Form1::CreateBuildMenu() {
+  BuildMenu::Hooks hooks;
+  hooks.build = [this] { Command8_Click(); };
+  hooks.buildAgain = [this](const script::BuildInputs& inputs) { StartBuild(inputs); };
+  hooks.confirmStop = [this](const Message& question) {
+    return m_services.ChooseCancelFirst(this, Say(question),
+                                        {Say({"answerCancel", "Cancel", {}}),
+                                         Say({"answerStop", "Stop build", {}})}) == 1;
+  };
+  hooks.mapSourceDir = [this] { return m_session.mapSourceDir; };
+  hooks.open = [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
+  hooks.openMapFolder = [this] { openmap_Click(); };
+  m_buildMenu = new BuildMenu(*menuBar(), langee->menuAction(), *m_run, std::move(hooks), this);
+}
+
+std::string Form1::SelectedMapPath() const {
+  if (m_session.selectedMap.empty() || m_session.mapSourceDir.empty()) return {};
+  return PathToUtf8(script::LocalFolder(m_session.mapSourceDir) /
+                    PathFromUtf8(m_session.selectedMap));
+}
+
+void Form1::MarkMnemonics() {
+  // The stage frames keep their captions in every language: their letters are chosen anew with
+  // the others'.
+  for (QGroupBox* stage : {Frame2, Frame3, Frame4})
+    stage->setTitle(QString::fromStdString(WithoutMnemonic(stage->title().toStdString())));
+  widgets::MarkMnemonics({file, m_buildMenu->build, langee, h},
+                         {Frame1, Frame2, Frame3, Frame4, Frame5, Frame7, Frame8, Frame6},
+                         {LabelProfile});
 }
 
 bool Form1::BuildRunning() const { return m_run->Running(); }
@@ -690,42 +892,38 @@ void Form1::ShowOutputPane(bool shown, bool byUser) {
     return;
   }
   // The height the user gave it last, else a dozen lines; never less than it needs to show a
-  // few lines and its buttons.
+  // few lines and its buttons, never more than the screen has (the stored value may be anything).
+  const QScreen* where = screen();
+  const QRect area = where != nullptr ? where->availableGeometry() : QRect();
   const int least = pane.minimumSizeHint().height();
-  int wanted = m_session.outputHeight > 0 ? m_session.outputHeight : widgets::Twips(2700);
-  wanted = std::max(wanted, least);
+  const int framesNeed = ClientArea->minimumSizeHint().height();
+  const int wanted = WantedPaneHeight(m_session.outputHeight, widgets::Twips(2700), least,
+                                      where != nullptr ? area.height() : least);
   pane.show();
   const int handle = OutputSplitter->handleWidth();
   if (isVisible() && !isMaximized() && !isFullScreen()) {
-    // Taller by the pane as far as the screen has room; the frames scroll for the rest.
+    // Taller by the pane as far as the screen has room; past that the pane gives way, and only
+    // then the frames scroll.
     int room = wanted + handle;
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      room = std::min(room, area.height() - frameGeometry().height());
-      room = std::max(room, 0);
-    }
+    if (where != nullptr)
+      room = std::max(std::min(room, area.height() - frameGeometry().height()), 0);
     const int before = height();
     resize(width(), height() + room);
     m_grownBy = height() - before;
     // Where the frames must scroll, wider by the scroll bar, so that only the height scrolls.
-    const int frames = OutputSplitter->height() - handle - std::max(least, std::min(wanted, OutputSplitter->height() / 2));
-    if (frames < ClientArea->minimumSizeHint().height()) {
+    const int total = OutputSplitter->height() - handle;
+    if (total - PaneShare(total, wanted, least, framesNeed) < framesNeed) {
       int wider = FrameArea->verticalScrollBar()->sizeHint().width();
-      if (const QScreen* where = screen())
-        wider = std::max(0, std::min(wider, where->availableGeometry().width() -
-                                                frameGeometry().width()));
+      if (where != nullptr)
+        wider = std::max(0, std::min(wider, area.width() - frameGeometry().width()));
       resize(width() + wider, height());
       m_widenedBy = wider;
     }
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      if (frameGeometry().bottom() > area.bottom())
-        move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
-    }
+    if (where != nullptr && frameGeometry().bottom() > area.bottom())
+      move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
   }
-  // The frames keep at least half the room where it is short, so both can be seen.
   const int total = OutputSplitter->height() - handle;
-  const int paneHeight = std::max(least, std::min(wanted, total / 2));
+  const int paneHeight = PaneShare(total, wanted, least, framesNeed);
   OutputSplitter->setSizes({std::max(total - paneHeight, 1), paneHeight});
 }
 
@@ -762,8 +960,10 @@ void Form1::Form_Initialize() {
   // the next save would write over what the user had. Said once the language is known.
   const Status store = settings::CheckSettingsStore();
   m_session = settings::LoadSession();
+  m_saver->Loaded();
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
+  const std::optional<Message> profiles = m_profiles->Load();
   SetOptionStrings(options::ComposeOptionStrings(m_session));
   if (m_form2) m_form2->ShowSession();
   UpdateToolCaptions();
@@ -773,6 +973,7 @@ void Form1::Form_Initialize() {
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
   if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
+  if (profiles) ShowMessage(*profiles, MessageKind::Error);
 }
 
 void Form1::ShowSelectedMap() {
@@ -804,6 +1005,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
   Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
+  m_saver->Changed();
   return true;
 }
 
@@ -863,7 +1065,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_Unload() {
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (const Status saved = settings::SaveSession(m_session); !saved.ok())
+  if (const Status saved = m_saver->SaveNow(); !saved.ok())
     ShowMessage(saved.error(), MessageKind::Error);
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
@@ -986,12 +1188,21 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
   Command8->setText(q(captions.buildMap));
 }
 
+
+
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
+  CheckBuildOnSave->setText(Say({"buildonsave", "Build when the map is saved", {}}));
+  CheckQueueStop->setText(
+      Say({"queuestop", "Several maps: stop at the first that fails", {}}));
+  m_profiles->SetSay([this](const Message& message) { return Say(message); });
+  m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
+  MarkMnemonics();
 }
 
 void Form1::chlang_Click() {
@@ -1008,15 +1219,23 @@ void Form1::Command6_Click() {
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
-  const QString start =
-      field.text().isEmpty() ? QString::fromLatin1(kEmptyFieldStartFolder) : field.text();
+  // An empty game directory opens where a game under Wine lies: the prefix's drive_c.
+  QString start = field.text();
+  if (start.isEmpty())
+    start = &field == Text5
+                ? QString::fromStdString(script::EmptyGameFolderStart(m_session.winePrefix))
+                : QString::fromLatin1(kEmptyFieldStartFolder);
   paths::FolderChooserTexts texts;
   texts.title = Say({"choosertitle", Utf8(texts.title), {}});
   texts.selection = Say({"chooserselection", Utf8(texts.selection), {}});
   texts.ok = Say({"chooserok", Utf8(texts.ok), {}});
   texts.cancel = Say({"choosercancel", Utf8(texts.cancel), {}});
+  texts.folder = Say({"chooserfolder", Utf8(texts.folder), {}});
+  texts.hidden = Say({"chooserhidden", Utf8(texts.hidden), {}});
+  texts.noFolder = Say({"choosernofolder", Utf8(texts.noFolder), {"%1"}});  // the dialog's %1
   const QString chosen = m_services.BrowseForFolder(Say(prompt), start, this, texts);
   if (!chosen.isEmpty()) field.setText(chosen);
+  m_saver->Changed();  // a native dialog's choice comes with no input Qt sees
   return chosen;
 }
 

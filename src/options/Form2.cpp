@@ -22,6 +22,8 @@
 #include "widgets/DesignerLayout.h"
 #include "widgets/HoverText.h"
 #include "options/OwnTextFilter.h"
+#include "options/ProfileBar.h"
+#include "options/ProfileChoice.h"
 
 namespace quarzel::options {
 
@@ -172,7 +174,8 @@ Form2::Form2(settings::Session& session)
   outer->setSpacing(kGap - 1);
   outer->addWidget(m_frames, 1);
 
-  // Säubern, OK and Abbrechen at the bottom right, as designed.
+  // Säubern, OK and Abbrechen at the bottom right, as designed; the ways of running a build
+  // beside and above them.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kGap * 2);
   // Today's way for those who want it: a console window of the build's own, only watched.
@@ -181,12 +184,16 @@ Form2::Form2(settings::Session& session)
   // Output shown as the tools write it, through a terminal: under Wine far slower.
   CheckLiveOutput = MakeCheck(this, "CheckLiveOutput", "Show output as it is written (slow under Wine)");
   CheckLiveOutput->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* ways = new QVBoxLayout;
-  ways->setSpacing(0);
+  CheckLowPriority = MakeCheck(this, "CheckLowPriority", "Run the tools at a lower priority");
+  CheckLowPriority->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* ways = new QHBoxLayout;
+  ways->setSpacing(kGap * 2);
+  ways->addSpacing(kGap - 1);
   ways->addWidget(CheckConsole);
   ways->addWidget(CheckLiveOutput);
+  ways->addStretch(1);
   buttons->addSpacing(kGap - 1);
-  buttons->addLayout(ways);
+  buttons->addWidget(CheckLowPriority);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -196,6 +203,7 @@ Form2::Form2(settings::Session& session)
     buttons->addWidget(button);
   }
   buttons->addSpacing(kGap - 1);
+  outer->addLayout(ways);
   outer->addLayout(buttons);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
@@ -253,6 +261,7 @@ void Form2::ShowSession() {
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
   widgets::ShowValue(*CheckConsole, m_session.ownConsole);
   widgets::ShowValue(*CheckLiveOutput, m_session.liveOutput);
+  widgets::ShowValue(*CheckLowPriority, m_session.lowPriority);
   m_showing = false;
 }
 
@@ -271,6 +280,34 @@ void Form2::KeepInSession() {
   connect(CheckLiveOutput, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.liveOutput = widgets::ValueOf(*CheckLiveOutput);
   });
+  connect(CheckLowPriority, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.lowPriority = widgets::ValueOf(*CheckLowPriority);
+  });
+}
+
+void Form2::ShowProfiles(ProfileChoice& choice) {
+  if (Profiles) return;
+  // Above the frames, outside their scroll area: always in view.
+  Profiles = new ProfileBar(choice, this);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(kGap, kGap, kGap, 0);
+  row->addWidget(Profiles);
+  static_cast<QBoxLayout*>(layout())->insertLayout(0, row);
+  const auto edited = [this, &choice] {
+    if (!m_showing) choice.SwitchesEdited();
+  };
+  for (QCheckBox* box : Check3) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QCheckBox* box : Check2) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QCheckBox* box : Check1) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QLineEdit* text : {Text1, Text2, Text3}) connect(text, &QLineEdit::textChanged, this, edited);
+  connect(&choice, &ProfileChoice::switchesChanged, this, &Form2::ShowSession);
+  // The tab order as the eye reads: the profile row first.
+  setTabOrder(Profiles->ProfileImport, Check3[0]);
+  // Polished now, so the size fitted below is the one it shows with.
+  ensurePolished();
+  for (QWidget* child : Profiles->findChildren<QWidget*>()) child->ensurePolished();
+  widgets::ActivateLayouts(*this);
+  FitToCaptions();
 }
 
 void Form2::ShowCaptions(const Form2Captions& captions) {

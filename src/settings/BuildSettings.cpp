@@ -96,6 +96,14 @@ const RowSource kRows[] = {
     {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
     // The tools' output through a terminal as they write it, instead of pipes.
     {CheckPlace{&Field<&S::liveOutput>}, Flag, "0", "liveoutput"},
+    // The tools at a lower priority, so that the editor stays responsive.
+    {CheckPlace{&Field<&S::lowPriority>}, Flag, "1", "lowpriority"},
+    // The compile profile last chosen ("" for "(custom)"); the profiles themselves are written
+    // at each change (settings/ProfileStore.h), not here.
+    {TextPlace{&Field<&S::activeProfile>}, Profile, "", "profile"},
+    // "Build when the map is saved" and "Several maps: stop at the first that fails".
+    {CheckPlace{&Field<&S::buildOnSave>}, Flag, "0", "buildonsave"},
+    {CheckPlace{&Field<&S::queueStop>}, Flag, "0", "queuestop"},
 };
 
 std::vector<SettingRow> MakeRows() {
@@ -145,6 +153,7 @@ TextForm TextFormOf(SettingKind kind) {
     case OwnCommandLine:
     case Directory:
     case Wine:
+    case Profile:
       return TextForm::Text;
     case GameType:
     case Expansion:

@@ -22,6 +22,7 @@ enum class SettingKind {
   Language,        // the chosen language
   Wine,            // the Wine program and prefix (POSIX builds)
   Size,            // a size in pixels at 100 % (the build output pane's height)
+  Profile,         // the name of the compile profile in use
 };
 
 // How a value is written as text.
@@ -80,8 +81,8 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output", "outputheight" and "liveoutput" (named, not numbered). Start-up and shut-down both
-// walk this table.
+// "output", "outputheight", "liveoutput", "lowpriority", "profile", "buildonsave" and
+// "queuestop" (named, not numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

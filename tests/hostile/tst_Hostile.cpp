@@ -622,7 +622,7 @@ class HostileTest : public QObject {
     QCOMPARE(ReadBytes(profile), std::string("export PATH\n"));
     QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
     QCOMPARE(Entries(where.root.FsPath() / "maps"),
-             (QStringList{"a.map", "build.bat", "build.log"}));
+             (QStringList{"a.build.log", "a.map", "build.bat", "build.log"}));
     if (!HasWine()) return;
     QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
     const std::vector<QStringList> runs = where.Runs();
@@ -681,9 +681,11 @@ class HostileTest : public QObject {
     } else {
       QVERIFY(fs::is_regular_file(fs::symlink_status(log)));
       QVERIFY(ReadBytes(log).find("echo a line of output") != std::string::npos);
+      // The map's own log holds the same, for a later build of another map of the folder.
+      QCOMPARE(ReadBytes(where.root.FsPath() / "maps" / "a.build.log"), ReadBytes(log));
       QVERIFY2(!pane.contains(QStringLiteral("could not be written")), qPrintable(pane));
       // No scratch file left beside it.
-      QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat", "build.log"}));
+      QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.build.log", "a.map", "build.bat", "build.log"}));
     }
   }
 
@@ -1158,6 +1160,33 @@ class HostileTest : public QObject {
     Run run(ShippedProgramFolder(), kEnglishDesktop);
     QCOMPARE(run.services.messages, QStringList());
     QCOMPARE(Entries(folder), QStringList{"Quarzel.ini"});
+  }
+
+  // A Quarzel killed soon after the user chose another language starts in that language: the
+  // change was saved without a close.
+  void killedAfterAChangeStartsWithIt() {
+    Store("lang", "1");  // English
+    {
+      Run before(ShippedProgramFolder(), kEnglishDesktop);
+      QCOMPARE(quarzel::settings::SelectedLanguageName(before.form->CurrentSession()),
+               std::optional<std::string>("English"));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(QUARZEL_TEST_CHANGER, QUARZEL_TEST_CHANGER, "Deutsch", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const bool saved =
+        WaitUntil([this] { return m_store->Bytes().contains("lang=0"); }, 60) && !Zombie(pid);
+    ::kill(pid, SIGKILL);
+    WaitFor(pid);
+    QVERIFY2(saved, m_store->Bytes().constData());
+    Run after(ShippedProgramFolder(), kEnglishDesktop);
+    QCOMPARE(quarzel::settings::SelectedLanguageName(after.form->CurrentSession()),
+             std::optional<std::string>("Deutsch"));
+    QCOMPARE(after.form->Command8->text(), QStringLiteral("Karte erstellen"));
+    QCOMPARE(after.services.messages, QStringList());
   }
 
   // Several Quarzels closing at the same moment: no false failure, and the file holds the

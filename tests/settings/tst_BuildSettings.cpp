@@ -117,12 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels,
                 "0"},
         RowCase{38, [](Session& s) { s.liveOutput = CheckValue::Ticked; }, "1", "liveoutput",
+                CheckState, "0"},
+        RowCase{39, [](Session& s) { s.lowPriority = CheckValue::Unticked; }, "0", "lowpriority",
+                CheckState, "1"},
+        RowCase{40, [](Session& s) { s.activeProfile = "Mein \"Profil\""; }, "Mein \"Profil\"",
+                "profile", Text, ""},
+        RowCase{41, [](Session& s) { s.buildOnSave = CheckValue::Ticked; }, "1", "buildonsave",
+                CheckState, "0"},
+        RowCase{42, [](Session& s) { s.queueStop = CheckValue::Ticked; }, "1", "queuestop",
                 CheckState, "0"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 39u);
+  ASSERT_EQ(BuildSettings().size(), 43u);
   std::set<std::string> names;
-  for (int i = 0; i < 39; ++i) {
+  for (int i = 0; i < 43; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }
