@@ -1093,6 +1093,38 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->questions.size(), 2);
   }
 
+  // Building anew while a build runs on the terminal stops that one first, and its end is told
+  // before the new one starts.
+  void buildAnewStopsTheRunningBuild() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Command8_Click();
+    QVERIFY(m_form->BuildRunning());
+    auto& first = *m_services->screens.front();
+    first.Add("C:\\MAPS>" + m_services->terminalScripts.front().steps[0].line);
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QTRY_VERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 BSP")));
+    QString statusAtNewStart, paneAtNewStart;
+    m_services->onStart = [&](const std::filesystem::path&) {
+      statusAtNewStart = m_form->StatusText();
+      paneAtNewStart = pane->BuildOutput->toPlainText();
+    };
+
+    m_services->askAnswer = true;
+    m_form->Command8_Click();
+    QCOMPARE(m_services->questions.size(), 1);
+    QVERIFY2(m_services->questions.front().startsWith("test.map is still being built"),
+             qPrintable(m_services->questions.front()));
+    QVERIFY(first.stopped);
+    QCOMPARE(m_services->screens.size(), std::size_t(2));
+    QVERIFY2(statusAtNewStart.startsWith("test.map: stopped during BSP"),
+             qPrintable(statusAtNewStart));
+    QVERIFY2(paneAtNewStart.endsWith(statusAtNewStart), qPrintable(paneAtNewStart));
+    QVERIFY(m_form->BuildRunning());
+  }
+
   // A build on Quarzel's terminal: its output in the pane with each stage marked, a Pause
   // answered by Continue, Stop ends it, and the log beside build.bat says it all.
   void terminalBuildInThePane() {
@@ -1143,6 +1175,14 @@ class Form1Test : public QObject {
 
     screen.Add("C:\\MAPS>" + steps[2].line);
     QTRY_VERIFY(pane->BuildOutput->toPlainText().contains(QString::fromUtf8("\u25B6 VIS")));
+    // VIS rewrote the .bsp; the Pause after it wants its own answer, and gets one more key.
+    QCOMPARE(steps[3].step, quarzel::script::Step::Pause);
+    Write(root.filePath("MAPS/test.bsp"),
+          std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    screen.Add("C:\\MAPS>Pause");
+    QTRY_VERIFY(pane->ContinueBuild->isVisible());
+    QTest::keyClick(pane->ContinueBuild, Qt::Key_Space);
+    QCOMPARE(screen.keys, std::string("\r\r"));
     QTest::mouseClick(pane->StopBuild, Qt::LeftButton);
     QVERIFY(screen.stopped);
     QTRY_VERIFY(!m_form->BuildRunning());

@@ -22,6 +22,7 @@
 #include "StartedForm.h"
 #include "Render.h"
 #include "StoreFixture.h"
+#include "app/EndSignals.h"
 #include "app/Form1.h"
 #include "app/Program.h"
 #include "app/Services.h"
@@ -57,6 +58,11 @@ Form1* ShownMainWindow() {
 }
 
 enum class Way { CloseBox, CloseBoxWithOptionsOpen, FileClose, Signal };
+
+#ifndef _WIN32
+// A handler of the program's own before EndSignals took the end signals.
+extern "C" void HandlerBefore(int) {}
+#endif
 
 }  // namespace
 
@@ -157,6 +163,35 @@ class ProgramTest : public QObject {
     QCOMPARE(services.messages, QStringList());
     QCOMPARE(store.Bytes().contains("lang=0"), saved);
   }
+
+#ifndef _WIN32
+  // More end signals while the first close runs close once; the handlers that were there before
+  // come back when it goes.
+  void endSignalsCloseOnceAndGiveTheHandlersBack() {
+    constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before {}, saved[3]{};
+    before.sa_handler = HandlerBefore;
+    sigemptyset(&before.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before, &saved[i]);
+    int closes = 0;
+    {
+      quarzel::EndSignals endSignals([&closes] { ++closes; });
+      endSignals.Listen();
+      std::raise(SIGTERM);
+      QTRY_COMPARE(closes, 1);
+      std::raise(SIGINT);
+      std::raise(SIGHUP);
+      // Their bytes are in the pipe as raise returns: the next turns of the loop read them.
+      for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+      QCOMPARE(closes, 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+      struct sigaction now {};
+      sigaction(kSignals[i], &saved[i], &now);
+      QVERIFY2(now.sa_handler == HandlerBefore, qPrintable(QString::number(kSignals[i])));
+    }
+  }
+#endif
 
   void commandLineNamesTheMap_data() {
     QTest::addColumn<QString>("argument");  // relative to the folder of maps; "" for none

@@ -1,5 +1,7 @@
 #include "WindowChecks.h"
+#include "app/BuildTerminal.h"
 #include "app/Services.h"
+#include "script/Build.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -12,7 +14,16 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#ifndef _WIN32
+#include "FakeWine.h"
+#include "TempDir.h"
+#endif
 
 namespace {
 
@@ -199,6 +210,61 @@ class SystemServicesTest : public QObject {
     QCOMPARE(QDir(QString::fromStdU16String(m_services->ProgramFolder().u16string())),
              QDir(QCoreApplication::applicationDirPath()));
   }
+
+#ifndef _WIN32
+  // build.bat on Quarzel's terminal runs under the Wine program and in the prefix the build
+  // chose; without a choice, the wine on the PATH and the prefix of Quarzel's environment.
+  void terminalBuildRunsTheChosenWineInTheChosenPrefix_data() {
+    QTest::addColumn<bool>("chosenProgram");
+    QTest::addColumn<bool>("chosenPrefix");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("both chosen") << true << true << false;
+    QTest::newRow("neither chosen, live") << false << false << true;
+    QTest::newRow("program chosen") << true << false << false;
+    QTest::newRow("prefix chosen, live") << false << true << true;
+  }
+  void terminalBuildRunsTheChosenWineInTheChosenPrefix() {
+    QFETCH(bool, chosenProgram);
+    QFETCH(bool, chosenPrefix);
+    QFETCH(bool, live);
+    namespace fs = std::filesystem;
+    const quarzel::test::TempDir dir;
+    const fs::path record = dir / "record";
+    const auto recording = [&record](const fs::path& file) {
+      return quarzel::test::WriteScript(
+          file, "{ echo \"program=$0\"; echo \"prefix=${WINEPREFIX-none}\"; } > '" +
+                    record.string() + "'\n");
+    };
+    const fs::path chosen = recording(dir / "chosen" / "wine-9");
+    const fs::path onPath = recording(dir / "bin" / "wine");
+    const char* oldPath = std::getenv("PATH");
+    const std::string path = (dir / "bin").string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin");
+    const quarzel::test::ScopedEnv pathEnv("PATH", path.c_str());
+    const quarzel::test::ScopedEnv prefixEnv("WINEPREFIX", (dir / "own prefix").c_str());
+    fs::create_directories(dir / "MAPS");
+    quarzel::script::WrittenScript script;
+    script.path = dir / "MAPS" / "build.bat";
+    std::ofstream(script.path) << "@echo off\r\n";
+    quarzel::script::ScriptRunner runner;
+    if (chosenProgram) runner.program = chosen.string();
+    if (chosenPrefix) runner.prefix = dir / "chosen prefix";
+    runner.liveOutput = live;
+
+    auto started = quarzel::StartBuildTerminal(script, runner);
+    QVERIFY2(started.ok(), started.ok() ? "" : started.error().key.c_str());
+    quarzel::BuildTerminal& terminal = *started.value();
+    QTRY_VERIFY_WITH_TIMEOUT((terminal.Pump(), terminal.Poll().has_value()), 120000);
+    std::ifstream in(record);
+    std::string ranProgram, ranPrefix;
+    std::getline(in, ranProgram);
+    std::getline(in, ranPrefix);
+    QCOMPARE(QString::fromStdString(ranProgram),
+             QString::fromStdString("program=" + (chosenProgram ? chosen : onPath).string()));
+    QCOMPARE(QString::fromStdString(ranPrefix),
+             QString::fromStdString(
+                 "prefix=" + (dir / (chosenPrefix ? "chosen prefix" : "own prefix")).string()));
+  }
+#endif
 
  private:
   std::unique_ptr<quarzel::Services> m_services;

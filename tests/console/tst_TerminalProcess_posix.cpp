@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "TerminalWaits.h"
+#include "Unprivileged.h"
 #include "Wait.h"
 #include "console/Pump.h"
 #include "console/TerminalProcess.h"
@@ -124,13 +127,20 @@ TEST(TerminalProcess, TheLastOutputOfAnEndedProgramIsNotLost) {
 TEST(TerminalProcess, EnvironmentFolderAndSizeAreTheCommands) {
   TempDir dir;
   setenv("QUARZEL_TEST_GONE", "still here", 1);
+  // Quarzel's own values of what a build sets: the command's win.
+  const quarzel::test::ScopedEnv prefix("WINEPREFIX", "/quarzel/own prefix");
+  const quarzel::test::ScopedEnv locale("LC_ALL", "C");
   TerminalCommand command;
-  command.environment = {{"QUARZEL_TEST_VALUE", "set"}, {"QUARZEL_TEST_GONE", std::nullopt}};
+  command.environment = {{"QUARZEL_TEST_VALUE", "set"},
+                         {"QUARZEL_TEST_GONE", std::nullopt},
+                         {"WINEPREFIX", "/chosen/prefix"},
+                         {"LC_ALL", "C.UTF-8"}};
   command.workingDirectory = dir.path();
   command.rows = 24;
   command.columns = 90;
   auto process = StartShell(
-      "echo \"[$QUARZEL_TEST_VALUE][${QUARZEL_TEST_GONE-unset}][$(pwd -P)][$(stty size)]\"",
+      "echo \"[$QUARZEL_TEST_VALUE][${QUARZEL_TEST_GONE-unset}][$(pwd -P)][$(stty size)]\"; "
+      "echo \"[$WINEPREFIX][$LC_ALL]\"",
       command);
   unsetenv("QUARZEL_TEST_GONE");
   ASSERT_TRUE(process);
@@ -138,6 +148,7 @@ TEST(TerminalProcess, EnvironmentFolderAndSizeAreTheCommands) {
   const std::string expected =
       "[set][unset][" + std::filesystem::canonical(dir.path()).string() + "][24 90]";
   EXPECT_TRUE(screen.WaitFor(expected)) << screen.text.Text();
+  EXPECT_TRUE(screen.WaitFor("[/chosen/prefix][C.UTF-8]")) << screen.text.Text();
 }
 
 // A process of our own outside the program's session, as the user's other programs are.
@@ -203,13 +214,149 @@ INSTANTIATE_TEST_SUITE_P(
                              "trap '' HUP; sleep 100 & echo \"started $!\"; echo ' ready'", true}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
-TEST(TerminalProcess, StopAfterTheEndIsHarmless) {
-  auto process = StartShell("exit 3");
+// What holds on a terminal and on pipes alike.
+class TerminalProcessModes : public testing::TestWithParam<bool> {
+ protected:
+  std::unique_ptr<TerminalProcess> Start(const std::string& script) {
+    TerminalCommand command;
+    command.pipesOnly = GetParam();
+    return StartShell(script, command);
+  }
+};
+
+// Everything the program wrote until it ended, as it came (a terminal ends lines with "\r\n").
+std::string OutputToEnd(TerminalProcess& process) {
+  std::string out;
+  EXPECT_TRUE(WaitUntil([&] {
+    out += process.Read();
+    return process.Poll().has_value();
+  }));
+  for (std::string more = process.Read(); !more.empty(); more = process.Read()) out += more;
+  return out;
+}
+
+// The text between "<name>:" and ":<name>" with the terminal's "\r" taken out.
+std::string Between(const std::string& out, const std::string& name) {
+  const std::size_t from = out.find(name + ":");
+  const std::size_t to = out.find(":" + name, from);
+  if (from == std::string::npos || to == std::string::npos) return "(missing)";
+  std::string part = out.substr(from + name.size() + 1, to - from - name.size() - 1);
+  std::erase(part, '\r');
+  return part;
+}
+
+// A launcher may leave Quarzel with ignored and blocked signals and descriptors open across
+// exec; none of it reaches the program. Only the terminal is its controlling terminal.
+TEST_P(TerminalProcessModes, TheProgramStartsCleanOnItsOwnTerminal) {
+  struct sigaction ignore {}, oldInt{}, oldPipe{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  sigset_t usr1, oldMask;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+  const int inherited = ::open("/dev/null", O_RDONLY);  // without O_CLOEXEC on purpose
+  ASSERT_GT(inherited, STDERR_FILENO);
+  // Not read by a shell: sh clears its blocked signals itself.
+  TerminalCommand status;
+  status.argv = {"sed", "-n", "s/^Sig\\(Ign\\|Blk\\):[[:space:]]*/\\1 /p", "/proc/self/status"};
+  status.pipesOnly = GetParam();
+  auto signals = TerminalProcess::Start(status);
+  auto process = Start(
+      "echo fds:; ls -1 /proc/$$/fd; echo :fds; "
+      "if (exec 3</dev/tty) 2>/dev/null; then echo tty:yes:tty; else echo tty:no:tty; fi");
+  ::close(inherited);
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  ASSERT_TRUE(signals.ok()) << quarzel::TextOf(signals);
   ASSERT_TRUE(process);
-  Screen screen(*process);
-  EXPECT_EQ(screen.WaitForEnd(), 3);
-  process->Stop();
+  std::string states = OutputToEnd(*signals.value());
+  std::erase(states, '\r');
+  EXPECT_EQ(states, "Blk 0000000000000000\nIgn 0000000000000000\n");
+  const std::string out = OutputToEnd(*process);
+  EXPECT_EQ(Between(out, "fds"), "\n0\n1\n2\n") << out;
+  EXPECT_EQ(Between(out, "tty"), GetParam() ? "no" : "yes") << out;
+}
+
+// A TERM trap runs and its output arrives, a stopped program is woken to run it, and Stop
+// returns once the program is gone, not after the grace.
+TEST_P(TerminalProcessModes, StopGivesATermTrapItsGrace) {
+  for (const bool stoppedFirst : {false, true}) {
+    SCOPED_TRACE(stoppedFirst ? "stopped first" : "running");
+    auto process = Start("trap 'echo bye; exit 0' TERM; echo ready; while :; do sleep 1; done");
+    ASSERT_TRUE(process);
+    std::string out;
+    ASSERT_TRUE(WaitUntil([&] {
+      out += process->Read();
+      return out.find("ready") != std::string::npos;
+    })) << out;
+    const auto pid = static_cast<pid_t>(process->ProcessId());
+    if (stoppedFirst) {
+      ::kill(pid, SIGSTOP);
+      ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'T'; }));
+    }
+    const auto grace = std::chrono::seconds(60);
+    const auto before = std::chrono::steady_clock::now();
+    process->Stop(grace);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, grace);
+    out += OutputToEnd(*process);
+    EXPECT_NE(out.find("bye"), std::string::npos) << out;
+    EXPECT_EQ(process->Poll(), 0);
+  }
+}
+
+TEST_P(TerminalProcessModes, StopAfterTheEndIsHarmlessAndReturnsAtOnce) {
+  auto process = Start("exit 3");
+  ASSERT_TRUE(process);
+  OutputToEnd(*process);
   EXPECT_EQ(process->Poll(), 3);
+  const auto grace = std::chrono::seconds(60);
+  const auto before = std::chrono::steady_clock::now();
+  process->Stop(grace);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, grace);
+  EXPECT_EQ(process->Poll(), 3);
+}
+
+// A launcher that ignores SIGCHLD has the system reap Quarzel's children: their end is still seen.
+TEST_P(TerminalProcessModes, TheEndIsSeenWithSigchldIgnored) {
+  struct sigaction ignore {}, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGCHLD, &ignore, &old);
+  auto process = Start("exit 3");
+  const bool ended = process && WaitUntil([&] {
+    process->Read();
+    return process->Poll().has_value();
+  });
+  process.reset();
+  sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_TRUE(ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, TerminalProcessModes, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Pipes" : "Terminal";
+                         });
+
+// A folder named like the program on the PATH before it is passed over.
+TEST(TerminalProcess, AFolderOnThePathIsNoProgram) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "first" / "quarzel-tool");
+  std::filesystem::create_directories(dir / "second");
+  const auto tool = dir / "second" / "quarzel-tool";
+  std::ofstream(tool) << "#!/bin/sh\necho \"the real $(basename \"$0\")\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  TerminalCommand command;
+  command.argv = {"quarzel-tool"};
+  command.environment = {
+      {"PATH", (dir / "first").string() + ":" + (dir / "second").string() + ":/usr/bin:/bin"}};
+  auto started = TerminalProcess::Start(command);
+  ASSERT_TRUE(started.ok()) << quarzel::TextOf(started);
+  Screen screen(*started.value());
+  EXPECT_TRUE(screen.WaitFor("the real quarzel-tool")) << screen.text.Text();
 }
 
 TEST(TerminalProcess, DestroyedWhileRunningLeavesNoZombie) {
@@ -233,10 +380,12 @@ TEST(TerminalProcess, NativeHandleIsReadableWhenOutputArrives) {
   process->Stop();
 }
 
+enum class Folder { Own, Missing, Locked };
+
 struct StartFailure {
   const char* name;
   std::vector<std::string> argv;
-  bool missingFolder;
+  Folder folder;
   const char* key;
   const char* said;
 
@@ -246,6 +395,15 @@ struct StartFailure {
 class TerminalProcessStartFailure : public testing::TestWithParam<StartFailure> {};
 
 TEST_P(TerminalProcessStartFailure, SaysWhy) {
+  if (GetParam().folder == Folder::Locked && quarzel::test::RunsAsRoot()) {
+    // Root enters every folder: the same row as nobody.
+    const quarzel::test::UnprivilegedRun run = quarzel::test::RunThisTestAsNobody(
+        {std::string("--gtest_filter=Cases/TerminalProcessStartFailure.SaysWhy/") +
+         GetParam().name});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    return;
+  }
   TempDir dir;
   const auto plainFile = dir.path() / "not-a-program";
   std::ofstream(plainFile) << "data\n";
@@ -253,8 +411,15 @@ TEST_P(TerminalProcessStartFailure, SaysWhy) {
   command.argv = GetParam().argv;
   for (std::string& arg : command.argv)
     if (arg == "@plain") arg = plainFile.string();
-  if (GetParam().missingFolder) command.workingDirectory = dir.path() / "gone";
+  if (GetParam().folder == Folder::Missing) command.workingDirectory = dir.path() / "gone";
+  if (GetParam().folder == Folder::Locked) {
+    command.workingDirectory = dir.path() / "locked";
+    std::filesystem::create_directory(command.workingDirectory);
+    std::filesystem::permissions(command.workingDirectory, std::filesystem::perms::none);
+  }
   const auto started = TerminalProcess::Start(command);
+  if (GetParam().folder == Folder::Locked)
+    std::filesystem::permissions(command.workingDirectory, std::filesystem::perms::owner_all);
   ASSERT_FALSE(started.ok());
   EXPECT_EQ(started.error().key, GetParam().key);
   EXPECT_NE(quarzel::TextOf(started).find(GetParam().said), std::string::npos)
@@ -264,23 +429,30 @@ TEST_P(TerminalProcessStartFailure, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerminalProcessStartFailure,
     testing::Values(
-        StartFailure{"NoProgram", {}, false, "terminalNoProgram", "No program"},
+        StartFailure{"NoProgram", {}, Folder::Own, "terminalNoProgram", "No program"},
         StartFailure{"NotOnPath",
                      {"quarzel-no-such-program"},
-                     false,
+                     Folder::Own,
                      "terminalProgramMissing",
                      "\"quarzel-no-such-program\" was not found on the PATH"},
         StartFailure{"MissingFile",
                      {"/nonexistent/quarzel"},
-                     false,
+                     Folder::Own,
                      "terminalNotStarted",
                      "No such file or directory"},
-        StartFailure{"NotExecutable", {"@plain"}, false, "terminalNotStarted", "Permission denied"},
+        StartFailure{
+            "NotExecutable", {"@plain"}, Folder::Own, "terminalNotStarted", "Permission denied"},
         StartFailure{"MissingFolder",
                      {"/bin/sh", "-c", "true"},
-                     true,
+                     Folder::Missing,
                      "terminalNoFolder",
-                     "gone\" was not found"}),
+                     "gone\" was not found"},
+        // There, but not to be entered: refused, not started in Quarzel's own folder.
+        StartFailure{"LockedFolder",
+                     {"/bin/sh", "-c", "true"},
+                     Folder::Locked,
+                     "terminalNotStarted",
+                     "Permission denied"}),
     [](const testing::TestParamInfo<StartFailure>& info) { return info.param.name; });
 
 }  // namespace
