@@ -26,6 +26,14 @@ inline Message NoSuchFolder(const std::string& folder, const std::string& progra
           {folder, program}};
 }
 
+inline Message FolderNotEntered(const std::string& folder, const std::string& program,
+                                const std::string& reason) {
+  return {"terminalFolderNotEntered",
+          "\"%2\" cannot be started in the folder \"%1\": %3. Check that you may open that "
+          "folder, then build again.",
+          {folder, program, reason}};
+}
+
 inline Message ProgramNotStarted(const std::string& program, const std::string& reason) {
   return {"terminalNotStarted",
           "\"%1\" could not be started: %2. Close some programs and try again.",

@@ -348,8 +348,9 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
 #ifdef __linux__
     close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
+    // The folder's refusal is told apart from the program's: negative.
     int error = 0;
-    if (dir && chdir(dir) != 0) error = errno;
+    if (dir && chdir(dir) != 0) error = -errno;
     if (error == 0) {
       execve(program.c_str(), argv.data(), envp.data());
       error = errno;
@@ -369,6 +370,7 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     closeAll();
+    if (execError < 0) return FolderNotEntered(workDir, name, std::strerror(-execError));
     return NotStarted(name, execError);
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);

@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailure{"LockedFolder",
                      {"/bin/sh", "-c", "true"},
                      Folder::Locked,
-                     "terminalNotStarted",
+                     "terminalFolderNotEntered",
                      "Permission denied"}),
     [](const testing::TestParamInfo<StartFailure>& info) { return info.param.name; });
 
