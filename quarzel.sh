@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 # What building and running Quarzel need (a build runs under Wine); start installs only these.
 run_packages=(
-  cmake ninja-build g++ pkg-config libvterm-dev
+  cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
   wine wine64
 )
@@ -131,7 +131,7 @@ package_check() { # dir of the built program
 
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
-  cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
 )
 
