@@ -22,6 +22,7 @@ test_packages=(
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
+  tcl dbus-daemon
 )
 
 install_missing() { # package...
@@ -68,16 +69,19 @@ build_program() { # dir, cmake args...
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
 # machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
-# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
+# libvterm and SQLite for MinGW from windows/vterm-mingw.sh and windows/sqlite-mingw.sh (built
+# once per machine, in seconds).
 # QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt vterm
+  local dir=$1 qt vterm sqlite
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
   vterm=$(windows/vterm-mingw.sh prefix)
+  sqlite=$(windows/sqlite-mingw.sh prefix)
   cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm" \
+    -DQUARZEL_SQLITE_PREFIX="$sqlite"
   # shellcheck disable=SC2086 # the names split at blanks
   cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }

@@ -35,6 +35,7 @@
 
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
+#include "app/WindowMemory.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
@@ -784,6 +785,7 @@ void Form1::Form_Initialize() {
   Command6_Click();
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
+  RestoreWindowPlace(*this, m_session);
   if (!store.ok()) ShowMessage(store.error());
 }
 
@@ -864,6 +866,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Form_Unload() {
+  KeepWindowPlace(*this, m_pane && m_pane->isVisible() ? m_grownBy : 0, m_session);
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = settings::SaveSession(m_session); !saved.ok())
     ShowMessage(saved.error());

@@ -94,6 +94,14 @@ const RowSource kRows[] = {
     // The build output pane: whether a build opens it, and its height.
     {CheckPlace{&Field<&S::outputShown>}, Flag, "1", "output"},
     {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
+    // The main window's place and size; a size of 0 before it was ever closed.
+    {CoordinatePlace{&Field<&S::windowX>}, Position, "0", "windowx"},
+    {CoordinatePlace{&Field<&S::windowY>}, Position, "0", "windowy"},
+    {NumberPlace{&Field<&S::windowWidth>}, Size, "0", "windoww"},
+    {NumberPlace{&Field<&S::windowHeight>}, Size, "0", "windowh"},
+    // A desktop notice, and a sound, when a long build ends while Quarzel is in the background.
+    {CheckPlace{&Field<&S::notifyAtEnd>}, Flag, "1", "notify"},
+    {CheckPlace{&Field<&S::soundAtEnd>}, Flag, "1", "notifysound"},
 };
 
 std::vector<SettingRow> MakeRows() {
@@ -151,6 +159,8 @@ TextForm TextFormOf(SettingKind kind) {
       return TextForm::LanguageIndex;
     case Size:
       return TextForm::Pixels;
+    case Position:
+      return TextForm::Coordinate;
   }
   return TextForm::Text;
 }
@@ -174,6 +184,9 @@ void AssignStoredText(Session& session, const SettingRow& row,
                  },
                  [&](LanguagePlace place) { place(session) = stored; },
                  [&](NumberPlace place) { place(session) = PixelsOr(text, row.defaultText); },
+                 [&](CoordinatePlace place) {
+                   place.place(session) = CoordinateOr(text, row.defaultText);
+                 },
              },
              row.place);
 }
@@ -190,6 +203,7 @@ std::string StoredText(const Session& session, const SettingRow& row) {
           },
           [&](LanguagePlace place) { return place(places).value_or(std::string(row.defaultText)); },
           [&](NumberPlace place) { return PixelsText(place(places)); },
+          [&](CoordinatePlace place) { return CoordinateText(place.place(places)); },
       },
       row.place);
 }

@@ -1,6 +1,7 @@
 // The build history: builds kept and listed, logs bounded per map, files that are not ours (or
 // are newer) refused and left alone, two Quarzels writing at once, and the estimate from it.
 #include "MessageTexts.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "history/BuildHistory.h"
 
@@ -251,6 +252,12 @@ TEST(StageTimeText, SaysTheTimeAndTheEstimate) {
   quarzel::test::ExpectShipped(without);
 }
 
+#ifdef _WIN32
+TEST(DataFolder, IsQuarzelInTheLocalAppDataFolder) {
+  quarzel::test::ScopedEnv local("LOCALAPPDATA", "C:\\Users\\d\\AppData\\Local");
+  EXPECT_EQ(DataFolder(), fs::path(L"C:\\Users\\d\\AppData\\Local\\Quarzel"));
+}
+#else
 TEST(DataFolderFrom, FollowsTheDesktopsRule) {
   const std::optional<std::string> none;
   const struct {
@@ -267,6 +274,7 @@ TEST(DataFolderFrom, FollowsTheDesktopsRule) {
   for (const auto& row : rows)
     EXPECT_EQ(DataFolderFrom(row.xdg, row.home), row.folder) << row.xdg.value_or("(unset)");
 }
+#endif
 
 }  // namespace
 }  // namespace quarzel::history
