@@ -35,6 +35,7 @@
 
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
+#include "app/BuildWatchers.h"
 #include "app/WindowMemory.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
@@ -228,6 +229,8 @@ Form1::Form1(Services& services)
   });
   connect(ShowOutput, &QPushButton::clicked, this,
           [this](bool shown) { ShowOutputPane(shown, true); });
+  // Progress, history and the word at the end watch the build beside the pane.
+  new BuildWatchers(*m_run, *this, m_session, services, [this](const Message& m) { return Say(m); });
   // The pane's height is kept as the user drags the splitter.
   connect(OutputSplitter, &QSplitter::splitterMoved, this, [this] {
     if (m_pane && m_pane->isVisible()) m_session.outputHeight = m_pane->height();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/BuildNotifier.h"
 #include "app/BuildTerminal.h"
 #include "app/Services.h"
 
@@ -157,6 +158,21 @@ class FakeServices final : public Services {
   void LearnShortNames(const script::BuildInputs& inputs) override {
     learnedInputs.push_back(inputs);
   }
+  std::filesystem::path HistoryFolder() override { return historyFolder; }
+  // Notices and progress, recorded.
+  class Notifier final : public BuildNotifier {
+   public:
+    void Notify(const QString& title, const QString& text) override { notices << title + ": " + text; }
+    void ShowProgress(std::optional<double> fraction) override { progress.push_back(fraction); }
+    QStringList notices;
+    std::vector<std::optional<double>> progress;
+  };
+  std::unique_ptr<BuildNotifier> MakeNotifier(QWidget& window) override {
+    static_cast<void>(window);
+    auto made = std::make_unique<Notifier>();
+    notifier = made.get();
+    return made;
+  }
 
   // As the real services: work off the window's thread, so a test must wait for its end.
   bool offWindow = false;
@@ -192,6 +208,10 @@ class FakeServices final : public Services {
   // What the window asked to learn the short forms of, in its order.
   std::vector<script::BuildInputs> learnedInputs;
   int endProgramCalls = 0;
+  // Where the history is kept: none unless a test gives a folder.
+  std::filesystem::path historyFolder;
+  // The window's notifier, once made.
+  Notifier* notifier = nullptr;
 };
 
 }  // namespace quarzel::testing

@@ -1,0 +1,139 @@
+// What a running build's watchers read from its report: stage times without the pauses, the
+// stage that runs, the title and progress texts, and the output's new text as it arrives.
+#include "MessageTexts.h"
+#include "history/BuildWatch.h"
+#include "script/StageProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarzel::history {
+namespace {
+
+using namespace std::chrono_literals;
+using script::Step;
+using std::chrono::milliseconds;
+
+// A report whose steps ran at these times (since the start).
+script::BuildReport Ran(const std::vector<std::pair<Step, milliseconds>>& marks) {
+  script::BuildReport report;
+  for (const auto& [step, at] : marks) {
+    report.marks.push_back({report.steps.size(), 0, at, std::nullopt});
+    report.steps.push_back({step, std::string(script::StepName(step))});
+  }
+  return report;
+}
+
+TEST(StageDurations, CountEachStageUpToTheNextStepAndNoPause) {
+  const std::optional<milliseconds> none;
+  const struct {
+    const char* name;
+    script::BuildReport report;
+    milliseconds end;
+    StageTimes times;
+  } rows[] = {
+      {"nothing ran", Ran({}), 5s, {none, none, none}},
+      {"three stages",
+       Ran({{Step::Bsp, 1s}, {Step::Vis, 11s}, {Step::Light, 31s}}),
+       61s,
+       {10s, 20s, 30s}},
+      {"a pause after BSP waited for an hour",
+       Ran({{Step::Bsp, 1s}, {Step::Pause, 11s}, {Step::Vis, 3611s}, {Step::Light, 3631s}}),
+       3661s,
+       {10s, 20s, 30s}},
+      {"copy and game after LIGHT",
+       Ran({{Step::Light, 0s}, {Step::Copy, 9s}, {Step::Game, 10s}}),
+       600s,
+       {none, none, 9s}},
+      {"BSP still running at the end", Ran({{Step::Bsp, 2s}}), 7s, {5s, none, none}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(StageDurations(row.report, row.end), row.times) << row.name;
+}
+
+TEST(CurrentStage, IsTheLastStepSeenWhenItIsAStage) {
+  EXPECT_EQ(CurrentStage(Ran({})), std::nullopt);
+  EXPECT_EQ(CurrentStage(Ran({{Step::Bsp, 1s}, {Step::Vis, 11s}})),
+            (RunningStage{Stage::Vis, 11s, 1}));
+  EXPECT_EQ(CurrentStage(Ran({{Step::Bsp, 1s}, {Step::Pause, 11s}})), std::nullopt);
+}
+
+TEST(WindowTitle, NamesTheMapTheStageAndHowFarItIs) {
+  const std::optional<Stage> noStage;
+  const std::optional<double> noTicks;
+  const struct {
+    const char* map;
+    std::optional<Stage> stage;
+    std::optional<double> fraction;
+    const char* title;
+  } rows[] = {
+      {"obj_bridge.map", Stage::Light, 0.6,
+       "obj_bridge \xE2\x80\x94 LIGHT 60 % \xE2\x80\x94 Quarzel"},
+      {"obj_bridge.map", Stage::Light, 0.62,
+       "obj_bridge \xE2\x80\x94 LIGHT 62 % \xE2\x80\x94 Quarzel"},
+      {"dm.MAP", Stage::Bsp, noTicks, "dm \xE2\x80\x94 BSP \xE2\x80\x94 Quarzel"},
+      {"dm.map", noStage, noTicks, "dm \xE2\x80\x94 Quarzel"},
+      {"", noStage, noTicks, "Quarzel"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(WindowTitle(row.map, row.stage, row.fraction), row.title) << row.title;
+}
+
+TEST(ProgressMessage, LeavesOutWhatIsNotKnown) {
+  const struct {
+    std::string_view phase;
+    std::optional<double> fraction;
+    std::optional<milliseconds> estimate;
+    const char* text;
+  } rows[] = {
+      {"LightWorld", 0.6, milliseconds(240s),
+       "LIGHT 60 % \xC2\xB7 LightWorld \xC2\xB7 2:10 of about 4:00"},
+      {"", 0.6, milliseconds(240s), "LIGHT 60 % \xC2\xB7 2:10 of about 4:00"},
+      {"LightWorld", std::nullopt, std::nullopt, "LIGHT \xC2\xB7 LightWorld \xC2\xB7 2:10"},
+      {"", std::nullopt, std::nullopt, "LIGHT \xC2\xB7 2:10"},
+  };
+  for (const auto& row : rows) {
+    const Message message =
+        ProgressMessage(Stage::Light, row.phase, row.fraction, 130s, row.estimate);
+    EXPECT_EQ(message.Text(), row.text);
+    quarzel::test::ExpectShipped(message);
+  }
+}
+
+TEST(LineFeed, GivesWhatIsNewSinceTheLastLook) {
+  LineFeed feed;
+  std::vector<std::string> lines;
+  EXPECT_EQ(feed.Take(lines), "");
+  lines = {"--- Light ---", "0..."};
+  EXPECT_EQ(feed.Take(lines), "--- Light ---\n0...");
+  lines.back() += "1...2...";  // a tick line that grows without a line end
+  EXPECT_EQ(feed.Take(lines), "1...2...");
+  EXPECT_EQ(feed.Take(lines), "");
+  lines.back() = "3";  // written anew, shorter
+  EXPECT_EQ(feed.Take(lines), "\r3");
+  lines.push_back("next");
+  lines.push_back("");
+  EXPECT_EQ(feed.Take(lines), "\nnext\n");
+  lines = {"again"};  // the output begun anew
+  EXPECT_EQ(feed.Take(lines), "\nagain");
+}
+
+TEST(LineFeed, FeedsTheProgressReaderAsTheTerminalGrows) {
+  LineFeed feed;
+  script::StageProgress progress;
+  std::vector<std::string> lines{"Z:\\maps>MOHlight.exe test.map", "--- LightWorld ---", ""};
+  progress.Feed(feed.Take(lines));
+  for (const char* tick : {"0...", "1...", "2...", "3..."}) {
+    lines.back() += tick;
+    progress.Feed(feed.Take(lines));
+  }
+  EXPECT_EQ(progress.Phase(), "LightWorld");
+  EXPECT_EQ(progress.Fraction(), 0.3);
+}
+
+}  // namespace
+}  // namespace quarzel::history
