@@ -136,7 +136,7 @@ package_check() { # dir of the built program
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
 check_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
+  fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev dbus-daemon
 )
 
 # Says what is missing and the command that installs it, and stops; installs nothing.

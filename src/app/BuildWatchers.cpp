@@ -34,8 +34,7 @@ BuildWatchers::BuildWatchers(BuildRun& run, QMainWindow& window, const settings:
       m_window(window),
       m_session(session),
       m_services(services),
-      m_say(std::move(say)),
-      m_notifier(services.MakeNotifier(window)) {
+      m_say(std::move(say)) {
   ProgressText = new QLabel;
   ProgressText->setObjectName(QStringLiteral("BuildProgress"));
   ProgressText->setTextFormat(Qt::PlainText);
@@ -59,8 +58,6 @@ BuildWatchers::BuildWatchers(BuildRun& run, QMainWindow& window, const settings:
   connect(&run, &BuildRun::statusMessage, this, [this] {
     if (m_record) ShowProgress();
   });
-  if (m_notifier)
-    connect(m_notifier.get(), &BuildNotifier::activated, this, &BuildWatchers::BringForward);
 
   // At start the last build's verdict, once the window is up: the history costs the start nothing.
   QTimer::singleShot(0, this, [this] {
@@ -99,6 +96,13 @@ milliseconds BuildWatchers::Elapsed() const {
 }
 
 void BuildWatchers::Started() {
+  // Made with the first build: the desktop's bus costs the start nothing.
+  if (!m_notifierMade) {
+    m_notifierMade = true;
+    m_notifier = m_services.MakeNotifier(m_window);
+    if (m_notifier)
+      connect(m_notifier.get(), &BuildNotifier::activated, this, &BuildWatchers::BringForward);
+  }
   m_record = m_run.Record();
   m_clock = std::chrono::steady_clock::now();
   m_startedAt = QDateTime::currentSecsSinceEpoch();

@@ -74,6 +74,7 @@ class BuildWatchers final : public QObject {
   Services& m_services;
   Say m_say;
   std::unique_ptr<BuildNotifier> m_notifier;
+  bool m_notifierMade = false;
 
   std::unique_ptr<history::BuildHistory> m_history;
   bool m_historyTried = false;
