@@ -210,6 +210,8 @@ case "${1:-}" in
     build/bin/maplist_bench
     build/bin/build_bench
     build/bin/lang_bench
+    build/bin/progress_bench
+    QT_QPA_PLATFORM=offscreen build/bin/history_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
     # The Windows program under Wine against a bare window of the same MinGW Qt.

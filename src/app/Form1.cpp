@@ -37,6 +37,7 @@
 #include "app/BuildRun.h"
 #include "app/BuildWatchers.h"
 #include "app/WindowMemory.h"
+#include "history/HistoryWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
@@ -187,6 +188,7 @@ Form1::Form1(Services& services)
   connect(closee, &QAction::triggered, this, &Form1::closee_Click);
   connect(openmap, &QAction::triggered, this, &Form1::openmap_Click);
   connect(opengame, &QAction::triggered, this, &Form1::opengame_Click);
+  connect(buildhistory, &QAction::triggered, this, &Form1::buildhistory_Click);
   connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
   ShowSession();
@@ -347,6 +349,7 @@ void Form1::CreateMenus() {
   file = Named(menuBar()->addMenu(QStringLiteral("File")), "file");
   openmap = Named(file->addAction(QStringLiteral("Open map folder")), "openmap");
   opengame = Named(file->addAction(QStringLiteral("Open game maps folder")), "opengame");
+  buildhistory = Named(file->addAction(QStringLiteral("Build history")), "buildhistory");
   file->addSeparator();
   closee = Named(file->addAction(QStringLiteral("Close")), "closee");
 
@@ -986,8 +989,22 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
+  buildhistory->setText(Say({"buildhistory", "Build history", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
+}
+
+void Form1::buildhistory_Click() {
+  const std::filesystem::path folder = m_services.HistoryFolder();
+  if (folder.empty())
+    return ShowMessage({"historyNone",
+                        "No build history is kept here: no folder for it was found (set HOME, or "
+                        "LOCALAPPDATA on Windows).",
+                        {}});
+  history::HistoryWindow::Show(
+      *this, folder, [this](const Message& message) { return Say(message); },
+      [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); },
+      [this](const QString& text) { m_services.ShowMessage(this, text, SayButtons()); });
 }
 
 void Form1::chlang_Click() {

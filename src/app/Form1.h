@@ -118,6 +118,8 @@ class Form1 final : public QMainWindow {
   // folder the copy line copies into, in the system's file manager.
   void openmap_Click();
   void opengame_Click();
+  // File > Build history: the builds kept, in a window of their own.
+  void buildhistory_Click();
   // language > change language: disables this window and shows the chooser.
   void chlang_Click();
   // Applies the language selected in the chooser to all three windows' captions (a dialog made
@@ -131,6 +133,7 @@ class Form1 final : public QMainWindow {
   QMenu* file;
   QAction* openmap;
   QAction* opengame;
+  QAction* buildhistory;  // not a designer control: opens the Build history window
   QAction* closee;
   QMenu* langee;
   QAction* chlang;

@@ -284,6 +284,8 @@ Result<std::unique_ptr<BuildHistory>> BuildHistory::Open(const fs::path& folder)
     Statement wal(db.get(), "PRAGMA journal_mode=WAL");
     if (wal.Step() != SQLITE_ROW) return Unusable(file, ErrorOf(db.get()));
   }
+  // With WAL a killed Quarzel loses nothing; only a power cut may lose the last build.
+  if (state == FileState::Ours) Exec(db.get(), "PRAGMA synchronous=NORMAL");
   switch (state) {
     case FileState::Ours:
       break;

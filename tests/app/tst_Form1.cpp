@@ -52,6 +52,7 @@
 #include "Render.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
+#include "history/HistoryWindow.h"
 #include "localisation/Form3.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
@@ -247,12 +248,14 @@ class Form1Test : public QObject {
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
-    // File: the two folders, a separator, then Close.
+    // File: the two folders, the build history, a separator, then Close.
     const QList<QAction*> fileActions = m_form->file->actions();
-    QCOMPARE(fileActions.size(), 4);
+    QCOMPARE(fileActions.size(), 5);
     QCOMPARE(fileActions[1], m_form->opengame);
-    QVERIFY(fileActions[2]->isSeparator());
-    QCOMPARE(fileActions[3], m_form->closee);
+    QCOMPARE(fileActions[2], m_form->buildhistory);
+    QCOMPARE(m_form->buildhistory->text(), QStringLiteral("Build history"));
+    QVERIFY(fileActions[3]->isSeparator());
+    QCOMPARE(fileActions[4], m_form->closee);
     QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
@@ -264,6 +267,22 @@ class Form1Test : public QObject {
       QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
       QVERIFY(row.action->shortcut().isEmpty());
     }
+  }
+
+  // File > Build history opens the window on the services' history folder, once; without a
+  // folder it says why there is none.
+  void buildHistoryMenuOpensTheWindow() {
+    m_form->buildhistory->trigger();
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY(m_services->messages.front().contains("No build history"));
+    QTemporaryDir temp;
+    m_services->historyFolder = std::filesystem::path(temp.path().toStdString());
+    m_form->buildhistory->trigger();
+    m_form->buildhistory->trigger();
+    QCOMPARE(m_form->findChildren<quarzel::history::HistoryWindow*>().size(), 1);
+    QVERIFY(m_form->findChild<quarzel::history::HistoryWindow*>()->isVisible());
+    QCOMPARE(m_services->messages.size(), 1);
+    delete m_form->findChild<quarzel::history::HistoryWindow*>();
   }
 
   void designerStates() {

@@ -2,6 +2,7 @@
 // stage that runs, the title and progress texts, and the output's new text as it arrives.
 #include "MessageTexts.h"
 #include "history/BuildWatch.h"
+#include "history/HistoryTable.h"
 #include "script/StageProgress.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,38 @@ TEST(LineFeed, FeedsTheProgressReaderAsTheTerminalGrows) {
   }
   EXPECT_EQ(progress.Phase(), "LightWorld");
   EXPECT_EQ(progress.Fraction(), 0.3);
+}
+
+TEST(StageTrend, ShowsEachStagesChangeFromBuildToBuild) {
+  const std::optional<milliseconds> none;
+  const auto build = [](std::int64_t id, StageTimes times) {
+    BuildEntry entry;
+    entry.id = id;
+    entry.stages = times;
+    return entry;
+  };
+  // Newest first, as the history gives them.
+  const std::vector<BuildEntry> builds{build(4, {10s, 30s, 250s}), build(3, {12s, none, 240s}),
+                                       build(2, {12s, 20s, 241900ms}), build(1, {11s, 25s, 245s})};
+  const std::vector<TrendRow> trend = StageTrend(builds);
+  ASSERT_EQ(trend.size(), 4u);
+  EXPECT_EQ(trend[0].id, 1);
+  EXPECT_EQ(trend[0].cells, (std::array<std::string, 3>{"0:11", "0:25", "4:05"}));
+  EXPECT_EQ(trend[1].cells, (std::array<std::string, 3>{"0:12 (+0:01)",
+                                                        "0:20 (\xE2\x88\x92"
+                                                        "0:05)",
+                                                        "4:01 (\xE2\x88\x92"
+                                                        "0:04)"}));
+  // A stage that did not run: a dash, and the next build compares with the one before it.
+  EXPECT_EQ(trend[2].cells, (std::array<std::string, 3>{"0:12 (\xC2\xB1"
+                                                        "0:00)",
+                                                        "\xE2\x80\x93",
+                                                        "4:00 (\xE2\x88\x92"
+                                                        "0:01)"}));
+  EXPECT_EQ(trend[3].cells, (std::array<std::string, 3>{"0:10 (\xE2\x88\x92"
+                                                        "0:02)",
+                                                        "0:30 (+0:10)", "4:10 (+0:10)"}));
+  EXPECT_TRUE(StageTrend({}).empty());
 }
 
 }  // namespace
