@@ -134,26 +134,28 @@ void BuildWatchers::OutputChanged() {
 }
 
 void BuildWatchers::ShowProgress() {
-  const std::optional<history::RunningStage> stage =
-      m_record ? history::CurrentStage(m_run.Report()) : std::nullopt;
-  const std::optional<double> fraction = stage ? m_progress.Fraction() : std::nullopt;
+  std::optional<history::RunningStage> found;
+  if (m_record) found = history::CurrentStage(m_run.Report());
+  const bool inStage = found.has_value();
+  const history::RunningStage running = found.value_or(history::RunningStage{});
+  const std::optional<double> fraction = inStage ? m_progress.Fraction() : std::nullopt;
   const QString title = QString::fromStdString(
       history::WindowTitle(m_record ? m_record->mapItem : std::string(),
-                           stage ? std::optional(stage->stage) : std::nullopt, fraction));
+                           inStage ? std::optional(running.stage) : std::nullopt, fraction));
   if (title != m_title) {
     m_title = title;
     m_window.setWindowTitle(title);
   }
-  if (!stage) {
+  if (!inStage) {
     if (m_record) ProgressText->hide();
     ProgressBar->hide();
     if (m_notifier) m_notifier->ShowProgress(std::nullopt);
     return;
   }
-  const milliseconds elapsed = std::max(milliseconds(0), Elapsed() - stage->since);
+  const milliseconds elapsed = std::max(milliseconds(0), Elapsed() - running.since);
   ProgressText->setText(
-      m_say(history::ProgressMessage(stage->stage, m_progress.Phase(), fraction, elapsed,
-                                     m_estimate[static_cast<std::size_t>(stage->stage)])));
+      m_say(history::ProgressMessage(running.stage, m_progress.Phase(), fraction, elapsed,
+                                     m_estimate[static_cast<std::size_t>(running.stage)])));
   ProgressText->show();
   // Never a made-up bar: a stage whose tool prints no ticks shows its time only.
   ProgressBar->setVisible(fraction.has_value());

@@ -27,7 +27,7 @@ StageTimes StageDurations(const script::BuildReport& report, std::chrono::millis
 // The stage that runs now, and since when (since the build's start); none when the last step
 // seen is no stage.
 struct RunningStage {
-  Stage stage;
+  Stage stage = Stage::Bsp;
   std::chrono::milliseconds since{};
   std::size_t mark = 0;  // its index in the report's marks
 
