@@ -98,6 +98,17 @@ class BuildWatchersTest : public QObject {
     QCOMPARE(opened.value()->Count("test.map").value(), std::size_t(2));
   }
 
+  // The next start shows the last build's verdict in the status bar.
+  void lastBuildIsShownAtTheNextStart() {
+    RunBuild(0, [](auto& screen, const auto& steps) { screen.Add("C:\\MAPS>" + steps[0].line); });
+    const QString verdict = m_form->StatusText();
+    Form1 next(*m_services);
+    auto* watchers = next.findChild<quarzel::BuildWatchers*>();
+    QVERIFY(watchers != nullptr);
+    QTRY_COMPARE(watchers->ProgressText->text(), "Last build: test.map, " + verdict);
+    QVERIFY(!watchers->ProgressText->isHidden());
+  }
+
   // In the background, a build that ran long enough is said on the desktop with its verdict;
   // in front, or when switched off, nothing is.
   void noticeWhenAway_data() {
