@@ -153,9 +153,12 @@ void BuildWatchers::ShowProgress() {
     return;
   }
   const milliseconds elapsed = std::max(milliseconds(0), Elapsed() - running.since);
-  ProgressText->setText(
+  QString text =
       m_say(history::ProgressMessage(running.stage, m_progress.Phase(), fraction, elapsed,
-                                     m_estimate[static_cast<std::size_t>(running.stage)])));
+                                     m_estimate[static_cast<std::size_t>(running.stage)]));
+  if (const auto whole = history::BuildTimeMessage(m_run.Report(), Elapsed(), m_estimate))
+    text += QString::fromUtf8(" \xC2\xB7 ") + m_say(*whole);
+  ProgressText->setText(text);
   ProgressText->show();
   // Never a made-up bar: a stage whose tool prints no ticks shows its time only.
   ProgressBar->setVisible(fraction.has_value());

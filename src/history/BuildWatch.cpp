@@ -117,6 +117,16 @@ Message ProgressMessage(Stage stage, std::string_view phase, std::optional<doubl
   return {"progressPhase", "%1 \xC2\xB7 %2 \xC2\xB7 %3", {head, shownPhase, time}};
 }
 
+std::optional<Message> BuildTimeMessage(const script::BuildReport& report, milliseconds now,
+                                        const StageTimes& estimate) {
+  const std::optional<milliseconds> whole = EstimateBuild(estimate);
+  if (!whole) return std::nullopt;
+  milliseconds soFar{0};
+  for (const auto& stage : StageDurations(report, now))
+    if (stage) soFar += *stage;
+  return Message{"progressBuild", "build %1 of about %2", {Clock(soFar), Clock(*whole)}};
+}
+
 std::string LineFeed::Take(const std::vector<std::string>& lines) {
   std::string text;
   if (lines.empty()) {

@@ -53,6 +53,11 @@ Message ProgressMessage(Stage stage, std::string_view phase, std::optional<doubl
                         std::chrono::milliseconds elapsed,
                         std::optional<std::chrono::milliseconds> estimate);
 
+// The whole build beside it, pauses not counted, when there is an estimate for it:
+// "build 5:10 of about 8:00"; none without one.
+std::optional<Message> BuildTimeMessage(const script::BuildReport& report,
+                                        std::chrono::milliseconds now, const StageTimes& estimate);
+
 // The output as it arrives, from the terminal's lines: the text that is new since the last
 // call, for a reader of the running output (a line that grew gives what it grew by; a line
 // that follows starts with "\n"; a line that got shorter was written anew: "\r" and the line).

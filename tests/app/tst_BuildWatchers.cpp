@@ -143,6 +143,22 @@ class BuildWatchersTest : public QObject {
     QCOMPARE(notifier->progress.back(), std::optional<double>());
   }
 
+  // A build waiting at a pause while Quarzel is in the background says so on the desktop.
+  void noticeAtAPause() {
+    m_form->Check1->setChecked(true);  // pause after BSP
+    m_form->CurrentSession().soundAtEnd = quarzel::CheckValue::Unticked;
+    m_watchers->SetNoticeAfter(std::chrono::milliseconds(0));
+    RunBuild(0, [this](auto& screen, const auto& steps) {
+      QCOMPARE(steps[1].step, quarzel::script::Step::Pause);
+      screen.Add("C:\\MAPS>" + steps[0].line);
+      screen.Add("C:\\MAPS>Pause");
+      screen.Add("Press any key to continue...");
+      QTRY_VERIFY(m_form->Build().Waiting());
+      QCOMPARE(m_services->notifier->notices,
+               QStringList{QStringLiteral("Quarzel: test.map waits at a pause for you to go on.")});
+    });
+  }
+
   // A history that cannot be used is said once in the pane; the build runs and ends as before.
   void unusableHistoryIsSaidAndTheBuildRuns() {
     QFile taken(QString::fromStdString(m_services->historyFolder.string()));

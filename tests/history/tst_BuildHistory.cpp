@@ -19,6 +19,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#endif
+
 namespace quarzel::history {
 namespace {
 
@@ -209,6 +215,43 @@ TEST(BuildHistory, TwoQuarzelsWriteAtOnce) {
   EXPECT_EQ(history->Count("a.map").value(), static_cast<std::size_t>(kEach));
   EXPECT_EQ(history->Count("b.map").value(), static_cast<std::size_t>(kEach));
 }
+
+#ifndef _WIN32
+// Quarzel killed while it writes: the builds kept before stay, and the file stays usable.
+TEST(BuildHistory, LosesNothingEarlierWhenKilledWhileWriting) {
+  TempDir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto history = BuildHistory::Open(dir.path());
+    if (!history.ok() || !history.value()->Add(Entry("kept.map", ""), "kept").ok()) _exit(1);
+    if (write(ready[1], "k", 1) != 1) _exit(1);
+    for (;;) static_cast<void>(history.value()->Add(Entry("cut.map", ""), std::string(50000, 'x')));
+  }
+  close(ready[1]);
+  char mark = 0;
+  ASSERT_EQ(read(ready[0], &mark, 1), 1);
+  close(ready[0]);
+  // Let it write on for a while: it is killed in the midst of some write.
+  auto count = [&] {
+    auto history = BuildHistory::Open(dir.path());
+    return history.ok() ? history.value()->Count("cut.map").value() : 0;
+  };
+  int status = 0;
+  while (count() < 20) {
+    if (waitpid(child, &status, WNOHANG) == child) FAIL() << "the writing process ended by itself";
+  }
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  auto history = OpenIn(dir.path());
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->Count("kept.map").value(), 1u);
+  EXPECT_GE(history->Count("cut.map").value(), 20u);
+  EXPECT_TRUE(history->Add(Entry("after.map", ""), "after").ok());
+}
+#endif
 
 TEST(EstimateStages, TakesTheMedianOfTheLastThreeRunsOfEachStage) {
   const std::optional<milliseconds> none;

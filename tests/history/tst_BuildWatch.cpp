@@ -105,6 +105,17 @@ TEST(ProgressMessage, LeavesOutWhatIsNotKnown) {
   }
 }
 
+TEST(BuildTimeMessage, SaysTheWholeBuildWithoutItsPauses) {
+  const script::BuildReport report =
+      Ran({{Step::Bsp, 0s}, {Step::Pause, 10s}, {Step::Vis, 3610s}, {Step::Light, 3630s}});
+  const std::optional<milliseconds> none;
+  EXPECT_EQ(BuildTimeMessage(report, 3660s, {none, none, none}), std::nullopt);
+  const auto message = BuildTimeMessage(report, 3660s, {15s, 30s, 240s});
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->Text(), "build 1:00 of about 4:45");
+  quarzel::test::ExpectShipped(*message);
+}
+
 TEST(LineFeed, GivesWhatIsNewSinceTheLastLook) {
   LineFeed feed;
   std::vector<std::string> lines;
