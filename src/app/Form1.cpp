@@ -350,6 +350,10 @@ void Form1::CreateMenus() {
   openmap = Named(file->addAction(QStringLiteral("Open map folder")), "openmap");
   opengame = Named(file->addAction(QStringLiteral("Open game maps folder")), "opengame");
   buildhistory = Named(file->addAction(QStringLiteral("Build history")), "buildhistory");
+  notifyend = Named(file->addAction(QStringLiteral("Notify when a long build ends")), "notifyend");
+  notifysound = Named(file->addAction(QStringLiteral("With a sound")), "notifysound");
+  notifyend->setCheckable(true);
+  notifysound->setCheckable(true);
   file->addSeparator();
   closee = Named(file->addAction(QStringLiteral("Close")), "closee");
 
@@ -591,6 +595,8 @@ void Form1::ShowSession() {
   widgets::ShowValue(*Check6, m_session.launchGame);
   widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
+  notifyend->setChecked(IsSet(m_session.notifyAtEnd));
+  notifysound->setChecked(IsSet(m_session.soundAtEnd));
   m_showing = false;
 }
 
@@ -626,6 +632,11 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+  for (const auto& [action, place] : {std::pair{notifyend, &settings::Session::notifyAtEnd},
+                                      std::pair{notifysound, &settings::Session::soundAtEnd}})
+    connect(action, &QAction::toggled, this, [this, place = place](bool on) {
+      if (!m_showing) m_session.*place = on ? CheckValue::Ticked : CheckValue::Unticked;
+    });
 }
 
 void Form1::NoteSelectedMap() {
@@ -990,6 +1001,8 @@ void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
   buildhistory->setText(Say({"buildhistory", "Build history", {}}));
+  notifyend->setText(Say({"notifyend", "Notify when a long build ends", {}}));
+  notifysound->setText(Say({"notifysound", "With a sound", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }

@@ -134,6 +134,10 @@ class Form1 final : public QMainWindow {
   QAction* openmap;
   QAction* opengame;
   QAction* buildhistory;  // not a designer control: opens the Build history window
+  // Not designer controls: "notify" and "notifysound", a notice and a sound when a build of
+  // over a minute ends while Quarzel is in the background.
+  QAction* notifyend;
+  QAction* notifysound;
   QAction* closee;
   QMenu* langee;
   QAction* chlang;

@@ -248,14 +248,26 @@ class Form1Test : public QObject {
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
-    // File: the two folders, the build history, a separator, then Close.
+    // File: the two folders, the build history and the word at its end, a separator, Close.
     const QList<QAction*> fileActions = m_form->file->actions();
-    QCOMPARE(fileActions.size(), 5);
+    QCOMPARE(fileActions.size(), 7);
     QCOMPARE(fileActions[1], m_form->opengame);
     QCOMPARE(fileActions[2], m_form->buildhistory);
     QCOMPARE(m_form->buildhistory->text(), QStringLiteral("Build history"));
-    QVERIFY(fileActions[3]->isSeparator());
-    QCOMPARE(fileActions[4], m_form->closee);
+    QCOMPARE(fileActions[3], m_form->notifyend);
+    QCOMPARE(fileActions[4], m_form->notifysound);
+    QVERIFY(fileActions[5]->isSeparator());
+    QCOMPARE(fileActions[6], m_form->closee);
+    // Both on by default, and each writes its setting.
+    QVERIFY(m_form->notifyend->isChecked() && m_form->notifysound->isChecked());
+    m_form->notifysound->trigger();
+    QCOMPARE(m_form->CurrentSession().soundAtEnd, quarzel::CheckValue::Unticked);
+    QCOMPARE(m_form->CurrentSession().notifyAtEnd, quarzel::CheckValue::Ticked);
+    m_form->show();
+    m_form->file->popup(m_form->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form->file));
+    QVERIFY(quarzel::test::SaveRender(*m_form->file, QStringLiteral("Form1-file-menu.png")));
+    m_form->file->hide();
     QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
