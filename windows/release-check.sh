@@ -66,6 +66,9 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 mkdir -p "$drive/Tools" "$drive/Maps" "$drive/Game/main"
 cp "$standin" "$drive/Tools/Q3map.exe"
 cp "$standin" "$drive/Tools/MOHlight.exe"
+# They write the .bsp as the tools do: Quarzel stops a build whose stage wrote nothing.
+printf 'compile\n' > "$drive/Tools/Q3map.exe.behaviour"
+printf 'compile\n' > "$drive/Tools/MOHlight.exe.behaviour"
 printf '// a map\n' >"$drive/Maps/test.map"
 key='HKCU\Software\Quarzel'
 # Text7 (tools), Text5 (game), Text4 (map sources).

@@ -1,16 +1,24 @@
 #include "app/BuildPane.h"
 
-#include <QStringList>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "app/BuildRun.h"
 #include "common/TextCase.h"
+#include "console/OutputLines.h"
+#include "script/BuildStages.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 
@@ -23,17 +31,18 @@ using widgets::Named;
 const Message kTitle{"paneTitle", "Build output", {}};
 const Message kDescription{
     "paneDescription",
-    "The output of build.bat as it runs: each stage's start is marked, lines with errors or "
-    "leaks are highlighted.",
+    "The output of build.bat as it runs: each stage's start is marked, the tools' error and "
+    "warning lines are set off.",
     {}};
 const Message kContinue{"paneContinue", "Continue", {}};
 const Message kStop{"paneStop", "Stop build", {}};
 const Message kHide{"paneHide", "Hide", {}};
 
-bool Highlighted(const std::string& line) {
-  const std::string upper = ToUpper(line);
-  return upper.find("ERROR") != std::string::npos || upper.find("LEAK") != std::string::npos;
-}
+// Lines shown at most per refresh: a flood shows its newest lines and says how many it skipped.
+constexpr std::uint64_t kMostPerRefresh = 5000;
+constexpr int kRefreshMs = 100;
+
+bool Holds(const std::string& upper, const char* word) { return upper.find(word) != std::string::npos; }
 
 }  // namespace
 
@@ -53,7 +62,9 @@ BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
       QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono"),
       QStringLiteral("Monospace")};
   BuildOutput->setFont(widgets::NearestFont(fixedFamilies, font().pointSize(), QFont::TypeWriter));
-  BuildOutput->document()->setMaximumBlockCount(0);  // the whole output
+  // A window onto the output, with room for the marks and notes.
+  BuildOutput->document()->setMaximumBlockCount(kShownLines + 1000);
+  BuildOutput->installEventFilter(this);
   OutputTitle->setBuddy(BuildOutput);
   ContinueBuild = Named(new QPushButton(this), "ContinueBuild");
   StopBuild = Named(new QPushButton(this), "StopBuild");
@@ -61,6 +72,8 @@ BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
   ContinueBuild->setDefault(true);
   ContinueBuild->hide();
   StopBuild->setEnabled(false);
+  // Not one stray key away: a click stops, the keyboard goes through the menu's question.
+  StopBuild->setFocusPolicy(Qt::ClickFocus);
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
@@ -76,10 +89,40 @@ BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
   layout->addWidget(BuildOutput, 1);
   layout->addLayout(buttons);
 
+  m_refresh = new QTimer(this);
+  m_refresh->setSingleShot(true);
+  m_refresh->setInterval(kRefreshMs);
+  connect(m_refresh, &QTimer::timeout, this, &BuildPane::ShowNewOutput);
+
   connect(ContinueBuild, &QPushButton::clicked, this, &BuildPane::continueClicked);
   connect(StopBuild, &QPushButton::clicked, this, &BuildPane::stopClicked);
   connect(HideOutput, &QPushButton::clicked, this, &BuildPane::hideClicked);
   SayTexts([](const Message& message) { return QString::fromStdString(message.Text()); });
+}
+
+void BuildPane::Follow(BuildRun& run) {
+  m_run = &run;
+  connect(&run, &BuildRun::started, this, [this] {
+    Clear();
+    SetRunning(m_run->OnTerminal());
+    if (!m_run->OnTerminal())
+      AddNote(m_say({"paneOwnConsole",
+                     "This build runs in a console window of its own: its output shows there.",
+                     {}}));
+  });
+  connect(&run, &BuildRun::outputChanged, this, [this] {
+    if (!m_refresh->isActive()) m_refresh->start();
+  });
+  connect(&run, &BuildRun::waitingChanged, this, [this](bool waiting) {
+    ShowNewOutput();
+    SetWaiting(waiting);
+  });
+  connect(&run, &BuildRun::paneNote, this, [this](const Message& message) { AddNote(m_say(message)); });
+  connect(&run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
+    ShowNewOutput();
+    SetRunning(false);
+    AddVerdict(outcome);
+  });
 }
 
 void BuildPane::SayTexts(const std::function<QString(const Message&)>& say) {
@@ -93,83 +136,196 @@ void BuildPane::SayTexts(const std::function<QString(const Message&)>& say) {
 }
 
 void BuildPane::Clear() {
+  m_refresh->stop();
+  if (m_saidWindow) OutputTitle->setText(m_say(kTitle));
+  m_saidWindow = false;
   BuildOutput->clear();
-  m_blockOfLine.clear();
+  m_shown = 0;
   m_marksShown = 0;
+  m_openRows = 0;
 }
 
-void BuildPane::AppendLine(const QString& text, bool mark, bool highlight) {
+void BuildPane::AppendLine(const QString& text, Look look) {
+  AppendLines(text, look);
+}
+
+void BuildPane::AppendLines(const QString& text, Look look) {
   QTextCursor cursor(BuildOutput->document());
   cursor.movePosition(QTextCursor::End);
   const bool empty = BuildOutput->document()->blockCount() == 1 &&
                      BuildOutput->document()->firstBlock().text().isEmpty();
   QTextCharFormat format;
-  // Colours of normal contrast on the palette's own background, light or dark.
+  // Colours of at least 4.5:1 contrast on the palette's own background, light or dark.
   const bool dark = BuildOutput->palette().color(QPalette::Base).lightness() < 128;
-  if (mark) {
-    format.setFontWeight(QFont::Bold);
-    format.setForeground(dark ? QColor(140, 190, 255) : QColor(0, 70, 140));
-  } else if (highlight) {
-    format.setBackground(dark ? QColor(100, 24, 24) : QColor(255, 222, 222));
-    format.setForeground(dark ? QColor(255, 205, 205) : QColor(150, 0, 0));
+  switch (look) {
+    case Look::Plain:
+      break;
+    case Look::Mark:
+    case Look::Note:
+      format.setFontWeight(QFont::Bold);
+      format.setForeground(dark ? QColor(140, 190, 255) : QColor(0, 70, 140));
+      break;
+    case Look::Error:
+      format.setBackground(dark ? QColor(100, 24, 24) : QColor(255, 222, 222));
+      format.setForeground(dark ? QColor(255, 205, 205) : QColor(150, 0, 0));
+      break;
+    case Look::Warning:
+      format.setForeground(dark ? QColor(240, 200, 120) : QColor(125, 75, 0));
+      break;
+    case Look::Good:
+      format.setFontWeight(QFont::Bold);
+      format.setBackground(dark ? QColor(20, 70, 30) : QColor(222, 245, 226));
+      format.setForeground(dark ? QColor(190, 245, 195) : QColor(0, 95, 30));
+      break;
+    case Look::Bad:
+      format.setFontWeight(QFont::Bold);
+      format.setBackground(dark ? QColor(100, 24, 24) : QColor(255, 222, 222));
+      format.setForeground(dark ? QColor(255, 205, 205) : QColor(150, 0, 0));
+      break;
   }
   if (!empty) cursor.insertBlock(QTextBlockFormat(), format);
   cursor.insertText(text, format);
 }
 
-void BuildPane::ShowOutput(const script::BuildReport& report, std::size_t firstChanged) {
+void BuildPane::RemoveOpenRows() {
+  if (m_openRows == 0) return;
+  QTextDocument* document = BuildOutput->document();
+  const int first = document->blockCount() - m_openRows;
+  QTextCursor cursor(document->findBlockByNumber(std::max(first, 0)));
+  if (first > 0) {
+    cursor.movePosition(QTextCursor::PreviousBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+  }
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  m_openRows = 0;
+}
+
+void BuildPane::ShowNewOutput() {
+  m_refresh->stop();
+  if (m_run && m_run->Output()) ShowOutput(*m_run->Output(), m_run->Report());
+}
+
+void BuildPane::ShowOutput(const console::OutputLines& output, const script::BuildReport& report) {
+  const std::vector<script::StepMark>& marks = report.marks;
+  const std::vector<script::ScriptStep>& steps = report.steps;
   QScrollBar* bar = BuildOutput->verticalScrollBar();
   const bool following = bar->value() >= bar->maximum() - 1;
+  const int scrolledTo = bar->value();
 
-  // What is shown from the first changed line on goes, and comes back as it is now.
-  if (firstChanged < m_blockOfLine.size()) {
-    const int block = m_blockOfLine[firstChanged];
-    QTextCursor cursor(BuildOutput->document()->findBlockByNumber(block));
-    if (block > 0) {
-      cursor.movePosition(QTextCursor::PreviousBlock);
-      cursor.movePosition(QTextCursor::EndOfBlock);
-    }
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    m_blockOfLine.resize(firstChanged);
-    while (m_marksShown > 0 && report.marks[m_marksShown - 1].line >= firstChanged) --m_marksShown;
-  }
-  for (std::size_t line = m_blockOfLine.size(); line < report.lines.size(); ++line) {
-    const bool empty = BuildOutput->document()->blockCount() == 1 &&
-                       BuildOutput->document()->firstBlock().text().isEmpty();
-    m_blockOfLine.push_back(empty ? 0 : BuildOutput->document()->blockCount());
-    for (; m_marksShown < report.marks.size() && report.marks[m_marksShown].line == line;
-         ++m_marksShown) {
-      const script::Step step = report.steps[report.marks[m_marksShown].step].step;
+  RemoveOpenRows();
+  std::uint64_t from = std::max(m_shown, output.FirstKept());
+  if (output.Total() - from > kMostPerRefresh) from = output.Total() - kMostPerRefresh;
+  if (from > m_shown)
+    AppendLine(m_say({"paneLinesSkipped",
+                      "(%1 lines of output not shown here: build.log has all of them)",
+                      {std::to_string(from - m_shown)}}),
+               Look::Note);
+  // Lines of one look go in together: one insertion per run, not per line.
+  QString run;
+  Look runLook = Look::Plain;
+  bool hasRun = false;
+  const auto flush = [&] {
+    if (hasRun) AppendLines(run, runLook);
+    run.clear();
+    hasRun = false;
+  };
+  const auto add = [&](const QString& text, Look look) {
+    if (hasRun && look != runLook) flush();
+    if (hasRun) run += QChar::ParagraphSeparator;
+    run += text;
+    runLook = look;
+    hasRun = true;
+  };
+  for (std::uint64_t line = from; line < output.Total(); ++line) {
+    for (; m_marksShown < marks.size() && marks[m_marksShown].line <= line; ++m_marksShown) {
+      const script::StepMark& mark = marks[m_marksShown];
+      const script::Step step = steps[mark.step].step;
       if (!script::IsStage(step)) continue;
-      AppendLine(m_say({"paneStageStarted",
-                        "\xE2\x96\xB6 %1 started at %2",
-                        {std::string(script::StepName(step)),
-                         script::Duration(std::chrono::round<std::chrono::seconds>(
-                             report.marks[m_marksShown].at))}}),
-                 true, false);
+      const auto at = std::chrono::round<std::chrono::seconds>(
+          mark.at - script::PausedUpTo(report, mark.at));
+      add(m_say({"paneStageStarted",
+                 "\xE2\x96\xB6 %1 started at %2",
+                 {std::string(script::StepName(step)), script::Duration(at)}}),
+          Look::Mark);
     }
-    const std::string& text = report.lines[line];
-    AppendLine(QString::fromStdString(text), false, Highlighted(text));
+    const std::string& text = output.Line(line);
+    Look look = Look::Plain;
+    // The tools' own lines: cmd's echo holds the map's name, which may hold any word.
+    if (!script::IsPromptLine(text)) {
+      const std::string upper = ToUpper(text);
+      if (Holds(upper, "ERROR") || Holds(upper, "LEAK"))
+        look = Look::Error;
+      else if (Holds(upper, "WARNING"))
+        look = Look::Warning;
+    }
+    add(QString::fromStdString(text), look);
   }
-  if (following) bar->setValue(bar->maximum());
+  flush();
+  m_shown = output.Total();
+  for (const std::string& row : output.Open()) {
+    AppendLine(QString::fromStdString(row), Look::Plain);
+    ++m_openRows;
+  }
+  if (following)
+    bar->setValue(bar->maximum());
+  else
+    bar->setValue(scrolledTo);
+  // Where the pane shows only the newest lines, the title says so and where the rest is.
+  if (output.Total() > static_cast<std::uint64_t>(kShownLines) && !m_saidWindow) {
+    m_saidWindow = true;
+    OutputTitle->setText(m_say(kTitle) + QStringLiteral(" \u2014 ") +
+                         m_say({"paneNewestLines",
+                                "the newest %1 lines; build.log has all of them",
+                                {std::to_string(kShownLines)}}));
+  }
 }
 
 void BuildPane::AddNote(const QString& text) {
   QScrollBar* bar = BuildOutput->verticalScrollBar();
   const bool following = bar->value() >= bar->maximum() - 1;
-  AppendLine(text, true, false);
+  RemoveOpenRows();
+  AppendLine(text, Look::Note);
+  if (following) bar->setValue(bar->maximum());
+}
+
+void BuildPane::AddVerdict(const script::BuildOutcome& outcome) {
+  const bool built = outcome.kind == script::BuildOutcome::Kind::Built;
+  QString text = m_say(outcome.message);
+  if (outcome.note) text += QLatin1Char(' ') + m_say(*outcome.note);
+  const QString word = built ? m_say({"paneVerdictBuilt", "\xE2\x9C\x94 Built:", {}})
+                             : m_say({"paneVerdictFailed", "\xE2\x9C\x98 Not built:", {}});
+  m_openRows = 0;
+  QScrollBar* bar = BuildOutput->verticalScrollBar();
+  const bool following = bar->value() >= bar->maximum() - 1;
+  AppendLine(word + QLatin1Char(' ') + text, built ? Look::Good : Look::Bad);
   if (following) bar->setValue(bar->maximum());
 }
 
 void BuildPane::SetWaiting(bool waiting) {
+  const bool hadFocus = ContinueBuild->hasFocus();
   ContinueBuild->setVisible(waiting);
-  if (waiting) ContinueBuild->setFocus(Qt::OtherFocusReason);
+  if (waiting)
+    ContinueBuild->setFocus(Qt::OtherFocusReason);
+  else if (hadFocus)
+    BuildOutput->setFocus(Qt::OtherFocusReason);  // never onto Stop build
 }
 
 void BuildPane::SetRunning(bool running) {
   StopBuild->setEnabled(running);
-  if (!running) ContinueBuild->hide();
+  if (!running) SetWaiting(false);
+}
+
+bool BuildPane::eventFilter(QObject* watched, QEvent* event) {
+  // Enter answers a pause also while the output has the focus.
+  if (watched == BuildOutput && event->type() == QEvent::KeyPress && ContinueBuild->isVisible()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      emit continueClicked();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quarzel

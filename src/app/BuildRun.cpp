@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 
 #include "app/BuildTerminal.h"
+#include "app/FolderLock.h"
+#include "console/OutputLines.h"
 #include "app/Services.h"
 #include "app/Version.h"
 #include "common/Text.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int kTerminalTickMs = 100;
 // Output that arrives within this time after the first byte is read together.
 constexpr int kGatherOutputMs = 20;
+// The most the window's thread reads output in one go.
+constexpr int kReadBudgetMs = 25;
 constexpr int kConsoleTickMs = 250;
 
 std::string VersionText() {
@@ -78,16 +81,19 @@ void BuildRun::WithRunner(const script::BuildInputs& inputs, const Question& may
     emit refused(runner.error());
     return;
   }
-  if (m_terminal) {
-    // One build at a time on the terminal: the running one is stopped first.
+  if (OnTerminal()) {
+    // One build at a time on the terminal: the running one is stopped first. It may end while
+    // the question is open.
     if (!mayStartAnother({"askStopBuild",
                           "%1 is still being built (%2 so far). Stop it and build anew?",
                           {m_record->mapItem, script::Duration(Elapsed())}})) {
       SetPreparing(false);
       return;
     }
-    Stop();
-    TerminalTick();
+    if (OnTerminal()) {
+      Stop();
+      TerminalTick();
+    }
   } else if (m_process &&
              !mayStartAnother({"askBuildRunning",
                                "%1 is still being built (%2 so far). Start another build anyway? "
@@ -96,6 +102,20 @@ void BuildRun::WithRunner(const script::BuildInputs& inputs, const Question& may
     SetPreparing(false);
     return;
   }
+  // build.bat and build.log of a folder are one build's at a time, across Quarzel windows too.
+  if (!inputs.ownConsole) {
+    m_folderLock.reset();
+    m_folderLock = FolderLock::TryTake(PathFromUtf8(inputs.mapSourceDir));
+    if (!m_folderLock) {
+      SetPreparing(false);
+      emit refused({"buildBusyElsewhere",
+                    "Another Quarzel window is building a map of %1 now. Wait until that build "
+                    "ends, or stop it in that window, then build again.",
+                    {inputs.mapSourceDir}});
+      return;
+    }
+  }
+  runner.value().liveOutput = inputs.liveOutput;
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
@@ -138,7 +158,9 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       emit refused(started.error());
       return;
     }
+    m_keptCopy = script::KeepGameCopy(record);
     WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
+    StartLog(inputs);
   }
   m_startedLast = true;
   for (const Message& told : runner.notices) emit notice(told);
@@ -153,6 +175,10 @@ void BuildRun::Watch(std::unique_ptr<script::ScriptProcess> process, script::Bui
   m_process = std::move(process);
   m_record = std::move(record);
   m_clock = std::chrono::steady_clock::now();
+  // The pane and the log never show a former build as this one.
+  m_terminal.reset();
+  m_report = {};
+  emit started();
   Tell(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
   m_timer->setInterval(kConsoleTickMs);
   m_timer->start();
@@ -161,29 +187,58 @@ void BuildRun::Watch(std::unique_ptr<script::ScriptProcess> process, script::Bui
 void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::WrittenScript script,
                              script::BuildRecord record) {
   m_terminal = std::move(terminal);
+  m_ended = false;
   m_record = std::move(record);
   m_script = script.path;
   m_clock = std::chrono::steady_clock::now();
   m_report = {};
   m_report.steps = script.steps;
-  m_tracker.emplace(std::move(script.steps), m_terminal->Columns());
-  m_waiting = m_answered = m_stopping = m_toldNothingYet = m_logFailed = false;
+  m_tracker.emplace(std::move(script.steps));
+  m_looked = 0;
+  m_failedStage.reset();
+  m_waiting = m_answered = m_stopping = m_toldNothingYet = false;
   // Read as soon as output arrives, so a line shows at once; the tick reads too, and sees
   // the end.
   delete m_outputReady;
   m_outputReady = nullptr;
   if (const std::intptr_t handle = m_terminal->NativeHandle(); handle != -1) {
-    m_outputReady = WatchOutput(handle, kGatherOutputMs, this, [this] { TerminalOutput(); });
+    m_outputReady = WatchOutput(handle, kGatherOutputMs, this, [this] { return TerminalOutput(); });
   }
   emit started();
-  // Said at once when the log cannot be written; the build goes on.
-  WriteLog({script::BuildOutcome::Kind::Built, {"", "(the build runs)", {}}});
   Tell(script::BuildingMessage(*m_record, std::chrono::seconds(0)));
   m_timer->setInterval(kTerminalTickMs);
   m_timer->start();
 }
 
+const console::OutputLines* BuildRun::Output() const {
+  return m_terminal ? &m_terminal->Output() : nullptr;
+}
+
+void BuildRun::StartLog(const script::BuildInputs& inputs) {
+  static_cast<void>(inputs);
+  m_log.reset();
+  m_logSaid = false;
+  m_logPath = m_script.parent_path() / "build.log";
+  Result<std::unique_ptr<script::BuildLog>> log = script::BuildLog::Create(m_logPath);
+  if (!log.ok()) {
+    m_logSaid = true;
+    emit paneNote(log.error());
+    return;
+  }
+  m_log = std::move(log).value();
+  m_log->Append(script::BuildLogHead(*m_record, m_report.steps, VersionText(),
+                                     QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()));
+  m_log->Flush();
+}
+
+std::chrono::milliseconds BuildRun::BuildTime() const {
+  const std::chrono::milliseconds now = ElapsedMs();
+  return now - script::PausedUpTo(m_report, now);
+}
+
 std::chrono::seconds BuildRun::Elapsed() const {
+  if (m_terminal && !m_ended)
+    return std::chrono::duration_cast<std::chrono::seconds>(BuildTime());
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                           m_clock);
 }
@@ -194,7 +249,8 @@ std::chrono::milliseconds BuildRun::ElapsedMs() const {
 }
 
 void BuildRun::Continue() {
-  if (!m_terminal || !m_waiting) return;
+  if (!OnTerminal() || !m_waiting) return;
+  // One key: a Pause reads one, and a second would answer the next Pause.
   m_terminal->Write("\r");
   m_answered = true;
   m_waiting = false;
@@ -203,13 +259,19 @@ void BuildRun::Continue() {
 }
 
 void BuildRun::Stop() {
-  if (!m_terminal || m_stopping) return;
+  if (!OnTerminal() || m_stopping) return;
   m_stopping = true;
   m_terminal->Stop();
 }
 
+void BuildRun::StopAndFinish() {
+  if (!OnTerminal()) return;
+  Stop();
+  TerminalTick();
+}
+
 void BuildRun::Tick() {
-  if (m_terminal) TerminalTick();
+  if (OnTerminal()) TerminalTick();
   std::erase_if(m_earlier, [](const auto& earlier) { return earlier->Poll().has_value(); });
   if (m_process) {
     if (const std::optional<script::ScriptEnd> end = m_process->Poll()) {
@@ -221,67 +283,122 @@ void BuildRun::Tick() {
       Tell(script::BuildingMessage(*m_record, Elapsed()));
     }
   }
-  if (!m_process && !m_terminal && m_earlier.empty()) m_timer->stop();
+  if (!m_process && !OnTerminal() && m_earlier.empty()) m_timer->stop();
 }
 
-void BuildRun::TerminalOutput() {
-  if (!m_terminal) return;
-  // The .bsp as it was before this output was read: a tool whose echo comes with this output
-  // cannot have written it yet, even when it is read late.
-  const std::optional<script::FileStamp> bsp = script::BspNow(*m_record);
+void BuildRun::LookAtNewLines() {
+  const console::OutputLines& output = m_terminal->Output();
   const std::chrono::milliseconds now = ElapsedMs();
-  const std::optional<std::size_t> changed = m_terminal->Pump();
-  if (!changed) return;
-  // Only the lines that changed are copied: a long build has many.
-  const std::vector<std::string>& lines = m_terminal->Lines();
-  m_report.lines.resize(lines.size());
-  std::copy(lines.begin() + static_cast<std::ptrdiff_t>(*changed), lines.end(),
-            m_report.lines.begin() + static_cast<std::ptrdiff_t>(*changed));
-  for (const std::size_t index : m_tracker->Update(m_report.lines, *changed, now)) {
-    m_tracker->MarkAt(index).bsp = bsp;
-    m_answered = false;
+  // Lines dropped from the output's window before they were looked at cannot be: the window
+  // is far larger than one read.
+  m_looked = std::max(m_looked, output.FirstKept());
+  for (; m_looked < output.Total(); ++m_looked) {
+    const std::string& line = output.Line(m_looked);
+    if (m_tracker->Look(m_looked, line, now)) {
+      script::StepMark& mark = m_tracker->MarkAt(m_tracker->Marks().size() - 1);
+      // The .bsp as this step begins: read at once, with the echo still fresh.
+      mark.bsp = script::BspNow(*m_record);
+      m_answered = false;
+      m_report.marks = m_tracker->Marks();
+      if (m_log) m_log->Append(script::BuildLogMark(m_report, mark));
+      // A compile stage that failed stops the build before the next one works on its .bsp.
+      if (!m_failedStage && !m_stopping) {
+        if (std::optional<script::BuildOutcome> failed =
+                script::JudgeEndedStages(*m_record, m_report)) {
+          m_failedStage = std::move(failed);
+          m_stopping = true;
+          m_terminal->Stop();
+        }
+      }
+    }
+    if (m_log) m_log->Line(line);
   }
   m_report.marks = m_tracker->Marks();
-  emit outputChanged(*changed);
-  const bool waiting = !m_answered && m_tracker->Current() == script::Step::Pause;
+  m_report.lastSaid = m_tracker->LastSaid();
+}
+
+bool BuildRun::TerminalOutput() {
+  if (!OnTerminal()) return true;
+  // Read as fast as the tools write, a bounded piece at a time, for at most a few
+  // milliseconds of the window's thread in one go.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadBudgetMs);
+  bool any = false, drained = true;
+  while (m_terminal->Pump()) {
+    any = true;
+    LookAtNewLines();
+    if (std::chrono::steady_clock::now() >= until) {
+      drained = false;
+      break;
+    }
+  }
+  if (!any) return true;
+  emit outputChanged();
+  const bool waiting = !m_answered && !m_stopping && m_tracker->Current() == script::Step::Pause;
   if (waiting != m_waiting) {
     emit waitingChanged(m_waiting = waiting);
     if (m_waiting) TellWaiting();
   }
+  return drained;
 }
 
 void BuildRun::TellWaiting() {
-  std::string after = "BSP";
-  for (const script::StepMark& mark : m_report.marks)
-    if (script::IsStage(m_report.steps[mark.step].step))
-      after = std::string(script::StepName(m_report.steps[mark.step].step));
-  Tell(script::WaitingMessage(*m_record, after));
+  const std::optional<script::Step> last = script::LastStage(m_report);
+  Tell(script::WaitingMessage(*m_record, last ? script::StepName(*last) : "BSP"));
 }
 
 void BuildRun::TerminalTick() {
   // Its end first, then what it wrote up to it: nothing written before the end is lost.
   const std::optional<script::ScriptEnd> end = m_terminal->Poll();
-  TerminalOutput();
-  const std::chrono::milliseconds now = ElapsedMs();
   if (end) {
+    // Read to its end, a bounded piece at a time, then what is still open.
+    while (m_terminal->Pump()) LookAtNewLines();
+    m_terminal->Close();
+    LookAtNewLines();
+    emit outputChanged();
+    const std::chrono::milliseconds now = ElapsedMs();
     m_report.endedAt = now;
     m_report.bspAtEnd = script::BspNow(*m_record);
-    m_report.stoppedByUser = m_stopping;
-    const script::BuildOutcome outcome = script::JudgeStages(*m_record, m_report, *end);
+    m_report.stoppedByUser = m_stopping && !m_failedStage;
+    script::BuildOutcome outcome = m_failedStage ? *m_failedStage
+                                                 : script::JudgeStages(*m_record, m_report, *end);
+    const bool failed = outcome.kind != script::BuildOutcome::Kind::Built;
+    if (m_keptCopy) {
+      if (failed && script::PutBackGameCopy(*m_keptCopy))
+        outcome.note = Message{"statusGameCopyKept",
+                               "The game keeps its previous %1: Quarzel put it back.",
+                               {m_record->bspName}};
+      else if (!failed)
+        script::DropKeptCopy(*m_keptCopy);
+      m_keptCopy.reset();
+    }
+    if (m_failedStage && !outcome.note)
+      outcome.note = Message{"statusStoppedOnFailure",
+                             "Quarzel stopped the build there; the game was not started.",
+                             {}};
     if (m_waiting) emit waitingChanged(m_waiting = false);
-    WriteLog(outcome);
+    EndLog(outcome);
     delete m_outputReady;
     m_outputReady = nullptr;
-    m_terminal.reset();
+    m_ended = true;
     m_tracker.reset();
     m_record.reset();
+    m_folderLock.reset();
     Finish(outcome);
     return;
+  }
+  TerminalOutput();
+  if (m_log) m_log->Flush();
+  if (m_log && m_log->Problem() && !m_logSaid) {
+    m_logSaid = true;
+    emit paneNote(*m_log->Problem());
   }
   if (m_waiting) {
     TellWaiting();
   } else if (m_report.marks.empty() && Elapsed() >= m_nothingRanAfter) {
     Tell(script::NothingRanYetMessage(m_report, Elapsed()));
+  } else if (const std::optional<script::Step> stage = script::LastStage(m_report)) {
+    Tell({"statusBuildingStage", "Building %1 \xE2\x80\x94 %2, %3",
+          {m_record->mapItem, std::string(script::StepName(*stage)), script::Duration(Elapsed())}});
   } else {
     Tell(script::BuildingMessage(*m_record, Elapsed()));
   }
@@ -292,32 +409,17 @@ void BuildRun::Finish(const script::BuildOutcome& outcome) {
   emit finished(outcome);
 }
 
-void BuildRun::WriteLog(const script::BuildOutcome& outcome) {
-  if (m_logFailed) return;
+void BuildRun::EndLog(const script::BuildOutcome& outcome) {
+  if (!m_log) return;
   std::string said = outcome.message.Text();
   if (outcome.note) said.append(" ").append(outcome.note->Text());
-  const std::string text = script::BuildLogText(
-      *m_record, m_report, VersionText(),
-      QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(), said);
-  // Written beside it and renamed over it, as build.bat is: a link of that name is replaced,
-  // never written through.
-  const std::filesystem::path log = m_script.parent_path() / "build.log";
-  std::filesystem::path scratch = log;
-  scratch += ".writing";
-  std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  std::error_code ec;
-  if (out) std::filesystem::rename(scratch, log, ec);
-  if (!out || ec) {
-    std::filesystem::remove(scratch, ec);
-    m_logFailed = true;
+  m_log->Finish(script::BuildLogEnd(m_report, said));
+  if (m_log->Problem() && !m_logSaid) {
+    m_logSaid = true;
+    emit paneNote(*m_log->Problem());
   }
-  if (!out)
-    emit paneNote({"buildLogNotWritten",
-                   "The build log could not be written to \"%1\": check that the map source "
-                   "directory may be written to.",
-                   {PathToUtf8(log)}});
+  m_logPath = m_log->Path();
+  m_log.reset();
 }
 
 }  // namespace quarzel

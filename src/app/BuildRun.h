@@ -13,14 +13,20 @@
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
 #include "script/Build.h"
+#include "script/BuildLog.h"
 #include "script/BuildStages.h"
+#include "script/GameCopy.h"
 
 class QTimer;
 
 namespace quarzel {
 
 class BuildTerminal;
+class FolderLock;
 class Services;
+namespace console {
+class OutputLines;
+}
 namespace script {
 class ScriptProcess;
 }
@@ -53,9 +59,9 @@ class BuildRun final : public QObject {
   bool Preparing() const { return m_preparing; }
 
   // Whether the script of the last build still runs.
-  bool Running() const { return m_process != nullptr || m_terminal != nullptr; }
+  bool Running() const { return m_process != nullptr || (m_terminal != nullptr && !m_ended); }
   // Whether it runs on Quarzel's terminal (so it can be stopped and answered).
-  bool OnTerminal() const { return m_terminal != nullptr; }
+  bool OnTerminal() const { return m_terminal != nullptr && !m_ended; }
   // Whether it waits at a Pause for a key.
   bool Waiting() const { return m_waiting; }
   // Answers the Pause the script waits at.
@@ -67,8 +73,14 @@ class BuildRun final : public QObject {
   void SetNothingRanAfter(std::chrono::seconds after) { m_nothingRanAfter = after; }
 
   // What the build on the terminal showed so far (also after its end, until the next one):
-  // the output lines, the script's steps and where each began.
+  // the script's steps and where each began.
   const script::BuildReport& Report() const { return m_report; }
+  // Its output (also after its end, until the next build); none before the first.
+  const console::OutputLines* Output() const;
+  // Where its log is written; empty when it is not.
+  std::filesystem::path LogPath() const { return m_log ? m_log->Path() : m_logPath; }
+  // Ends a build on the terminal at once and says how it ended (the program is quitting).
+  void StopAndFinish();
   // What was noted when the running build started; nothing once it ended.
   const std::optional<script::BuildRecord>& Record() const { return m_record; }
 
@@ -84,8 +96,8 @@ class BuildRun final : public QObject {
   void finished(const quarzel::script::BuildOutcome& outcome);
   // A build on the terminal started: its output begins anew.
   void started();
-  // Output lines from `firstChanged` on are new or rewritten; marks may have been added.
-  void outputChanged(std::size_t firstChanged);
+  // New output (Output()) came, or marks (Report()) were added.
+  void outputChanged();
   // The script waits at a Pause for a key, or goes on.
   void waitingChanged(bool waiting);
   // A build is being prepared off the window's thread (the button waits), or no longer.
@@ -105,10 +117,15 @@ class BuildRun final : public QObject {
                      script::BuildRecord record);
   void Tick();
   void TerminalTick();
-  void TerminalOutput();
+  // Reads what came; false when it stopped at its budget with more to read.
+  bool TerminalOutput();
   void TellWaiting();
   void Finish(const script::BuildOutcome& outcome);
-  void WriteLog(const script::BuildOutcome& outcome);
+  void StartLog(const script::BuildInputs& inputs);
+  void EndLog(const script::BuildOutcome& outcome);
+  void LookAtNewLines();
+  std::chrono::milliseconds BuildTime() const;
+  // Since the start, the waits at pauses left out.
   std::chrono::seconds Elapsed() const;
   std::chrono::milliseconds ElapsedMs() const;
   void Tell(const Message& message, std::optional<Message> more = std::nullopt);
@@ -131,7 +148,14 @@ class BuildRun final : public QObject {
   bool m_answered = false;  // Continue was pressed; waiting ends with the next step's echo
   bool m_stopping = false;
   bool m_toldNothingYet = false;
-  bool m_logFailed = false;  // said once; not tried again for this build
+  bool m_ended = false;     // the terminal's script ended; its output stays until the next
+  std::uint64_t m_looked = 0;  // output lines the tracker and the log have had
+  std::unique_ptr<script::BuildLog> m_log;
+  std::filesystem::path m_logPath;
+  bool m_logSaid = false;  // a log problem said once
+  std::optional<script::KeptCopy> m_keptCopy;
+  std::optional<script::BuildOutcome> m_failedStage;  // judged while it ran: stopped there
+  std::unique_ptr<FolderLock> m_folderLock;
   std::chrono::seconds m_nothingRanAfter{30};
   QObject* m_outputReady = nullptr;  // says when the terminal has output to read
   bool m_preparing = false;

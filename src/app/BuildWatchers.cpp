@@ -11,21 +11,16 @@
 #include "app/BuildNotifier.h"
 #include "app/BuildRun.h"
 #include "app/Services.h"
-#include "app/Version.h"
 #include "common/CheckValue.h"
+#include "console/OutputLines.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace quarzel {
 
 using std::chrono::milliseconds;
-
-namespace {
-
-std::string VersionNumber() {
-  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-         std::to_string(kVersionRevision);
-}
-
-}  // namespace
 
 BuildWatchers::BuildWatchers(BuildRun& run, QMainWindow& window, const settings::Session& session,
                              Services& services, Say say)
@@ -110,7 +105,7 @@ void BuildWatchers::Started() {
       history::SwitchesText(m_session.bspOptions, m_session.visOptions, m_session.lightOptions);
   m_feed.Reset();
   m_progress.Reset();
-  m_stageMark.reset();
+  m_marksSeen = 0;
   m_estimate = {};
   if (m_record && History() != nullptr) {
     const auto same = m_history->SameBuilds(m_record->mapItem, m_switches, 3);
@@ -122,14 +117,21 @@ void BuildWatchers::Started() {
 void BuildWatchers::OutputChanged() {
   if (!m_record) return;
   const script::BuildReport& report = m_run.Report();
-  // A new stage starts its phases and ticks anew.
-  const std::optional<history::RunningStage> stage = history::CurrentStage(report);
-  const std::optional<std::size_t> mark = stage ? std::optional(stage->mark) : std::nullopt;
-  if (mark != m_stageMark) {
+  const console::OutputLines* output = m_run.Output();
+  if (output == nullptr) return;
+  const auto feed = [&](std::uint64_t before) {
+    m_progress.Feed(m_feed.Take(
+        output->FirstKept(), output->Total(),
+        [output](std::uint64_t line) -> const std::string& { return output->Line(line); },
+        output->Open(), before));
+  };
+  // A new step starts its phases and ticks anew; what came before its echo was the last one's.
+  if (report.marks.size() != m_marksSeen) {
+    m_marksSeen = report.marks.size();
+    if (!report.marks.empty()) feed(report.marks.back().line);
     m_progress.Reset();
-    m_stageMark = mark;
   }
-  m_progress.Feed(m_feed.Take(report.lines));
+  feed(std::numeric_limits<std::uint64_t>::max());
   ShowProgress();
 }
 
@@ -184,9 +186,12 @@ void BuildWatchers::Finished(const script::BuildOutcome& outcome) {
     entry.stages = history::StageDurations(report, report.endedAt);
     entry.verdictKind = history::OutcomeKindName(outcome.kind);
     entry.verdict = said;
-    const std::string log = script::BuildLogText(
-        record, report, VersionNumber(),
-        QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(), said);
+    // The build's own log, as the run wrote it beside build.bat.
+    std::string log;
+    if (const std::filesystem::path path = m_run.LogPath(); !path.empty()) {
+      std::ifstream in(path, std::ios::binary);
+      log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const auto added = m_history->Add(std::move(entry), log);
     if (!added.ok()) emit m_run.paneNote(added.error());
   }

@@ -87,7 +87,7 @@ class BuildWatchers final : public QObject {
   // The output read so far and the stage it belongs to.
   history::LineFeed m_feed;
   script::StageProgress m_progress;
-  std::optional<std::size_t> m_stageMark;
+  std::size_t m_marksSeen = 0;
   QString m_title;
   std::chrono::milliseconds m_noticeAfter{std::chrono::minutes(1)};
 };

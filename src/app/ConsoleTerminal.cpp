@@ -1,45 +1,53 @@
-// build.bat on a terminal of Quarzel's own, through the console library: Wine's cmd on a
-// pseudo-terminal (POSIX), cmd.exe on a pseudo console or pipes (Windows).
+// build.bat with its output read by Quarzel, through the console library: Wine's cmd (POSIX) or
+// cmd.exe (Windows) on pipes, or for live output on a pseudo-terminal or pseudo console.
 #include "app/BuildTerminal.h"
 #include "app/Services.h"
 
 #include "ConsoleCommand.h"
-#include "console/Pump.h"
+#include "console/LiveLines.h"
+#include "console/OutputLines.h"
 #include "console/TerminalProcess.h"
-#include "console/TerminalText.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
 namespace quarzel {
 
 namespace {
 
-// Wide enough that a script line with its prompt rarely goes on in a second line.
+// Wide enough that a script line with its prompt rarely goes on in a second row; a row that
+// does is joined again by the terminal's own record of it.
 constexpr int kColumns = 400;
 constexpr int kRows = 50;
 
 class ConsoleTerminal final : public BuildTerminal {
  public:
-  explicit ConsoleTerminal(std::unique_ptr<console::TerminalProcess> process)
-      : m_process(std::move(process)), m_text(kRows, kColumns) {}
-
-  std::optional<std::size_t> Pump() override {
-    bool any = false;
-    while (console::Pump(*m_process, m_text)) any = true;
-    if (!any) return std::nullopt;
-    const console::TextChange change = m_text.TakeChange();
-    const std::size_t before = m_lines.size();
-    m_lines.resize(change.lineCount);
-    for (std::size_t i = change.firstChanged; i < change.lineCount; ++i) m_lines[i] = m_text.Line(i);
-    if (change.firstChanged >= change.lineCount && change.lineCount == before) return std::nullopt;
-    return std::min(change.firstChanged, change.lineCount);
+  ConsoleTerminal(std::unique_ptr<console::TerminalProcess> process,
+                  std::optional<console::HighHalf> highHalf)
+      : m_process(std::move(process)) {
+    if (m_process->Kind() == console::TerminalKind::Pipes ||
+        m_process->Kind() == console::TerminalKind::PosixPipes)
+      m_text.emplace<console::OutputLines>(console::OutputLines::Limits{}, highHalf);
+    else
+      m_text.emplace<console::LiveLines>(kRows, kColumns, console::OutputLines::Limits{},
+                                         highHalf);
   }
-  const std::vector<std::string>& Lines() const override { return m_lines; }
-  std::size_t Columns() const override { return kColumns; }
+
+  bool Pump() override {
+    const std::string bytes = m_process->Read();
+    if (bytes.empty()) return false;
+    if (auto* lines = std::get_if<console::OutputLines>(&m_text))
+      lines->Feed(bytes);
+    else
+      std::get<console::LiveLines>(m_text).Feed(bytes);
+    return true;
+  }
+  const console::OutputLines& Output() const override {
+    if (const auto* lines = std::get_if<console::OutputLines>(&m_text)) return *lines;
+    return std::get<console::LiveLines>(m_text).Output();
+  }
   bool Write(std::string_view keys) override { return m_process->Write(keys); }
   std::optional<script::ScriptEnd> Poll() override {
     if (m_end) return m_end;
@@ -49,12 +57,17 @@ class ConsoleTerminal final : public BuildTerminal {
     return m_end;
   }
   void Stop() override { m_process->Stop(); }
+  void Close() override {
+    if (auto* lines = std::get_if<console::OutputLines>(&m_text))
+      lines->Close();
+    else
+      std::get<console::LiveLines>(m_text).Close();
+  }
   std::intptr_t NativeHandle() const override { return m_process->NativeHandle(); }
 
  private:
   std::unique_ptr<console::TerminalProcess> m_process;
-  console::TerminalText m_text;
-  std::vector<std::string> m_lines;
+  std::variant<std::monostate, console::OutputLines, console::LiveLines> m_text;
   std::optional<script::ScriptEnd> m_end;
 };
 
@@ -66,6 +79,7 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
   if (!command.ok()) return command.error();
   command.value().rows = kRows;
   command.value().columns = kColumns;
+  command.value().pipesOnly = !runner.liveOutput;
   Result<std::unique_ptr<console::TerminalProcess>> started =
       console::TerminalProcess::Start(command.value());
   if (!started.ok()) {
@@ -73,7 +87,7 @@ Result<std::unique_ptr<BuildTerminal>> StartBuildTerminal(const script::WrittenS
     return message;
   }
   return std::unique_ptr<BuildTerminal>(
-      std::make_unique<ConsoleTerminal>(std::move(started).value()));
+      std::make_unique<ConsoleTerminal>(std::move(started).value(), PipeHighHalf()));
 }
 
 }  // namespace quarzel

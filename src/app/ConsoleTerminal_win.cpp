@@ -24,4 +24,6 @@ Result<console::TerminalCommand> TerminalCommandFor(const script::WrittenScript&
   return command;
 }
 
+std::optional<console::HighHalf> PipeHighHalf() { return std::nullopt; }
+
 }  // namespace quarzel

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/BuildInputsOf.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/BuildWatchers.h"
@@ -205,28 +206,18 @@ Form1::Form1(Services& services)
   connect(m_run, &BuildRun::preparingChanged, this,
           [this](bool preparing) { Command8->setEnabled(!preparing); });
   connect(m_run, &BuildRun::started, this, [this] {
-    Pane().Clear();
-    m_pane->SetRunning(true);
+    Pane();
     // Shown unless the user hid it; the toggle in the status bar brings it back.
     if (IsSet(m_session.outputShown)) ShowOutputPane(true, false);
   });
-  connect(m_run, &BuildRun::outputChanged, this,
-          [this](std::size_t first) { Pane().ShowOutput(m_run->Report(), first); });
   connect(m_run, &BuildRun::waitingChanged, this, [this](bool waiting) {
-    Pane().SetWaiting(waiting);
     // A pause needs its answer: the pane shows even where the user hid it.
     if (waiting) ShowOutputPane(true, false);
-    if (waiting) m_pane->ContinueBuild->setFocus(Qt::OtherFocusReason);
     if (waiting && !isActiveWindow()) QApplication::alert(this);
   });
-  connect(m_run, &BuildRun::paneNote, this,
-          [this](const Message& message) { Pane().AddNote(Say(message)); });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
-    if (m_pane && m_pane->StopBuild->isEnabled()) {
-      m_pane->SetRunning(false);
-      m_pane->AddNote(m_statusText);
-    }
-    static_cast<void>(outcome);
+    // A failure is seen: the pane opens on it even where the user hid it.
+    if (outcome.kind != script::BuildOutcome::Kind::Built && m_pane) ShowOutputPane(true, false);
     if (!isActiveWindow()) QApplication::alert(this);
   });
   connect(ShowOutput, &QPushButton::clicked, this,
@@ -288,6 +279,9 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckConsole != nullptr)
     dialog.CheckConsole->setText(
         Say({"form2_own_console", "Run the build in a console window of its own", {}}));
+  if (dialog.CheckLiveOutput != nullptr)
+    dialog.CheckLiveOutput->setText(Say(
+        {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -540,29 +534,7 @@ void Form1::SetTabOrder() {
   }
 }
 
-script::BuildInputs Form1::CurrentBuildInputs() const {
-  const settings::Session& session = m_session;
-  script::BuildInputs inputs;
-  inputs.toolsDir = session.toolsDir;
-  inputs.gameDir = session.gameDir;
-  inputs.mapSourceDir = session.mapSourceDir;
-  inputs.mapItem = session.selectedMap;
-  inputs.bspOptions = session.bspOptions;
-  inputs.visOptions = session.visOptions;
-  inputs.lightOptions = session.lightOptions;
-  inputs.wineProgram = session.wineProgram;
-  inputs.winePrefix = session.winePrefix;
-  inputs.gameType = session.gameType;
-  inputs.expansion = session.expansion;
-  inputs.pauseAfterBsp = session.pauseAfterBsp;
-  inputs.pauseAfterVis = session.pauseAfterVis;
-  inputs.pauseAfterLight = session.pauseAfterLight;
-  inputs.pauseAfterCompile = session.pauseAfterCompile;
-  inputs.copyBsp = session.copyBsp;
-  inputs.launchGame = session.launchGame;
-  inputs.ownConsole = IsSet(session.ownConsole);
-  return inputs;
-}
+script::BuildInputs Form1::CurrentBuildInputs() const { return BuildInputsOf(m_session); }
 
 namespace {
 
@@ -704,6 +676,9 @@ BuildPane& Form1::Pane() {
   OutputSplitter->addWidget(m_pane);
   OutputSplitter->setStretchFactor(1, 0);
   m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  m_pane->Follow(*m_run);
+  // Made by the first build's start: that build is the pane's from its start too.
+  if (m_run->Running()) m_pane->SetRunning(m_run->OnTerminal());
   connect(m_pane, &BuildPane::continueClicked, m_run, &BuildRun::Continue);
   connect(m_pane, &BuildPane::stopClicked, m_run, &BuildRun::Stop);
   connect(m_pane, &BuildPane::hideClicked, this, [this] { ShowOutputPane(false, true); });
@@ -876,7 +851,8 @@ void Form1::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    if (onTerminal) m_run->Stop();
+    // Ended here, so that its log says it was stopped, with the output so far.
+    if (onTerminal) m_run->StopAndFinish();
   }
   event->accept();
   Form_Unload();

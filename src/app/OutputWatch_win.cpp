@@ -7,7 +7,7 @@
 namespace quarzel {
 
 QObject* WatchOutput(std::intptr_t handle, int gatherMs, QObject* parent,
-                     std::function<void()> read) {
+                     std::function<bool()> read) {
   return GatherOutput(new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), parent), gatherMs,
                       std::move(read));
 }

@@ -35,13 +35,17 @@ struct TerminalCommand {
   // Windows: the job object ends every process of the program when the last handle to it
   // closes, that is when Quarzel ends (or its TerminalProcess is destroyed). Off: they outlive it.
   bool endWithQuarzel = false;
-  // Windows: never try the pseudo console, use pipes (for tests of the fallback).
+  // Pipes instead of a terminal: standard input a pipe, standard output and error one pipe
+  // (POSIX: no controlling terminal either). Under Wine a program's C runtime writes to a
+  // console or terminal a character at a time, hundreds of times slower than to a pipe, where
+  // it writes in blocks; what it has not flushed yet shows when it does.
   bool pipesOnly = false;
 };
 
 // What carries the program's output on Windows.
 enum class TerminalKind {
   PseudoTerminal,  // POSIX pty
+  PosixPipes,      // POSIX pipes
   PseudoConsole,   // Windows CreatePseudoConsole
   Pipes,           // Windows without a (working) pseudo console: stdin/stdout/stderr as pipes
 };
@@ -61,7 +65,9 @@ class TerminalProcess {
  public:
   virtual ~TerminalProcess() = default;
 
-  // What the program wrote since the last call; "" when nothing (never blocks).
+  // What the program wrote since the last call, at most kReadLimit bytes of it (call again for
+  // the rest); "" when nothing (never blocks).
+  static constexpr std::size_t kReadLimit = 65536;
   virtual std::string Read() = 0;
   // Keys for the program ("\r" answers a Pause). Written without blocking as far as the terminal
   // takes them; the rest is kept and written by the next Write, Read or Poll. False once the

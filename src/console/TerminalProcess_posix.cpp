@@ -105,8 +105,8 @@ std::vector<ProcStat> AllProcesses() {
 
 class PosixTerminalProcess final : public TerminalProcess {
  public:
-  PosixTerminalProcess(pid_t pid, int master, int slave)
-      : m_pid(pid), m_master(master), m_slave(slave) {
+  PosixTerminalProcess(pid_t pid, int master, int slave, int input, TerminalKind kind)
+      : m_pid(pid), m_master(master), m_slave(slave), m_input(input), m_kind(kind) {
     if (auto stat = ReadStat(pid)) m_startTime = stat->startTime;
   }
 
@@ -114,6 +114,7 @@ class PosixTerminalProcess final : public TerminalProcess {
     Poll();
     if (m_master >= 0) close(m_master);
     if (m_slave >= 0) close(m_slave);
+    if (m_input >= 0) close(m_input);
     if (!m_exit) {
       // Reap it whenever it ends; this thread waits only for our own child.
       std::thread([pid = m_pid] {
@@ -125,18 +126,14 @@ class PosixTerminalProcess final : public TerminalProcess {
 
   std::string Read() override {
     Flush();
-    std::string out;
-    char buffer[65536];
-    // Bounded, so that a program that writes without pause cannot hold the caller here.
-    while (out.size() < (std::size_t{4} << 20)) {
-      const ssize_t n = read(m_master, buffer, sizeof buffer);
-      if (n > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      break;  // EAGAIN: nothing more now; EIO: the terminal was hung up
-    }
+    // One read, so that a program that writes without pause cannot hold the caller here.
+    std::string out(kReadLimit, '\0');
+    ssize_t n = 0;
+    do {
+      n = read(m_master, out.data(), out.size());
+    } while (n < 0 && errno == EINTR);
+    // EAGAIN: nothing now; EIO: the terminal was hung up; 0: every writer of the pipe is gone.
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return out;
   }
 
@@ -186,12 +183,12 @@ class PosixTerminalProcess final : public TerminalProcess {
 
   std::int64_t ProcessId() const override { return m_pid; }
   std::intptr_t NativeHandle() const override { return m_master; }
-  TerminalKind Kind() const override { return TerminalKind::PseudoTerminal; }
+  TerminalKind Kind() const override { return m_kind; }
 
  private:
   bool Flush() {
     while (!m_pending.empty()) {
-      const ssize_t n = write(m_master, m_pending.data(), m_pending.size());
+      const ssize_t n = write(m_input >= 0 ? m_input : m_master, m_pending.data(), m_pending.size());
       if (n > 0) {
         m_pending.erase(0, static_cast<std::size_t>(n));
         continue;
@@ -219,6 +216,8 @@ class PosixTerminalProcess final : public TerminalProcess {
   pid_t m_pid;
   int m_master;
   int m_slave;  // held open so that the output the program left is never lost to a hang-up
+  int m_input;  // pipes: the program's standard input; -1 on a terminal (the master takes keys)
+  TerminalKind m_kind;
   unsigned long long m_startTime = 0;
   std::string m_pending;
   std::optional<int> m_exit;
@@ -248,25 +247,50 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
       !std::filesystem::is_directory(command.workingDirectory, ec))
     return NoSuchFolder(workDir, name);
 
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0) return NotStarted(name, errno);
-  char slaveName[128];
-  if (grantpt(master) != 0 || unlockpt(master) != 0 ||
-      ptsname_r(master, slaveName, sizeof slaveName) != 0) {
-    const int error = errno;
-    close(master);
-    return NotStarted(name, error);
+  // master: where Quarzel reads; slave: the child's output (and, on a terminal, its input);
+  // input: where Quarzel writes keys on pipes, childInput its other end.
+  int master = -1, slave = -1, input = -1, childInput = -1;
+  if (command.pipesOnly) {
+    int out[2], in[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return NotStarted(name, errno);
+    if (pipe2(in, O_CLOEXEC) != 0) {
+      const int error = errno;
+      close(out[0]);
+      close(out[1]);
+      return NotStarted(name, error);
+    }
+    master = out[0];
+    slave = out[1];
+    childInput = in[0];
+    input = in[1];
+    fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
+  } else {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return NotStarted(name, errno);
+    char slaveName[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, slaveName, sizeof slaveName) != 0) {
+      const int error = errno;
+      close(master);
+      return NotStarted(name, error);
+    }
+    slave = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+      const int error = errno;
+      close(master);
+      return NotStarted(name, error);
+    }
   }
-  const int slave = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (slave < 0) {
-    const int error = errno;
-    close(master);
-    return NotStarted(name, error);
+  const auto closeAll = [&] {
+    for (const int fd : {master, slave, input, childInput})
+      if (fd >= 0) close(fd);
+  };
+  if (!command.pipesOnly) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(command.rows);
+    size.ws_col = static_cast<unsigned short>(command.columns);
+    ioctl(master, TIOCSWINSZ, &size);
   }
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(command.rows);
-  size.ws_col = static_cast<unsigned short>(command.columns);
-  ioctl(master, TIOCSWINSZ, &size);
 
   // Everything the child needs is made before fork: after it only system calls.
   std::vector<std::string> args = command.argv;
@@ -278,23 +302,28 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     const int error = errno;
-    close(master);
-    close(slave);
+    closeAll();
     return NotStarted(name, error);
   }
 
   const pid_t child = fork();
   if (child < 0) {
     const int error = errno;
-    for (const int fd : {master, slave, report[0], report[1]}) close(fd);
+    closeAll();
+    close(report[0]);
+    close(report[1]);
     return NotStarted(name, error);
   }
   if (child == 0) {
     // A session of its own with the terminal as its controlling terminal: Stop finds every
     // process the program starts by this session, and no signal of Quarzel's terminal reaches it.
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, STDIN_FILENO);
+    if (childInput >= 0) {
+      dup2(childInput, STDIN_FILENO);
+    } else {
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, STDIN_FILENO);
+    }
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
     // What Quarzel blocked or ignored is not the program's business.
@@ -325,13 +354,19 @@ Result<std::unique_ptr<TerminalProcess>> TerminalProcess::Start(const TerminalCo
   if (n == static_cast<ssize_t>(sizeof execError)) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    close(master);
-    close(slave);
+    closeAll();
     return NotStarted(name, execError);
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  return std::unique_ptr<TerminalProcess>(
-      std::make_unique<PosixTerminalProcess>(child, master, slave));
+  if (command.pipesOnly) {
+    // Only the child writes the output pipe: its end is seen when the last writer is gone.
+    close(slave);
+    slave = -1;
+    close(childInput);
+  }
+  return std::unique_ptr<TerminalProcess>(std::make_unique<PosixTerminalProcess>(
+      child, master, slave, input,
+      command.pipesOnly ? TerminalKind::PosixPipes : TerminalKind::PseudoTerminal));
 }
 
 }  // namespace quarzel::console

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -122,7 +124,9 @@ std::wstring EnvironmentBlock(const std::vector<EnvironmentChange>& changes) {
 // The bytes the reader thread got, shared with it: the thread may outlive the process object.
 struct Output {
   std::mutex mutex;
+  std::condition_variable taken;  // the reader waits on it while `bytes` is full
   std::string bytes;
+  bool abandoned = false;  // nobody reads any more: what comes is dropped
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // set while bytes wait
   ~Output() {
     if (event) CloseHandle(event);
@@ -134,8 +138,12 @@ void StartReader(HANDLE pipe, std::shared_ptr<Output> output) {
   std::thread([pipe, output = std::move(output)] {
     char buffer[65536];
     DWORD n = 0;
+    // Bounded: a program that writes faster than Quarzel reads waits, as on a pipe.
+    constexpr std::size_t kHeld = std::size_t{1} << 20;
     while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) {
-      const std::lock_guard lock(output->mutex);
+      std::unique_lock lock(output->mutex);
+      output->taken.wait(lock, [&] { return output->bytes.size() < kHeld || output->abandoned; });
+      if (output->abandoned) continue;
       output->bytes.append(buffer, n);
       SetEvent(output->event);
     }
@@ -185,6 +193,12 @@ class WinTerminalProcess final : public TerminalProcess {
   }
 
   ~WinTerminalProcess() override {
+    {
+      const std::lock_guard lock(m_output->mutex);
+      m_output->abandoned = true;
+      m_output->bytes.clear();
+    }
+    m_output->taken.notify_all();
     ClosePseudoConsoleLater(m_console.exchange(nullptr));
     if (m_input) CloseHandle(m_input);
     // With endWithQuarzel this ends the job's processes; without, they go on.
@@ -196,9 +210,15 @@ class WinTerminalProcess final : public TerminalProcess {
     std::string bytes;
     {
       const std::lock_guard lock(m_output->mutex);
-      bytes.swap(m_output->bytes);
-      ResetEvent(m_output->event);
+      if (m_output->bytes.size() <= kReadLimit) {
+        bytes.swap(m_output->bytes);
+        ResetEvent(m_output->event);
+      } else {
+        bytes = m_output->bytes.substr(0, kReadLimit);
+        m_output->bytes.erase(0, kReadLimit);
+      }
     }
+    m_output->taken.notify_all();
     // The pseudo console speaks UTF-8 and moves the cursor itself; a program writing to a pipe
     // writes its console's code page, and a lone "\n" that a terminal would take as "\r\n".
     if (m_kind != TerminalKind::Pipes) return bytes;

@@ -104,8 +104,13 @@ struct TerminalText::Impl {
     changed = true;
   }
 
+  // In slices: libvterm's stack grows with the bytes of one call.
   void Write(std::string_view bytes) {
-    if (!bytes.empty()) vterm_input_write(vt, bytes.data(), bytes.size());
+    constexpr std::size_t kSlice = 4096;
+    for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
+      const std::string_view slice = bytes.substr(at, kSlice);
+      vterm_input_write(vt, slice.data(), slice.size());
+    }
   }
 
   static int OnDamage(VTermRect rect, void* user) {
@@ -227,6 +232,22 @@ std::string TerminalText::TakeAnswer() {
   std::string answer;
   answer.swap(m->answer);
   return answer;
+}
+
+std::vector<std::string> TerminalText::TakeScrolledOff() {
+  std::vector<std::string> lines = std::move(m->scrollback);
+  m->scrollback.clear();
+  m->reportedBase = 0;
+  m->reportedTail.clear();
+  return lines;
+}
+
+const std::vector<std::string>& TerminalText::ScreenRows() const { return m->screenRows; }
+std::size_t TerminalText::ScreenRowCount() const { return m->screenCount; }
+int TerminalText::CursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(m->vt), &pos);
+  return pos.row;
 }
 
 int TerminalText::Rows() const { return m->rows; }

@@ -56,6 +56,15 @@ class TerminalText {
   int Rows() const;
   int Columns() const;
 
+  // For a reader that moves the lines elsewhere as they scroll off: takes them (and those a
+  // cleared screen kept) out of this text.
+  std::vector<std::string> TakeScrolledOff();
+  // The screen's rows as they are now (every row; ScreenRowCount up to the last that is not
+  // blank), and the cursor's row.
+  const std::vector<std::string>& ScreenRows() const;
+  std::size_t ScreenRowCount() const;
+  int CursorRow() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m;

@@ -127,31 +127,50 @@ std::optional<Message> BuildTimeMessage(const script::BuildReport& report, milli
   return Message{"progressBuild", "build %1 of about %2", {Clock(soFar), Clock(*whole)}};
 }
 
-std::string LineFeed::Take(const std::vector<std::string>& lines) {
+std::string LineFeed::Take(std::uint64_t firstKept, std::uint64_t total, const LineAt& line,
+                           const std::vector<std::string>& allOpen, std::uint64_t before) {
   std::string text;
-  if (lines.empty()) {
-    Reset();
-    return text;
+  std::vector<std::string> cut;
+  const std::vector<std::string>* rows = &allOpen;
+  if (before < total + allOpen.size()) {
+    // Up to that line, which starts what comes next: nothing once it is reached.
+    if (before <= m_line) return text;
+    if (before <= total) {
+      total = before;
+      rows = &cut;
+    } else {
+      cut.assign(allOpen.begin(), allOpen.begin() + static_cast<std::ptrdiff_t>(before - total));
+      rows = &cut;
+    }
   }
-  if (!m_any || m_line >= lines.size()) {
-    // The first output, or output begun anew: from its first line.
-    if (m_any) text += '\n';
-    m_any = true;
+  const std::vector<std::string>& open = *rows;
+  const std::uint64_t end = total + open.size();
+  if (end < m_line) {
+    // Fewer lines than were read: the output began anew.
+    if (m_fed > 0 || m_line > 0) text += '\n';
     m_line = 0;
     m_fed = 0;
   }
-  const std::string& current = lines[m_line];
-  if (current.size() < m_fed) {
-    text += '\r';
+  if (m_line < firstKept) {
+    // Dropped before they were read: go on at the oldest kept.
+    if (m_fed > 0) text += '\n';
+    m_line = firstKept;
     m_fed = 0;
   }
-  text.append(current, m_fed, std::string::npos);
-  for (std::size_t i = m_line + 1; i < lines.size(); ++i) {
+  while (m_line < end) {
+    const std::string& current = m_line < total ? line(m_line) : open[m_line - total];
+    if (current.size() < m_fed) {
+      text += '\r';
+      m_fed = 0;
+    }
+    text.append(current, m_fed, std::string::npos);
+    m_fed = current.size();
+    // A finished line has ended; an open row only where another follows it.
+    if (m_line + 1 >= end && m_line >= total) break;
     text += '\n';
-    text += lines[i];
+    ++m_line;
+    m_fed = 0;
   }
-  m_line = lines.size() - 1;
-  m_fed = lines.back().size();
   return text;
 }
 

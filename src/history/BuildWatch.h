@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,18 +61,24 @@ Message ProgressMessage(Stage stage, std::string_view phase, std::optional<doubl
 std::optional<Message> BuildTimeMessage(const script::BuildReport& report,
                                         std::chrono::milliseconds now, const StageTimes& estimate);
 
-// The output as it arrives, from the terminal's lines: the text that is new since the last
-// call, for a reader of the running output (a line that grew gives what it grew by; a line
-// that follows starts with "\n"; a line that got shorter was written anew: "\r" and the line).
+// The output as it arrives, from the store of its lines: the text that is new since the last
+// call, for a reader of the running output. Finished lines are numbered for ever (the oldest
+// may be dropped), then come the open rows that may still change: a row that grew gives what it
+// grew by, one that got shorter was written anew ("\r" and the row); each line that follows
+// starts with "\n".
 class LineFeed {
  public:
-  std::string Take(const std::vector<std::string>& lines);
+  using LineAt = std::function<const std::string&(std::uint64_t)>;
+  // Finished lines firstKept <= i < total through `line`, then the `open` rows; only the lines
+  // before `before` (a stage's echo: what came before it belongs to the stage before).
+  std::string Take(std::uint64_t firstKept, std::uint64_t total, const LineAt& line,
+                   const std::vector<std::string>& open,
+                   std::uint64_t before = std::numeric_limits<std::uint64_t>::max());
   void Reset() { *this = LineFeed(); }
 
  private:
-  std::size_t m_line = 0;  // the line being fed
-  std::size_t m_fed = 0;   // its bytes given so far
-  bool m_any = false;
+  std::uint64_t m_line = 0;  // the line being fed: finished below `total`, open from there
+  std::size_t m_fed = 0;     // its bytes given so far
 };
 
 }  // namespace quarzel::history

@@ -176,8 +176,15 @@ Form2::Form2(settings::Session& session)
   // Today's way for those who want it: a console window of the build's own, only watched.
   CheckConsole = MakeCheck(this, "CheckConsole", "Run the build in a console window of its own");
   CheckConsole->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Output shown as the tools write it, through a terminal: under Wine far slower.
+  CheckLiveOutput = MakeCheck(this, "CheckLiveOutput", "Show output as it is written (slow under Wine)");
+  CheckLiveOutput->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* ways = new QVBoxLayout;
+  ways->setSpacing(0);
+  ways->addWidget(CheckConsole);
+  ways->addWidget(CheckLiveOutput);
   buttons->addSpacing(kGap - 1);
-  buttons->addWidget(CheckConsole);
+  buttons->addLayout(ways);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -242,6 +249,7 @@ void Form2::ShowSession() {
   if (TextWine) widgets::ShowText(*TextWine, m_session.wineProgram);
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
   widgets::ShowValue(*CheckConsole, m_session.ownConsole);
+  widgets::ShowValue(*CheckLiveOutput, m_session.liveOutput);
   m_showing = false;
 }
 
@@ -256,6 +264,9 @@ void Form2::KeepInSession() {
   KeepText(TextWinePrefix, m_session.winePrefix, m_showing);
   connect(CheckConsole, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.ownConsole = widgets::ValueOf(*CheckConsole);
+  });
+  connect(CheckLiveOutput, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.liveOutput = widgets::ValueOf(*CheckLiveOutput);
   });
 }
 

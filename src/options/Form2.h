@@ -81,6 +81,7 @@ class Form2 final : public QWidget {
 
   // Not a designer control: "Run the build in a console window of its own".
   QCheckBox* CheckConsole = nullptr;  // setting "console"
+  QCheckBox* CheckLiveOutput = nullptr;  // setting "liveoutput"
 
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;

@@ -50,6 +50,8 @@ struct ScriptRunner {
   std::vector<std::string> winepath;  // the winepath command; empty for the one on PATH
   std::filesystem::path prefix;       // WINEPREFIX of the script; "" keeps the environment's
   std::vector<Message> notices;       // to say after the start (a prefix Wine sets up first)
+  // On a terminal (live, but slow under Wine) instead of pipes (setting "liveoutput").
+  bool liveOutput = false;
 };
 
 // Decides how this build's script is run and refuses what cannot work, before any script is

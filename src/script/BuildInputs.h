@@ -39,6 +39,9 @@ struct BuildInputs {
   // Setting "console": run build.bat in a console window of its own, only watched, instead of
   // on Quarzel's terminal.
   bool ownConsole = false;
+  // Setting "liveoutput": the tools' output through a terminal, shown as they write it, not
+  // as their C runtime flushes it into a pipe; under Wine that makes them far slower.
+  bool liveOutput = false;
 };
 
 }  // namespace quarzel::script

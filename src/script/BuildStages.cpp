@@ -27,8 +27,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// `word` is ASCII: compared without regard to case, without a copy of the line.
 bool Holds(std::string_view line, std::string_view word) {
-  return ToUpper(line).find(ToUpper(word)) != std::string::npos;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  if (word.empty()) return true;
+  for (std::size_t i = 0; i + word.size() <= line.size(); ++i) {
+    if (upper(line[i]) != upper(word[0])) continue;
+    std::size_t j = 1;
+    while (j < word.size() && upper(line[i + j]) == upper(word[j])) ++j;
+    if (j == word.size()) return true;
+  }
+  return false;
 }
 
 seconds Seconds(milliseconds time) { return std::chrono::round<seconds>(time); }
@@ -48,35 +57,18 @@ Span SpanOf(const BuildReport& report, std::size_t step) {
   return span;
 }
 
-// The output lines a step printed: from its echo up to the next step's.
-std::pair<std::size_t, std::size_t> LinesOf(const BuildReport& report, const Span& span) {
-  const std::size_t end = span.next ? span.next->line : report.lines.size();
-  return {std::min(span.mark->line + 1, end), end};
-}
-
-// The first line a step printed that holds "error", else its last line that is not blank;
-// "" when it printed nothing. Quoted behind ": " in the status line.
-std::string Quote(const BuildReport& report, const Span& span) {
-  const auto [from, to] = LinesOf(report, span);
-  for (std::size_t i = from; i < to; ++i)
-    if (Holds(report.lines[i], "error")) return ": " + std::string(Trim(report.lines[i]));
-  for (std::size_t i = to; i > from; --i) {
-    const std::string_view line = Trim(report.lines[i - 1]);
-    // The prompt that cmd shows before the next line's echo is no output of the step.
-    if (!line.empty() && line.back() != '>') return ": " + std::string(line);
-  }
+// What a step printed that the status line quotes behind ": ": its first line holding
+// "error", else its last line that is not blank; "" when it printed nothing.
+std::string Quote(const StepMark& mark) {
+  if (!mark.firstError.empty()) return ": " + mark.firstError;
+  if (!mark.lastSaid.empty()) return ": " + mark.lastSaid;
   return {};
 }
 
 // What Wine or cmd printed, for a script that ran no stage: its last lines that are not blank.
 std::string WhatWasSaid(const BuildReport& report) {
-  std::vector<std::string_view> said;
-  for (std::size_t i = report.lines.size(); i > 0 && said.size() < 3; --i) {
-    const std::string_view line = Trim(report.lines[i - 1]);
-    if (!line.empty() && line.back() != '>') said.insert(said.begin(), line);
-  }
   std::string text;
-  for (const std::string_view line : said) text += (text.empty() ? "" : " / ") + std::string(line);
+  for (const std::string& line : report.lastSaid) text += (text.empty() ? "" : " / ") + line;
   return text;
 }
 
@@ -164,42 +156,95 @@ bool IsEchoOf(std::string_view output, std::string_view echoed) {
          prompt.starts_with("\\\\");
 }
 
-StepTracker::StepTracker(std::vector<ScriptStep> steps, std::size_t columns)
-    : m_steps(std::move(steps)), m_columns(columns) {
+bool IsPromptLine(std::string_view line) {
+  line = Trim(line);
+  const std::size_t close = line.find('>');
+  if (close == std::string_view::npos) return false;
+  const std::string_view prompt = line.substr(0, close);
+  return (prompt.size() >= 3 && std::isalpha(static_cast<unsigned char>(prompt[0])) &&
+          prompt[1] == ':' && prompt[2] == '\\') ||
+         prompt.starts_with("\\\\");
+}
+
+StepTracker::StepTracker(std::vector<ScriptStep> steps) : m_steps(std::move(steps)) {
   for (const ScriptStep& step : m_steps) m_echoed.push_back(EchoedLine(step.line));
 }
 
-std::vector<std::size_t> StepTracker::Update(const std::vector<std::string>& lines,
-                                             std::size_t firstChanged, milliseconds at) {
-  std::vector<std::size_t> found;
-  std::size_t line = std::min(m_nextLine, firstChanged);
-  if (!m_marks.empty()) line = std::max(line, m_marks.back().line + 1);
-  while (line < lines.size() && m_nextStep < m_steps.size()) {
-    // A line as wide as the terminal goes on in the next one.
-    std::string whole = lines[line];
-    std::size_t last = line;
-    while (CharacterStarts(lines[last]).size() >= m_columns && last + 1 < lines.size())
-      whole += lines[++last];
-    bool marked = false;
-    for (std::size_t step = m_nextStep; step < m_steps.size(); ++step) {
-      if (!IsEchoOf(whole, m_echoed[step])) continue;
-      m_marks.push_back({step, line, at, std::nullopt});
-      found.push_back(m_marks.size() - 1);
-      m_nextStep = step + 1;
-      marked = true;
-      break;
-    }
-    // The last line may still grow: it is looked at again next time.
-    m_nextLine = marked ? last + 1 : std::max(line, last);
-    line = last + 1;
+bool StepTracker::Mark(std::uint64_t index, std::string_view line, milliseconds at) {
+  for (std::size_t step = m_nextStep; step < m_steps.size(); ++step) {
+    if (!IsEchoOf(line, m_echoed[step])) continue;
+    m_marks.push_back({step, index, at, std::nullopt, {}, {}, {}});
+    m_nextStep = step + 1;
+    return true;
   }
-  if (!lines.empty() && m_nextLine >= lines.size()) m_nextLine = lines.size() - 1;
-  return found;
+  return false;
+}
+
+bool StepTracker::Look(std::uint64_t index, std::string_view line, milliseconds at) {
+  if (Mark(index, line, at)) {
+    m_pending.clear();
+    return true;
+  }
+  // An echo wider than a terminal goes on in the next lines; where a row ended on a blank,
+  // the blank went with the row's end, so both joins are tried.
+  if (!m_pending.empty()) {
+    std::vector<std::string> joins;
+    for (const std::string& start : m_pending)
+      for (const char* between : {"", " "}) joins.push_back(start + between + std::string(line));
+    for (const std::string& joined : joins)
+      if (Mark(m_pendingIndex, joined, at)) {
+        m_pending.clear();
+        return true;
+      }
+    m_pending.clear();
+    if (++m_pendingParts < 4) m_pending = std::move(joins);
+  }
+  // What may be the first row of a wrapped echo: a drive's or a share's prompt.
+  if (m_pending.empty() && m_nextStep < m_steps.size() && line.size() >= 3 &&
+      ((std::isalpha(static_cast<unsigned char>(line[0])) && line[1] == ':' && line[2] == '\\') ||
+       line.starts_with("\\\\"))) {
+    m_pending = {std::string(line)};
+    m_pendingIndex = index;
+    m_pendingParts = 1;
+  }
+  const std::string_view said = Trim(line);
+  if (said.empty() || IsPromptLine(said)) return false;
+  if (m_lastSaid.size() == 3) m_lastSaid.erase(m_lastSaid.begin());
+  m_lastSaid.emplace_back(said);
+  if (m_marks.empty()) return false;
+  StepMark& mark = m_marks.back();
+  mark.lastSaid = said;
+  if (mark.firstError.empty() && Holds(said, "error")) mark.firstError = said;
+  // "Leak entity: … at (x y z)" says where; a line that only says it leaked comes second.
+  if (Holds(said, "leak") && (mark.leakLine.empty() || (Holds(said, "leak entity") &&
+                                                       !Holds(mark.leakLine, "leak entity"))))
+    mark.leakLine = said;
+  return false;
 }
 
 std::optional<Step> StepTracker::Current() const {
   if (m_marks.empty()) return std::nullopt;
   return m_steps[m_marks.back().step].step;
+}
+
+milliseconds PausedUpTo(const BuildReport& report, milliseconds at) {
+  milliseconds paused{};
+  for (std::size_t i = 0; i < report.marks.size(); ++i) {
+    if (report.steps[report.marks[i].step].step != Step::Pause) continue;
+    const milliseconds from = report.marks[i].at;
+    const milliseconds to = i + 1 < report.marks.size() ? report.marks[i + 1].at : at;
+    if (from < at) paused += std::min(to, at) - from;
+  }
+  return paused;
+}
+
+std::optional<Step> LastStage(const BuildReport& report) {
+  std::optional<Step> last;
+  for (const StepMark& mark : report.marks) {
+    const Step step = report.steps[mark.step].step;
+    if (step == Step::Bsp || step == Step::Vis || step == Step::Light) last = step;
+  }
+  return last;
 }
 
 std::string StageTimes(const BuildReport& report) {
@@ -213,6 +258,61 @@ std::string StageTimes(const BuildReport& report) {
             Duration(Seconds(end - report.marks[i].at));
   }
   return text;
+}
+
+namespace {
+
+// How one compile stage went, given the .bsp as the step after it began (or as the build
+// ended): a failure, or nothing when it did its work.
+std::optional<BuildOutcome> JudgeCompileStage(const BuildRecord& record, Step step,
+                                              const StepMark& mark,
+                                              const std::optional<FileStamp>& after) {
+  const std::string quote = Quote(mark);
+  switch (step) {
+    case Step::Bsp: {
+      const std::optional<FileStamp> lin = StampOf(record.lin);
+      if (lin && (!record.linBefore || lin->written != record.linBefore->written ||
+                  lin->size != record.linBefore->size) &&
+          lin->written >= record.started - std::chrono::seconds(2))
+        return BuildOutcome{BuildOutcome::Kind::Leak,
+                            {"statusLeak",
+                             "The map leaks%2: BSP wrote %1, and VIS needs a sealed map.",
+                             {PathToUtf8(record.lin.filename()),
+                              mark.leakLine.empty() ? std::string() : " (" + mark.leakLine + ")"}}};
+      if (!WrittenByBuild(record, after))
+        return BuildOutcome{BuildOutcome::Kind::StageFailed,
+                            {"statusBspFailed", "BSP failed%2 (no %1 written).", {record.bspName, quote}}};
+      return std::nullopt;
+    }
+    case Step::Vis:
+    case Step::Light: {
+      const bool rewritten = after && (!mark.bsp || after->written != mark.bsp->written ||
+                                       after->size != mark.bsp->size);
+      if (rewritten) return std::nullopt;
+      return BuildOutcome{
+          BuildOutcome::Kind::StageFailed,
+          step == Step::Vis
+              ? Message{"statusVisFailed", "VIS failed%2 (%1 has no vis).", {record.bspName, quote}}
+              : Message{"statusLightFailed", "LIGHT failed%2 (%1 has no light).",
+                        {record.bspName, quote}}};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsCompileStage(Step step) { return step == Step::Bsp || step == Step::Vis || step == Step::Light; }
+
+}  // namespace
+
+std::optional<BuildOutcome> JudgeEndedStages(const BuildRecord& record, const BuildReport& report) {
+  for (std::size_t i = 0; i + 1 < report.marks.size(); ++i) {
+    const Step step = report.steps[report.marks[i].step].step;
+    if (!IsCompileStage(step)) continue;
+    if (auto failed = JudgeCompileStage(record, step, report.marks[i], report.marks[i + 1].bsp))
+      return failed;
+  }
+  return std::nullopt;
 }
 
 BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
@@ -254,7 +354,7 @@ BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
         fail(BuildOutcome::Kind::Stopped, StoppedMessage(record, report));
       else
         fail(BuildOutcome::Kind::StageFailed,
-             {"statusStageNotRun", "%1 did not run: build.bat ended before it", {StageLabel(step)}});
+             {"statusStageNotRun", "%1 did not run: build.bat ended before it.", {StageLabel(step)}});
       break;
     }
     if (report.stoppedByUser && !span.next) {
@@ -263,46 +363,17 @@ BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
     }
     // The .bsp as the step after this one began, or as the build ended.
     const std::optional<FileStamp> after = span.next ? span.next->bsp : bspNow;
-    const std::string quote = Quote(report, span);
-    switch (step) {
-      case Step::Bsp: {
-        const std::optional<FileStamp> lin = StampOf(record.lin);
-        if (lin && (!record.linBefore || lin->written != record.linBefore->written ||
-                    lin->size != record.linBefore->size) &&
-            lin->written >= record.started - std::chrono::seconds(2))
-          fail(BuildOutcome::Kind::Leak,
-               {"statusLeak",
-                "the map leaks: BSP wrote %1; VIS needs a sealed map",
-                {PathToUtf8(record.lin.filename())}});
-        else if (!WrittenByBuild(record, after))
-          fail(BuildOutcome::Kind::StageFailed,
-               {"statusBspFailed", "BSP failed%2 (no %1 written)", {record.bspName, quote}});
-        break;
-      }
-      case Step::Vis:
-      case Step::Light: {
-        const bool rewritten = after && (!span.mark->bsp || after->written != span.mark->bsp->written ||
-                                         after->size != span.mark->bsp->size);
-        if (!rewritten)
-          fail(BuildOutcome::Kind::StageFailed,
-               step == Step::Vis
-                   ? Message{"statusVisFailed", "VIS failed%2 (%1 has no vis)", {record.bspName, quote}}
-                   : Message{"statusLightFailed",
-                             "LIGHT failed%2 (%1 has no light)",
-                             {record.bspName, quote}});
-        break;
-      }
-      case Step::Copy:
-        if (!copyNow || !bspNow || copyNow->size != bspNow->size ||
-            (record.copyBefore && copyNow->written == record.copyBefore->written &&
-             copyNow->size == record.copyBefore->size))
-          fail(BuildOutcome::Kind::CopyMissing,
-               {"statusCopyFailed",
-                "the copy failed%2 (%1 is not in %3)",
-                {record.bspName, quote, record.gameMapsFolderShown}});
-        break;
-      default:
-        break;
+    if (IsCompileStage(step)) {
+      if (std::optional<BuildOutcome> stage = JudgeCompileStage(record, step, *span.mark, after))
+        fail(stage->kind, std::move(stage->message));
+    } else if (step == Step::Copy) {
+      if (!copyNow || !bspNow || copyNow->size != bspNow->size ||
+          (record.copyBefore && copyNow->written == record.copyBefore->written &&
+           copyNow->size == record.copyBefore->size))
+        fail(BuildOutcome::Kind::CopyMissing,
+             {"statusCopyFailed",
+              "The copy failed%2 (%1 is not in %3).",
+              {record.bspName, Quote(*span.mark), record.gameMapsFolderShown}});
     }
   }
 
@@ -333,12 +404,13 @@ BuildOutcome JudgeStages(const BuildRecord& record, const BuildReport& report,
     return outcome;
   }
 
-  // The compile ends where the step after LIGHT begins (or the build ends).
+  // The compile ends where the step after LIGHT begins (or the build ends); waits at a pause
+  // are no build time.
   milliseconds compiled = report.endedAt;
   for (std::size_t i = 0; i < report.marks.size(); ++i)
     if (report.steps[report.marks[i].step].step == Step::Light && i + 1 < report.marks.size())
       compiled = report.marks[i + 1].at;
-  const std::string took = Duration(Seconds(compiled));
+  const std::string took = Duration(Seconds(compiled - PausedUpTo(report, compiled)));
   const std::string times = StageTimes(report);
   if (record.copy && gameStarted)
     outcome.message = {"statusBuiltStagesCopiedLaunched",
@@ -377,28 +449,27 @@ Message NothingRanYetMessage(const BuildReport& report, std::chrono::seconds ela
           {Duration(elapsed)}};
 }
 
-std::string BuildLogText(const BuildRecord& record, const BuildReport& report,
-                         std::string_view version, std::string_view date,
-                         std::string_view outcome) {
+std::string BuildLogHead(const BuildRecord& record, const std::vector<ScriptStep>& steps,
+                         std::string_view version, std::string_view date) {
   std::string log;
   log += "Quarzel " + std::string(version) + " build log\n";
   log += "Date: " + std::string(date) + "\n";
   log += "Map: " + record.mapItem + "\n\n";
   log += "build.bat:\n";
-  for (const ScriptStep& step : report.steps) log += "  " + step.line + "\n";
+  for (const ScriptStep& step : steps) log += "  " + step.line + "\n";
   log += "\nOutput:\n";
-  std::size_t mark = 0;
-  for (std::size_t i = 0; i < report.lines.size(); ++i) {
-    while (mark < report.marks.size() && report.marks[mark].line == i) {
-      const Step step = report.steps[report.marks[mark].step].step;
-      if (IsStage(step))
-        log += "==== " + StageLabel(step) + " at " + Duration(Seconds(report.marks[mark].at)) +
-               " ====\n";
-      ++mark;
-    }
-    log += report.lines[i] + "\n";
-  }
-  log += "\nStages:\n";
+  return log;
+}
+
+std::string BuildLogMark(const BuildReport& report, const StepMark& mark) {
+  const Step step = report.steps[mark.step].step;
+  if (!IsStage(step)) return {};
+  return "==== " + StageLabel(step) + " at " + Duration(Seconds(mark.at - PausedUpTo(report, mark.at))) +
+         " ====\n";
+}
+
+std::string BuildLogEnd(const BuildReport& report, std::string_view outcome) {
+  std::string log = "\nStages:\n";
   for (std::size_t i = 0; i < report.marks.size(); ++i) {
     const Step step = report.steps[report.marks[i].step].step;
     if (!IsStage(step)) continue;
@@ -406,7 +477,9 @@ std::string BuildLogText(const BuildRecord& record, const BuildReport& report,
         i + 1 < report.marks.size() ? report.marks[i + 1].at : report.endedAt;
     log += "  " + StageLabel(step) + ": " + Duration(Seconds(end - report.marks[i].at)) + "\n";
   }
-  if (report.stoppedByUser) log += "Stopped by the user after " + Duration(Seconds(report.endedAt)) + ".\n";
+  if (report.stoppedByUser)
+    log += "Stopped by the user after " +
+           Duration(Seconds(report.endedAt - PausedUpTo(report, report.endedAt))) + ".\n";
   log += "\nOutcome: " + std::string(outcome) + "\n";
   return log;
 }

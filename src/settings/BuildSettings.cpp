@@ -94,6 +94,8 @@ const RowSource kRows[] = {
     // The build output pane: whether a build opens it, and its height.
     {CheckPlace{&Field<&S::outputShown>}, Flag, "1", "output"},
     {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
+    // The tools' output through a terminal as they write it, instead of pipes.
+    {CheckPlace{&Field<&S::liveOutput>}, Flag, "0", "liveoutput"},
     // The main window's place and size; a size of 0 before it was ever closed.
     {CoordinatePlace{&Field<&S::windowX>}, Position, "0", "windowx"},
     {CoordinatePlace{&Field<&S::windowY>}, Position, "0", "windowy"},

@@ -25,6 +25,9 @@ struct Session {
   std::string winePrefix;   // "wineprefix": "" to choose it by the game directory
   // "console": run builds in a console window of their own, only watched (CheckConsole).
   CheckValue ownConsole{};
+  // "liveoutput": the tools' output through a terminal, as they write it (CheckLiveOutput):
+  // under Wine far slower than through pipes, where it shows as their runtime flushes it.
+  CheckValue liveOutput{};
 
   // The main window.
   std::string toolsDir;      // Text7

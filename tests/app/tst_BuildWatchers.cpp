@@ -57,7 +57,7 @@ class BuildWatchersTest : public QObject {
     RunBuild(0, [this](auto& screen, const auto& steps) {
       screen.Add("C:\\MAPS>" + steps[0].line);
       screen.Add("--- FloodEntities ---");
-      screen.Add("0...1...2...3...");
+      screen.SetOpen({"0...1...2...3..."});  // a tick line not ended yet
       QTRY_COMPARE(m_form->windowTitle(), QString::fromUtf8("test \u2014 BSP 30 % \u2014 Quarzel"));
       QVERIFY(!m_watchers->ProgressBar->isHidden());
       QCOMPARE(m_watchers->ProgressBar->value(), 30);
@@ -66,11 +66,15 @@ class BuildWatchersTest : public QObject {
                qPrintable(m_watchers->ProgressText->text()));
       QVERIFY(!m_watchers->ProgressText->text().contains("about"));
       QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("build_watchers_progress.png")));
+      WriteBsp();
       // A stage that prints no ticks: its time only, no bar.
+      screen.SetOpen({});
+      screen.Add("0...1...2...3...4...5...6...7...8...9... (3)");
       screen.Add("C:\\MAPS>" + steps[1].line);
       QTRY_COMPARE(m_form->windowTitle(), QString::fromUtf8("test \u2014 VIS \u2014 Quarzel"));
       QVERIFY(m_watchers->ProgressBar->isHidden());
       QVERIFY(m_watchers->ProgressText->text().startsWith(QString::fromUtf8("VIS \u00B7 0:0")));
+      WriteBsp();
       screen.Add("C:\\MAPS>" + steps[2].line);
       QTRY_VERIFY(m_form->windowTitle().contains("LIGHT"));
     });
@@ -128,9 +132,10 @@ class BuildWatchersTest : public QObject {
     m_form->CurrentSession().soundAtEnd = quarzel::CheckValue::Unticked;
     m_watchers->SetNoticeAfter(std::chrono::milliseconds(noticeAfterMs));
     QVERIFY(!m_form->isActiveWindow());
-    RunBuild(0, [](auto& screen, const auto& steps) {
+    RunBuild(0, [this](auto& screen, const auto& steps) {
       screen.Add("C:\\MAPS>" + steps[0].line);
-      screen.Add("0...1...");
+      screen.SetOpen({"0...1..."});
+      QTRY_VERIFY(m_form->windowTitle().contains("10 %"));
     });
     FakeServices::Notifier* notifier = m_services->notifier;
     QVERIFY(notifier != nullptr);
@@ -151,6 +156,8 @@ class BuildWatchersTest : public QObject {
     RunBuild(0, [this](auto& screen, const auto& steps) {
       QCOMPARE(steps[1].step, quarzel::script::Step::Pause);
       screen.Add("C:\\MAPS>" + steps[0].line);
+      QTRY_VERIFY(m_form->windowTitle().contains("BSP"));
+      WriteBsp();
       screen.Add("C:\\MAPS>Pause");
       screen.Add("Press any key to continue...");
       QTRY_VERIFY(m_form->Build().Waiting());
@@ -181,14 +188,17 @@ class BuildWatchersTest : public QObject {
     auto& screen = *m_services->screens.back();
     during(screen, m_services->terminalScripts.back().steps);
     if (QTest::currentTestFailed()) return;
-    const QString bsp = QDir(m_temp->path()).filePath("MAPS/test.bsp");
-    QFile file(bsp);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("new bsp");
-    file.close();
+    WriteBsp();
     m_services->processes.back()->end =
         quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, 0};
     QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
+  // The .bsp as a stage writes it anew.
+  void WriteBsp() {
+    QFile file(QDir(m_temp->path()).filePath("MAPS/test.bsp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("bsp " + QByteArray::number(++m_bspWrites));
   }
 
   void FillExample(const QDir& root) {
@@ -212,6 +222,7 @@ class BuildWatchersTest : public QObject {
   std::unique_ptr<FakeServices> m_services;
   std::unique_ptr<Form1> m_form;
   quarzel::BuildWatchers* m_watchers = nullptr;
+  int m_bspWrites = 0;
 };
 
 QTEST_MAIN(BuildWatchersTest)

@@ -1,4 +1,5 @@
 #include "app/BuildPane.h"
+#include "console/OutputLines.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
 
@@ -1075,10 +1076,14 @@ class Form1Test : public QObject {
     pane.setPalette(palette);
     quarzel::script::BuildReport report;
     report.steps = {{quarzel::script::Step::Bsp, "bsp test.map"}};
-    report.lines = {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
-                    "**** leaked ****"};
-    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt}};
-    pane.ShowOutput(report, 0);
+    quarzel::console::OutputLines output;
+    for (const char* line : {"C:\\MAPS>bsp test.map", "Q3Map v1.0", "ERROR: brush 12 has no faces",
+                             "**** leaked ****", "WARNING: 3 brushes are tiny"})
+      output.AddLine(line);
+    report.marks = {{0, 0, std::chrono::seconds(3), std::nullopt, {}, {}, {}}};
+    pane.ShowOutput(output, report);
+    pane.AddVerdict({quarzel::script::BuildOutcome::Kind::Built, {"", "test.map built", {}}});
+    pane.AddVerdict({quarzel::script::BuildOutcome::Kind::StageFailed, {"", "BSP failed.", {}}});
     const QTextDocument* document = pane.BuildOutput->document();
     const auto luminance = [](const QColor& colour) {
       const auto channel = [](double c) {
@@ -1094,7 +1099,8 @@ class Form1Test : public QObject {
     const struct {
       int block;
       const char* starts;
-    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}};
+    } shown[] = {{0, "\u25B6 BSP"}, {3, "ERROR"}, {4, "****"}, {5, "WARNING"},
+                 {6, "\u2714"}, {7, "\u2718"}};
     for (const auto& [block, starts] : shown) {
       const QTextBlock line = document->findBlockByNumber(block);
       QVERIFY2(line.text().startsWith(QString::fromUtf8(starts)), qPrintable(line.text()));
@@ -1176,6 +1182,9 @@ class Form1Test : public QObject {
     m_services->screens.front()->stopped = true;
     m_services->processes.front()->end = quarzel::script::ScriptEnd{};
     QTRY_VERIFY(!m_form->BuildRunning());
+    // That build ran nothing: a failure opens the pane even where the user hid it.
+    QVERIFY(pane->isVisible());
+    QTest::mouseClick(pane->HideOutput, Qt::LeftButton);
 
     m_form->Command8_Click();
     QVERIFY(m_form->BuildRunning());
@@ -1183,6 +1192,7 @@ class Form1Test : public QObject {
     auto& screen = *m_services->screens.back();
     const auto& steps = m_services->terminalScripts.back().steps;
     screen.Add("C:\\MAPS>" + steps[0].line);
+    Write(root.filePath("MAPS/test.bsp"), std::filesystem::file_time_type::clock::now());
     screen.Add("C:\\MAPS>Pause");
     QTRY_VERIFY(pane->ContinueBuild->isVisible());
     QVERIFY(pane->isVisible());

@@ -109,7 +109,7 @@ class WindowsBuildTest : public QObject {
                                 << R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)";
     QTest::newRow("LIGHT fails")
         << "line ERROR: no lights in the map\nexit 1\n"
-        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\))";
+        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\)\.)";
   }
   void eachStageIsJudged() {
     QFETCH(QString, light);

@@ -2,9 +2,11 @@
 // stand-in tools that print on purpose, the output pane live, a Pause answered with Continue,
 // Stop ending the build and nothing else, each stage's verdict and build.log.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -115,7 +117,7 @@ struct Window {
   quarzel::Form1 form{services};
 
   Window(const Folders& folders, bool copyAndLaunch, bool pauseAfterBsp,
-         const QString& map = QStringLiteral("test.map")) {
+         const QString& map = QStringLiteral("test.map"), bool live = false) {
     form.Text7->setText(QString::fromStdString(folders.tools.string()));
     form.Text5->setText(QString::fromStdString(folders.game.string()));
     form.Text4->setText(QString::fromStdString(folders.maps.string()));
@@ -125,6 +127,7 @@ struct Window {
     form.Check5->setChecked(copyAndLaunch);
     form.Check6->setChecked(copyAndLaunch);
     form.OptionsDialog().CheckConsole->setChecked(false);
+    form.OptionsDialog().CheckLiveOutput->setChecked(live);
   }
   QString Output() const { return form.OutputPane()->BuildOutput->toPlainText(); }
 };
@@ -146,15 +149,66 @@ class TerminalBuildTest : public QObject {
   }
   void cleanup() { qputenv("WINEPREFIX", QUARZEL_TEST_WINEPREFIX); }
 
-  // A line shows in the pane while the tool still works, an unflushed one too; Continue
-  // answers the Pause after BSP; the verdict, build.log and build.bat's lines.
+  // Through pipes, the default: a line the tool flushed shows while it still works, one it
+  // holds back once it ends; Continue answers the Pause after BSP.
+  void flushedOutputShowsWhileTheToolWorks() {
+    const Folders folders(QStringLiteral("pipes"));
+    folders.Prints("bsp", "back progress 10%\nline progress 100%\nline BSP first line\nflush\n"
+                          "part BSP second line, unflushed\nwait " + folders.Flag("end") +
+                              "\ncompile\n");
+    Window window(folders, false, true);
+    window.form.show();
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(window.Output().contains(QStringLiteral("BSP first line")), 120000);
+    QVERIFY(window.form.BuildRunning());
+    QVERIFY(!window.Output().contains(QStringLiteral("second line")));
+    QVERIFY2(window.Output().contains(QStringLiteral("\nprogress 100%\nBSP first line")) &&
+                 !window.Output().contains(QStringLiteral("10%")),
+             qPrintable(window.Output()));
+    WriteBytes(folders.FlagPath("end"), "go");
+    QTRY_VERIFY_WITH_TIMEOUT(window.form.Build().Waiting(), 120000);
+    QVERIFY(window.Output().contains(QStringLiteral("BSP second line, unflushed")));
+    window.form.OutputPane()->ContinueBuild->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+    QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
+                     window.form.StatusText()),
+             qPrintable(window.form.StatusText() + "\n" + window.Output()));
+  }
+
+  // A tool that writes megabytes in one write, then tens of thousands of lines, then a flood:
+  // every line is in build.log, the pane shows its newest lines, and the stages are judged
+  // right (VIS's write of the .bsp right after that output is still VIS's).
+  void aBurstAndAFloodAreJudgedRight() {
+    const Folders folders(QStringLiteral("burst"));
+    folders.Prints("bsp", "burst 8388608\nlines 40000\ncompile\n");
+    folders.Prints("light", "flood 60000000\ncompile\n");
+    Window window(folders, false, false);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 300000);
+    QVERIFY2(Matches(R"(test\.map built in \d+ (min \d+ )?s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
+                     window.form.StatusText()),
+             qPrintable(window.form.StatusText()));
+    const std::string log = ReadBytes(folders.maps / "build.log");
+    // The burst's last line (8 MB of lines of 85 bytes), the lines' last, the flood's last.
+    for (const char* wanted : {"bsp 000000095325 ", "bsp line 00039999 ", "light 000000666666 ",
+                               "==== VIS at ", "\nOutcome: "})
+      QVERIFY2(log.find(wanted) != std::string::npos, wanted);
+    QVERIFY(window.form.OutputPane()->OutputTitle->text().contains(QStringLiteral("build.log has all of them")));
+    QVERIFY(window.form.OutputPane()->BuildOutput->document()->blockCount() <=
+            quarzel::BuildPane::kShownLines + 1000);
+  }
+
+  // Live output (a setting): a line shows in the pane while the tool still works, an unflushed
+  // one too; Continue answers the Pause after BSP; the verdict, build.log and build.bat's lines.
   void outputIsLiveAndContinueAnswersThePause() {
     const Folders folders(QStringLiteral("live"));
     folders.Prints("bsp", "back progress 10%\nback progress 50%\nline progress 100%\n"
                           "line BSP first line\nwait " + folders.Flag("second") +
                               "\npart BSP second line, unflushed\nwait " + folders.Flag("end") +
                               "\ncompile\n");
-    Window window(folders, false, true);
+    Window window(folders, false, true, QStringLiteral("test.map"), true);
     window.form.show();
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
@@ -221,13 +275,19 @@ class TerminalBuildTest : public QObject {
         << "" << "" << true
         << R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): copied to main\\maps\\dm, game started)";
     QTest::newRow("BSP fails") << "line ERROR: brush 12 is bad\nexit 1\n" << "" << false
-                               << R"(BSP failed: ERROR: brush 12 is bad \(no test\.bsp written\))";
+                               << R"(BSP failed: ERROR: brush 12 is bad \(no test\.bsp written\)\. Quarzel stopped the build there; the game was not started\.)";
+    QTest::newRow("BSP fails before the copy and the game")
+        << "line ERROR: brush 12 is bad\nexit 1\n" << "" << true
+        << R"(BSP failed: ERROR: brush 12 is bad \(no test\.bsp written\)\. Quarzel stopped the build there; the game was not started\.)";
     QTest::newRow("LIGHT fails")
         << "" << "line lighting test.bsp\nline ERROR: no lights in the map\nexit 1\n" << false
-        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\))";
+        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\)\.)";
+    QTest::newRow("LIGHT fails before the copy and the game")
+        << "" << "line lighting test.bsp\nline ERROR: no lights in the map\nexit 1\n" << true
+        << R"(LIGHT failed: ERROR: no lights in the map \(test\.bsp has no light\)\. (Quarzel stopped the build there; the game was not started|The game keeps its previous test\.bsp: Quarzel put it back)\.)";
     QTest::newRow("map leaks")
         << "line **** leaked ****\ncompile\nleak\n" << "" << false
-        << R"(the map leaks: BSP wrote test\.lin; VIS needs a sealed map)";
+        << R"(The map leaks \(\*\*\*\* leaked \*\*\*\*\): BSP wrote test\.lin, and VIS needs a sealed map\. Quarzel stopped the build there; the game was not started\.)";
   }
   void eachStageIsJudged() {
     QFETCH(QString, bsp);
@@ -246,13 +306,25 @@ class TerminalBuildTest : public QObject {
     const std::string log = ReadBytes(folders.maps / "build.log");
     QVERIFY2(log.find("\nOutcome: " + window.form.StatusText().toStdString()) != std::string::npos,
              log.c_str());
+    // A failed stage never reaches the game: no game started, no copy of it in the maps folder.
+    if (!window.form.StatusText().contains(QStringLiteral(" built in "))) {
+      QVERIFY(!fs::exists(folders.root / "record.txt"));
+      QVERIFY(!fs::exists(folders.game / "main" / "maps" / "dm" / "test.bsp"));
+    }
   }
 
   // Folders so deep that the prompt and a stage's line are wider than the terminal: the echo
-  // goes on in the next lines and is still known.
+  // goes on in the next lines and is still known, on pipes and on the live terminal.
+  void echoesWiderThanTheTerminalAreKnown_data() {
+    QTest::addColumn<bool>("live");
+    QTest::newRow("pipes") << false;
+    QTest::newRow("live") << true;
+  }
   void echoesWiderThanTheTerminalAreKnown() {
-    const Folders folders(QStringLiteral("wide-") + QString(110, QLatin1Char('w')));
-    Window window(folders, false, false);
+    QFETCH(bool, live);
+    const Folders folders(QStringLiteral("wide-") + QString(110, QLatin1Char('w')) +
+                          (live ? QStringLiteral("-live") : QString()));
+    Window window(folders, false, false, QStringLiteral("test.map"), live);
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);

@@ -23,7 +23,10 @@ using std::chrono::milliseconds;
 script::BuildReport Ran(const std::vector<std::pair<Step, milliseconds>>& marks) {
   script::BuildReport report;
   for (const auto& [step, at] : marks) {
-    report.marks.push_back({report.steps.size(), 0, at, std::nullopt});
+    script::StepMark mark;
+    mark.step = report.steps.size();
+    mark.at = at;
+    report.marks.push_back(mark);
     report.steps.push_back({step, std::string(script::StepName(step))});
   }
   return report;
@@ -116,32 +119,67 @@ TEST(BuildTimeMessage, SaysTheWholeBuildWithoutItsPauses) {
   quarzel::test::ExpectShipped(*message);
 }
 
+// The store of lines as the build's output keeps them: finished ones (the oldest dropped
+// from `first` on), then the open rows.
+struct Lines {
+  std::uint64_t first = 0;
+  std::vector<std::string> finished;  // from `first` on
+  std::vector<std::string> open;
+  std::string Take(LineFeed& feed) const {
+    return feed.Take(
+        first, first + finished.size(),
+        [this](std::uint64_t i) -> const std::string& { return finished[i - first]; }, open);
+  }
+};
+
 TEST(LineFeed, GivesWhatIsNewSinceTheLastLook) {
   LineFeed feed;
-  std::vector<std::string> lines;
-  EXPECT_EQ(feed.Take(lines), "");
-  lines = {"--- Light ---", "0..."};
-  EXPECT_EQ(feed.Take(lines), "--- Light ---\n0...");
-  lines.back() += "1...2...";  // a tick line that grows without a line end
-  EXPECT_EQ(feed.Take(lines), "1...2...");
-  EXPECT_EQ(feed.Take(lines), "");
-  lines.back() = "3";  // written anew, shorter
-  EXPECT_EQ(feed.Take(lines), "\r3");
-  lines.push_back("next");
-  lines.push_back("");
-  EXPECT_EQ(feed.Take(lines), "\nnext\n");
-  lines = {"again"};  // the output begun anew
-  EXPECT_EQ(feed.Take(lines), "\nagain");
+  Lines lines;
+  EXPECT_EQ(lines.Take(feed), "");
+  lines.finished = {"--- Light ---"};
+  lines.open = {"0..."};
+  EXPECT_EQ(lines.Take(feed), "--- Light ---\n0...");
+  lines.open = {"0...1...2..."};  // a tick line that grows without a line end
+  EXPECT_EQ(lines.Take(feed), "1...2...");
+  EXPECT_EQ(lines.Take(feed), "");
+  lines.open = {"3"};  // written anew, shorter
+  EXPECT_EQ(lines.Take(feed), "\r3");
+  lines.finished.push_back("3 done");  // the open line ended as it was written on
+  lines.open = {};
+  EXPECT_EQ(lines.Take(feed), " done\n");
+  lines.finished.push_back("next");
+  lines.open = {"row one", "row two"};  // a terminal's rows that may still change
+  EXPECT_EQ(lines.Take(feed), "next\nrow one\nrow two");
+  // Lines dropped before they were read: on at the oldest kept.
+  lines.first = 10;
+  lines.finished = {"ten"};
+  lines.open = {};
+  EXPECT_EQ(lines.Take(feed), "\nten\n");
+  // The output begun anew.
+  lines = Lines{0, {}, {"again"}};
+  EXPECT_EQ(lines.Take(feed), "\nagain");
 }
 
-TEST(LineFeed, FeedsTheProgressReaderAsTheTerminalGrows) {
+// Up to a stage's echo first, the rest after: what came before it was the last stage's.
+TEST(LineFeed, StopsBeforeALineWhenAsked) {
+  LineFeed feed;
+  const std::vector<std::string> finished{"9... (3)", "Z:\\maps>vis", "--- Vis ---"};
+  const auto line = [&](std::uint64_t i) -> const std::string& { return finished[i]; };
+  const std::vector<std::string> open{"0..."};
+  EXPECT_EQ(feed.Take(0, 3, line, open, 1), "9... (3)\n");
+  EXPECT_EQ(feed.Take(0, 3, line, open, 1), "");
+  EXPECT_EQ(feed.Take(0, 3, line, open), "Z:\\maps>vis\n--- Vis ---\n0...");
+  EXPECT_EQ(feed.Take(0, 3, line, open, 2), "");  // passed already
+}
+
+TEST(LineFeed, FeedsTheProgressReaderAsTheOutputGrows) {
   LineFeed feed;
   script::StageProgress progress;
-  std::vector<std::string> lines{"Z:\\maps>MOHlight.exe test.map", "--- LightWorld ---", ""};
-  progress.Feed(feed.Take(lines));
+  Lines lines{0, {"Z:\\maps>MOHlight.exe test.map", "--- LightWorld ---"}, {""}};
+  progress.Feed(lines.Take(feed));
   for (const char* tick : {"0...", "1...", "2...", "3..."}) {
-    lines.back() += tick;
-    progress.Feed(feed.Take(lines));
+    lines.open.back() += tick;
+    progress.Feed(lines.Take(feed));
   }
   EXPECT_EQ(progress.Phase(), "LightWorld");
   EXPECT_EQ(progress.Fraction(), 0.3);

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/BuildPane.h"
+#include <QPlainTextEdit>
 #include "Locales.h"
 #include "Recorder.h"
 #include "ScopedEnv.h"
@@ -222,7 +224,7 @@ QStringList StoredTexts(const StoreFixture& store) {
 
 enum class Blocker { ScriptNameIsAFolder, ReadOnlyFolder, DiskFullMidScript };
 enum class Broken { Truncated, Binary, NulBytes, Utf16, PathIsAFolder, NotWritable, NotReadable };
-enum class Holder { LinkToAStartupFile, DanglingLink, Fifo };
+enum class Holder { LinkToAStartupFile, DanglingLink, Fifo, Folder };
 enum class Unusable {
   MapFolderEndsInBlank,
   GameFolderEndsInDot,
@@ -607,6 +609,8 @@ class HostileTest : public QObject {
       case Holder::Fifo:
         QCOMPARE(::mkfifo(script.c_str(), 0600), 0);
         break;
+      case Holder::Folder:
+        break;
     }
     Run run(ShippedProgramFolder(), kEnglishDesktop);
     where.Use(run);
@@ -625,6 +629,62 @@ class HostileTest : public QObject {
     QCOMPARE(runs.size(), std::size_t{3});
     QCOMPARE(runs[0].front(), QStringLiteral("Q3map.exe"));
     QCOMPARE(runs[2].front(), QStringLiteral("MOHlight.exe"));
+  }
+
+  // build.log likewise: a link is replaced, never written through; a FIFO never waited on; a
+  // folder of that name stays, and the pane says the log could not be written, and why.
+  void logNameHeldByALinkFifoOrFolder_data() {
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("link to a start-up file") << Holder::LinkToAStartupFile;
+    QTest::newRow("link to nowhere") << Holder::DanglingLink;
+    QTest::newRow("FIFO") << Holder::Fifo;
+    QTest::newRow("folder") << Holder::Folder;
+  }
+  void logNameHeldByALinkFifoOrFolder() {
+    QFETCH(Holder, holder);
+    const ToolsAndMaps where;
+    const fs::path log = where.root.FsPath() / "maps" / "build.log";
+    const fs::path profile = where.root.FsPath() / "home" / ".profile";
+    fs::create_directories(profile.parent_path());
+    WriteBytes(profile, "export PATH\n");
+    switch (holder) {
+      case Holder::LinkToAStartupFile:
+        fs::create_symlink(profile, log);
+        break;
+      case Holder::DanglingLink:
+        fs::create_symlink(where.root.FsPath() / "home" / ".bashrc", log);
+        break;
+      case Holder::Fifo:
+        QCOMPARE(::mkfifo(log.c_str(), 0600), 0);
+        break;
+      case Holder::Folder:
+        fs::create_directories(log / "inside");
+        break;
+    }
+    Run run(ShippedProgramFolder(), kEnglishDesktop);
+    where.Use(run);
+    run.form->Command8->click();  // a FIFO opened for writing would hold the window here
+    QCOMPARE(run.services.messages, QStringList());
+    QCOMPARE(run.services.startedScripts.size(), std::size_t{1});
+    run.services.screens.front()->Add("Z:\\maps>echo a line of output");
+    run.services.processes.front()->end = quarzel::script::ScriptEnd{};
+    QTRY_VERIFY(!run.form->BuildRunning());
+    QCOMPARE(ReadBytes(profile), std::string("export PATH\n"));
+    QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
+    const QString pane = run.form->OutputPane()->BuildOutput->toPlainText();
+    if (holder == Holder::Folder) {
+      QVERIFY(fs::is_directory(fs::symlink_status(log)));
+      QVERIFY2(pane.contains(QStringLiteral("The build log could not be written to")), qPrintable(pane));
+      QVERIFY(fs::exists(log / "inside"));
+      for (const QString& entry : Entries(where.root.FsPath() / "maps"))
+        QVERIFY2(!entry.startsWith(QStringLiteral("build.log.")), qPrintable(entry));
+    } else {
+      QVERIFY(fs::is_regular_file(fs::symlink_status(log)));
+      QVERIFY(ReadBytes(log).find("echo a line of output") != std::string::npos);
+      QVERIFY2(!pane.contains(QStringLiteral("could not be written")), qPrintable(pane));
+      // No scratch file left beside it.
+      QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat", "build.log"}));
+    }
   }
 
   // Windows drops a trailing blank or dot, waits on a device for good, and cannot open a long

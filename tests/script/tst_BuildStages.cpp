@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -61,15 +62,13 @@ TEST(IsEchoOf, TakesOnlyAPromptFollowedByTheLine) {
     EXPECT_EQ(IsEchoOf(row.output, row.echoed), row.echo) << row.output << " / " << row.echoed;
 }
 
-// The output of Wine's cmd as the terminal shows it, fed to the tracker in steps as it comes.
+// The finished lines of the output of Wine's cmd, fed to the tracker one by one as they come.
 struct TrackerRow {
   const char* name;
-  std::size_t columns;
   std::vector<ScriptStep> steps;
-  // The terminal's lines at each pump, and the first line that changed in it.
-  std::vector<std::pair<std::vector<std::string>, std::size_t>> pumps;
+  std::vector<std::string> lines;
   // (step, output line) of every mark, in order.
-  std::vector<std::pair<std::size_t, std::size_t>> marks;
+  std::vector<std::pair<std::size_t, std::uint64_t>> marks;
   std::optional<Step> current;
 };
 
@@ -79,14 +78,16 @@ class Tracker : public testing::TestWithParam<TrackerRow> {};
 
 TEST_P(Tracker, MarksEachStepWhereCmdEchoedIt) {
   const TrackerRow& row = GetParam();
-  StepTracker tracker(row.steps, row.columns);
+  StepTracker tracker(row.steps);
   std::chrono::milliseconds at{0};
-  for (const auto& [lines, first] : row.pumps) {
-    tracker.Update(lines, first, at);
+  // Numbered as the output numbers them: the first lines may have left its window.
+  std::uint64_t index = 1000;
+  for (const std::string& line : row.lines) {
+    tracker.Look(index++, line, at);
     at += 1s;
   }
-  std::vector<std::pair<std::size_t, std::size_t>> marks;
-  for (const StepMark& mark : tracker.Marks()) marks.emplace_back(mark.step, mark.line);
+  std::vector<std::pair<std::size_t, std::uint64_t>> marks;
+  for (const StepMark& mark : tracker.Marks()) marks.emplace_back(mark.step, mark.line - 1000);
   EXPECT_EQ(marks, row.marks);
   EXPECT_EQ(tracker.Current(), row.current);
 }
@@ -99,58 +100,66 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Tracker,
     testing::Values(
         TrackerRow{"PromptAndLine",
-                   200,
                    {{Step::Bsp, kBsp}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
-                   {{{"", "C:\\MAPS>" + kBsp, "Q3Map v1.0", "", "C:\\MAPS>Pause",
-                      "Press any key to continue...", "", "C:\\MAPS>" + kVis},
-                     0}},
+                   {"", "C:\\MAPS>" + kBsp, "Q3Map v1.0", "", "C:\\MAPS>Pause",
+                    "Press any key to continue...", "", "C:\\MAPS>" + kVis},
                    {{0, 1}, {1, 4}, {2, 7}},
                    Step::Vis},
         TrackerRow{"DoubledPercentEchoedSingle",
-                   200,
                    {{Step::Bsp, kPercent}},
-                   {{{"C:\\m%OS%>\"C:\\m%OS%\\Q3map.exe\" -gamedir C:\\GAME test.map"}, 0}},
+                   {"C:\\m%OS%>\"C:\\m%OS%\\Q3map.exe\" -gamedir C:\\GAME test.map"},
                    {{0, 0}},
                    Step::Bsp},
-        // cmd writes a character at a time: the last line grows until its echo is whole.
-        TrackerRow{"EchoComingACharacterAtATime",
-                   200,
-                   {{Step::Pause, "Pause"}},
-                   {{{"", "C:\\MAPS>Pa"}, 0}, {{"", "C:\\MAPS>Pause"}, 1}},
-                   {{0, 1}},
-                   Step::Pause},
-        // A line as wide as the terminal goes on in the next one.
-        TrackerRow{"WrappedAtTheTerminalWidth",
-                   20,
-                   {{Step::Bsp, "\"C:\\T\\Q3map.exe\" -v C:\\M\\test.map"}, {Step::Pause, "Pause"}},
-                   {{{"C:\\M>\"C:\\T\\Q3map.exe", "\" -v C:\\M\\test.map", "working", "C:\\M>Pause"},
-                     0}},
-                   {{0, 0}, {1, 3}},
-                   Step::Pause},
-        // A progress line rewritten in place by carriage returns is one line, changed again.
-        TrackerRow{"ProgressLineRewritten",
-                   200,
-                   {{Step::Bsp, kBsp}, {Step::Vis, kVis}},
-                   {{{"C:\\MAPS>" + kBsp, "10%"}, 0},
-                    {{"C:\\MAPS>" + kBsp, "10%...50%"}, 1},
-                    {{"C:\\MAPS>" + kBsp, "10%...50%...100%", "C:\\MAPS>" + kVis}, 1}},
-                   {{0, 0}, {1, 2}},
+        TrackerRow{"TwoPausesInARowAreTwoMarks",
+                   {{Step::Pause, "Pause"}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
+                   {"C:\\MAPS>Pause", "Press any key", "C:\\MAPS>Pause", "C:\\MAPS>" + kVis},
+                   {{0, 0}, {1, 2}, {2, 3}},
                    Step::Vis},
-        // An echo the terminal garbled does not hold up the next one.
+        // Deep folders: a prompt and line of several hundred characters are one line.
+        TrackerRow{"EchoOfAnyLength",
+                   {{Step::Bsp, "\"" + std::string(300, 'T') + "\\Q3map.exe\" " + std::string(300, 'M')}},
+                   {"Z:\\" + std::string(300, 'M') + ">\"" + std::string(300, 'T') + "\\Q3map.exe\" " +
+                    std::string(300, 'M')},
+                   {{0, 0}},
+                   Step::Bsp},
+        // A terminal wrapped the echo, also where a row ended on a blank (trimmed).
+        TrackerRow{"WrappedEchoJoined",
+                   {{Step::Bsp, "\"C:\\T\\Q3map.exe\" -v C:\\M\\test.map"}, {Step::Pause, "Pause"}},
+                   {"C:\\M>\"C:\\T\\Q3map.exe\"", "-v C:\\M\\test", ".map", "working",
+                    "C:\\M>Pa", "use"},
+                   {{0, 0}, {1, 4}},
+                   Step::Pause},
+        // An echo that was garbled does not hold up the next one.
         TrackerRow{"MissedEchoDoesNotHoldUpTheNext",
-                   200,
                    {{Step::Bsp, kBsp}, {Step::Pause, "Pause"}, {Step::Vis, kVis}},
-                   {{{"C:\\MAPS>\"C:\\TOOLS\\Q3ma#garbled", "C:\\MAPS>" + kVis}, 0}},
+                   {"C:\\MAPS>\"C:\\TOOLS\\Q3ma#garbled", "C:\\MAPS>" + kVis},
                    {{2, 1}},
                    Step::Vis},
         // A tool that prints a line of the script is no echo of it.
         TrackerRow{"ToolPrintingTheLineIsNoEcho",
-                   200,
                    {{Step::Pause, "Pause"}},
-                   {{{"Pause", "  Pause"}, 0}},
+                   {"Pause", "  Pause"},
                    {},
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tracker, KeepsWhatTheStatusLineQuotesOfEachStep) {
+  StepTracker tracker({{Step::Bsp, "bsp test.map"}, {Step::Vis, "vis test.map"}});
+  for (const char* line : {"wine: starting", "C:\\MAPS>bsp test.map", "Q3Map v1.0",
+                           "ERROR: brush 12 has no faces", "ERROR: again", "**** leaked ****",
+                           "Leak entity: info_player_start at (12 -40 8)", "C:\\MAPS>",
+                           "done", "", "C:\\MAPS>vis test.map", "   "})
+    tracker.Look(0, line, 0ms);
+  ASSERT_EQ(tracker.Marks().size(), 2u);
+  const StepMark& bsp = tracker.Marks()[0];
+  EXPECT_EQ(bsp.firstError, "ERROR: brush 12 has no faces");
+  EXPECT_EQ(bsp.leakLine, "Leak entity: info_player_start at (12 -40 8)");
+  EXPECT_EQ(bsp.lastSaid, "done");
+  EXPECT_EQ(tracker.Marks()[1].lastSaid, "");
+  EXPECT_EQ(tracker.LastSaid(),
+            (std::vector<std::string>{"**** leaked ****",
+                                      "Leak entity: info_player_start at (12 -40 8)", "done"}));
+}
 
 // What happened in a build, step by step: the echo at a time, what the step printed, what it
 // left on disk.
@@ -221,17 +230,19 @@ TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
   // Plays the build as BuildRun sees it: an echo marks its step with the .bsp as it is then.
   BuildReport report;
   report.steps = StepsOf(row.copy, row.launch);
-  for (const std::string& line : row.printedBeforeAnyStep) report.lines.push_back(line);
+  StepTracker tracker(report.steps);
+  std::uint64_t index = 0;
+  for (const std::string& line : row.printedBeforeAnyStep) tracker.Look(index++, line, 0s);
   std::size_t next = 0;
   std::string bspBytes = "b";
   for (const Event& event : row.events) {
     while (report.steps[next].step != event.step) ++next;
-    report.lines.push_back("");
-    report.lines.push_back("C:\\MAPS>" + report.steps[next].line);
-    report.marks.push_back({next, report.lines.size() - 1, std::chrono::seconds(event.at),
-                            BspNow(record)});
+    tracker.Look(index++, "", std::chrono::seconds(event.at));
+    EXPECT_TRUE(tracker.Look(index++, "C:\\MAPS>" + report.steps[next].line,
+                             std::chrono::seconds(event.at)));
+    tracker.MarkAt(tracker.Marks().size() - 1).bsp = BspNow(record);
     ++next;
-    for (const std::string& line : event.printed) report.lines.push_back(line);
+    for (const std::string& line : event.printed) tracker.Look(index++, line, std::chrono::seconds(event.at));
     const auto written = now + std::chrono::seconds(event.at + 1);
     switch (event.disk) {
       case Disk::Nothing:
@@ -253,8 +264,10 @@ TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
         break;
     }
   }
-  report.lines.push_back("");
-  report.lines.push_back("C:\\GAME>");
+  tracker.Look(index++, "", 0s);
+  tracker.Look(index++, "C:\\GAME>", 0s);
+  report.marks = tracker.Marks();
+  report.lastSaid = tracker.LastSaid();
   report.endedAt = std::chrono::seconds(row.endedAt);
   report.bspAtEnd = BspNow(record);
   report.stoppedByUser = row.stopped;
@@ -266,6 +279,18 @@ TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
   quarzel::test::ExpectShipped(outcome.message);
   EXPECT_EQ(outcome.note ? outcome.note->Text() : std::string(), row.note);
   if (outcome.note) quarzel::test::ExpectShipped(*outcome.note);
+
+  // While it ran, a compile stage that failed was known as soon as the next step's echo came,
+  // as the same failure; a good build was never stopped for one.
+  const std::optional<BuildOutcome> early = JudgeEndedStages(record, report);
+  const bool compileFailure =
+      outcome.message.key == "statusLeak" || outcome.message.key == "statusBspFailed" ||
+      outcome.message.key == "statusVisFailed" ||
+      (outcome.message.key == "statusLightFailed" && (row.copy || row.launch));
+  EXPECT_EQ(early.has_value(), compileFailure);
+  if (early && compileFailure) {
+    EXPECT_EQ(early->message.Text(), outcome.message.Text());
+  }
 }
 
 using K = BuildOutcome::Kind;
@@ -289,38 +314,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Step::ChangeDirectory, 91, {}},
                                     {Step::Game, 91, {}}}),
                  {}, false, 95, K::Built,
-                 "test.map built in 1 min 30 s (BSP 12 s, VIS 40 s, LIGHT 20 s): copied to "
+                 "test.map built in 1 min 12 s (BSP 12 s, VIS 40 s, LIGHT 20 s): copied to "
                  "main\\maps\\dm, game started",
                  ""},
         JudgeRow{"GoodBuildOnly", false, false, false, kGoodStages, {}, false, 90, K::Built,
-                 "test.map built in 1 min 30 s (BSP 12 s, VIS 40 s, LIGHT 20 s): test.bsp written",
+                 "test.map built in 1 min 12 s (BSP 12 s, VIS 40 s, LIGHT 20 s): test.bsp written",
                  ""},
         JudgeRow{"BspFailedWithItsFirstErrorLine", false, false, false,
                  {{Step::Bsp, 0, {"Q3Map v1.0", "ERROR: brush 12 has no faces", "ERROR: again"}},
                   {Step::Pause, 2, {}}, {Step::Vis, 3, {"ERROR: no test.bsp"}},
                   {Step::Light, 4, {}}},
                  {}, false, 5, K::StageFailed,
-                 "BSP failed: ERROR: brush 12 has no faces (no test.bsp written)", ""},
+                 "BSP failed: ERROR: brush 12 has no faces (no test.bsp written).", ""},
         JudgeRow{"Leak", false, false, false,
-                 {{Step::Bsp, 0, {"**** leaked ****"}, Disk::WritesBspAndLin},
+                 {{Step::Bsp, 0, {"**** leaked ****", "Leak entity: info_player_start at (1 2 3)"}, Disk::WritesBspAndLin},
                   {Step::Pause, 5, {}}, {Step::Vis, 6, {}}, {Step::Light, 7, {}}},
-                 {}, false, 8, K::Leak, "the map leaks: BSP wrote test.lin; VIS needs a sealed map",
+                 {}, false, 8, K::Leak, "The map leaks (Leak entity: info_player_start at (1 2 3)): BSP wrote test.lin, and VIS needs a sealed map.",
                  ""},
         JudgeRow{"VisDidNotRewrite", false, false, false,
                  {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
                   {Step::Vis, 6, {"reading portals", "   "}}, {Step::Light, 7, {}, Disk::WritesBsp}},
-                 {}, false, 8, K::StageFailed, "VIS failed: reading portals (test.bsp has no vis)",
+                 {}, false, 8, K::StageFailed, "VIS failed: reading portals (test.bsp has no vis).",
                  ""},
         JudgeRow{"LightDidNotRewrite", false, false, false,
                  {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
                   {Step::Vis, 6, {}, Disk::WritesBsp}, {Step::Light, 7, {}}},
-                 {}, false, 8, K::StageFailed, "LIGHT failed (test.bsp has no light)", ""},
+                 {}, false, 8, K::StageFailed, "LIGHT failed (test.bsp has no light).", ""},
         JudgeRow{"LightFailedQuotingItsError", false, false, false,
                  {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {}},
                   {Step::Vis, 6, {}, Disk::WritesBsp},
                   {Step::Light, 7, {"MOHlight 2.0", "  ERROR: couldn't load test.bsp  "}}},
                  {}, false, 8, K::StageFailed,
-                 "LIGHT failed: ERROR: couldn't load test.bsp (test.bsp has no light)", ""},
+                 "LIGHT failed: ERROR: couldn't load test.bsp (test.bsp has no light).", ""},
         JudgeRow{"StoppedAfterBsp", false, false, false,
                  {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 5, {"Press any key"}}}, {},
                  true, 9, K::Stopped, "test.map: stopped after BSP", ""},
@@ -333,27 +358,27 @@ INSTANTIATE_TEST_SUITE_P(
                  With(kGoodStages,
                       {{Step::Copy, 90, {"The system cannot find the path specified."}}}),
                  {}, false, 91, K::CopyMissing,
-                 "the copy failed: The system cannot find the path specified. (test.bsp is not in "
-                 "main\\maps\\dm)",
+                 "The copy failed: The system cannot find the path specified. (test.bsp is not in "
+                 "main\\maps\\dm).",
                  ""},
         JudgeRow{"CopyIncomplete", true, false, false,
                  With(kGoodStages, {{Step::Copy, 90, {}, Disk::CopiesPart}}), {}, false, 91,
-                 K::CopyMissing, "the copy failed (test.bsp is not in main\\maps\\dm)", ""},
+                 K::CopyMissing, "The copy failed (test.bsp is not in main\\maps\\dm).", ""},
         JudgeRow{"GameNotStarted", false, true, false,
                  With(kGoodStages, {{Step::ChangeDirectory, 90, {}}}), {}, false, 91,
-                 K::StageFailed, "game did not run: build.bat ended before it", ""},
+                 K::StageFailed, "game did not run: build.bat ended before it.", ""},
         // The game starts whatever came before: which map it runs then.
         JudgeRow{"GameRunsThePreviousMap", true, true, true,
                  {{Step::Bsp, 0, {"ERROR: bad brush"}}, {Step::Pause, 1, {}}, {Step::Vis, 2, {}},
                   {Step::Light, 3, {}}, {Step::Copy, 4, {"The system cannot find the file specified."}},
                   {Step::ChangeDirectory, 5, {}}, {Step::Game, 5, {}}},
-                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written)",
+                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written).",
                  "The game runs the previous test.bsp of main\\maps\\dm."},
         JudgeRow{"GameRunsNoMap", true, true, false,
                  {{Step::Bsp, 0, {"ERROR: bad brush"}}, {Step::Pause, 1, {}}, {Step::Vis, 2, {}},
                   {Step::Light, 3, {}}, {Step::Copy, 4, {}}, {Step::ChangeDirectory, 5, {}},
                   {Step::Game, 5, {}}},
-                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written)",
+                 {}, false, 9, K::StageFailed, "BSP failed: ERROR: bad brush (no test.bsp written).",
                  "The game runs no test.bsp: main\\maps\\dm holds none yet."},
         JudgeRow{"GameRunsTheUnfinishedMap", true, true, false,
                  {{Step::Bsp, 0, {}, Disk::WritesBsp}, {Step::Pause, 1, {}},
@@ -361,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Step::Copy, 4, {}, Disk::Copies}, {Step::ChangeDirectory, 5, {}},
                   {Step::Game, 5, {}}},
                  {}, false, 9, K::StageFailed,
-                 "LIGHT failed: ERROR: out of memory (test.bsp has no light)",
+                 "LIGHT failed: ERROR: out of memory (test.bsp has no light).",
                  "The game runs this build's test.bsp as the failed stage left it."},
         JudgeRow{"NothingRanWithWhatWineSaid", false, false, false, {},
                  {"wine: could not load kernel32.dll, status c0000135", "Z:\\>"}, false, 31,
@@ -386,7 +411,7 @@ TEST(WhileItRuns, TheStatusLineSaysTheWaitAndWhatWineSaid) {
   const Message silent = NothingRanYetMessage(report, 31s);
   EXPECT_EQ(silent.key, "statusNothingYetSilent");
   quarzel::test::ExpectShipped(silent);
-  report.lines = {"", "err:module:import_dll Library MSVCRT.dll not found", "Z:\\>", ""};
+  report.lastSaid = {"err:module:import_dll Library MSVCRT.dll not found"};
   const Message said = NothingRanYetMessage(report, 31s);
   EXPECT_EQ(said.Text(),
             "Nothing has run after 31 s. Wine or cmd said: err:module:import_dll Library "
@@ -399,13 +424,25 @@ TEST(BuildLog, HoldsDateMapVersionLinesOutputTimesAndOutcome) {
   record.mapItem = "test.map";
   BuildReport report;
   report.steps = StepsOf(false, false);
-  report.lines = {"", "C:\\MAPS>bsp test.map", "Q3Map v1.0", "", "C:\\MAPS>Pause",
-                  "Press any key to continue...", "", "C:\\MAPS>vis test.map", "VIS 40%"};
-  report.marks = {{0, 1, 0s, std::nullopt}, {1, 4, 12s, std::nullopt}, {2, 7, 20s, std::nullopt}};
+  StepTracker tracker(report.steps);
+  // Written as the build runs: the head, each line with a stage's mark before its echo, the end.
+  std::string log = BuildLogHead(record, report.steps, "2.1.0", "2026-12-25T10:00:00");
+  std::uint64_t index = 0;
+  const std::pair<const char*, std::chrono::seconds> lines[] = {
+      {"", 0s}, {"C:\\MAPS>bsp test.map", 0s}, {"Q3Map v1.0", 1s}, {"", 2s},
+      {"C:\\MAPS>Pause", 12s}, {"Press any key to continue...", 12s}, {"", 20s},
+      {"C:\\MAPS>vis test.map", 20s}, {"VIS 40%", 30s}};
+  for (const auto& [line, at] : lines) {
+    if (tracker.Look(index++, line, at)) {
+      report.marks = tracker.Marks();
+      log += BuildLogMark(report, report.marks.back());
+    }
+    log += std::string(line) + "\n";
+  }
   report.endedAt = 65s;
   report.stoppedByUser = true;
-  const std::string log =
-      BuildLogText(record, report, "2.1.0", "2026-12-25T10:00:00", "test.map: stopped during VIS");
+  log += BuildLogEnd(report, "test.map: stopped during VIS");
+  // The 8 s waited at the Pause count for no stage and no time of the build.
   const std::string expected =
       "Quarzel 2.1.0 build log\n"
       "Date: 2026-12-25T10:00:00\n"
@@ -426,14 +463,14 @@ TEST(BuildLog, HoldsDateMapVersionLinesOutputTimesAndOutcome) {
       "C:\\MAPS>Pause\n"
       "Press any key to continue...\n"
       "\n"
-      "==== VIS at 20 s ====\n"
+      "==== VIS at 12 s ====\n"
       "C:\\MAPS>vis test.map\n"
       "VIS 40%\n"
       "\n"
       "Stages:\n"
       "  BSP: 12 s\n"
       "  VIS: 45 s\n"
-      "Stopped by the user after 1 min 5 s.\n"
+      "Stopped by the user after 57 s.\n"
       "\n"
       "Outcome: test.map: stopped during VIS\n";
   EXPECT_EQ(log, expected);

@@ -56,20 +56,27 @@ class FakeServices final : public Services {
       shown.push_back(line);
       Show(std::move(shown), lines.size());
     }
+    // The rows after the finished lines that may still change (a line being written).
+    std::vector<std::string> openRows;
+    void SetOpen(std::vector<std::string> rows) {
+      openRows = std::move(rows);
+      changed = true;
+    }
   };
   class Terminal final : public BuildTerminal {
    public:
     Terminal(std::shared_ptr<FakeProcess> process, std::shared_ptr<FakeScreen> screen)
         : m_process(std::move(process)), m_screen(std::move(screen)) {}
     ~Terminal() override { m_process->dropped = true; }
-    std::optional<std::size_t> Pump() override {
-      if (!m_screen->changed) return std::nullopt;
+    // The lines the test added are finished lines; the last one stays open until the end.
+    bool Pump() override {
+      if (!m_screen->changed) return false;
       m_screen->changed = false;
-      m_lines = m_screen->lines;
-      return m_screen->firstChanged;
+      for (; m_fed < m_screen->lines.size(); ++m_fed) m_output.AddLine(m_screen->lines[m_fed]);
+      m_output.SetOpenRows(m_screen->openRows);
+      return true;
     }
-    const std::vector<std::string>& Lines() const override { return m_lines; }
-    std::size_t Columns() const override { return 200; }
+    const console::OutputLines& Output() const override { return m_output; }
     bool Write(std::string_view keys) override {
       m_screen->keys += keys;
       return true;
@@ -79,11 +86,13 @@ class FakeServices final : public Services {
       m_screen->stopped = true;
       if (!m_process->end) m_process->end = script::ScriptEnd{script::ScriptEnd::Kind::Exited, 1};
     }
+    void Close() override { m_output.Close(); }
 
    private:
     std::shared_ptr<FakeProcess> m_process;
     std::shared_ptr<FakeScreen> m_screen;
-    std::vector<std::string> m_lines;
+    console::OutputLines m_output;
+    std::size_t m_fed = 0;
   };
 
   QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,

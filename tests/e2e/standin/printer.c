@@ -11,6 +11,9 @@
      compile        what the stage does to <map>.bsp (the map given last): BSP writes it anew
                     ("bsp"), VIS and LIGHT add "vis" or "light" to it (exit 1 when it is missing)
      leak           writes <map>.lin, as BSP does for a map that leaks
+     lines <n>      prints n numbered lines of 60 characters, one printf each
+     burst <n>      writes n bytes of numbered lines in one write, then flushes
+     flood <n>      prints n bytes of numbered lines of 100 characters, one printf each
      exit <n>       ends with that code
    Without the file it compiles and prints one line. The commands are ASCII. */
 #include <windows.h>
@@ -92,6 +95,28 @@ int wmain(int argc, wchar_t** argv) {
     else if (strcmp(line, "part") == 0) printf("%s", text);
     else if (strcmp(line, "back") == 0) printf("%s\r", text);
     else if (strcmp(line, "flush") == 0) fflush(stdout);
+    else if (strcmp(line, "lines") == 0) {
+      const long n = atol(text);
+      for (long i = 0; i < n; ++i) printf("%s line %08ld of the stand-in's output .........\n", stage, i);
+    } else if (strcmp(line, "burst") == 0 || strcmp(line, "flood") == 0) {
+      const long long n = atoll(text);
+      const int burst = strcmp(line, "burst") == 0;
+      char* bytes = burst ? malloc((size_t)n + 128) : NULL;
+      long long at = 0, i = 0;
+      char one[128];
+      while (at < n) {
+        int length = snprintf(one, sizeof one, "%s %012lld %s\n", stage, i++,
+                              "......................................................................");
+        if (burst) memcpy(bytes + at, one, (size_t)length);
+        else fputs(one, stdout);
+        at += length;
+      }
+      if (burst) {
+        fwrite(bytes, 1, (size_t)at, stdout);
+        free(bytes);
+      }
+      fflush(stdout);
+    }
     else if (strcmp(line, "wait") == 0) WaitFor(text);
     else if (strcmp(line, "sleep") == 0) Sleep((DWORD)atoi(text) * 1000);
     else if (strcmp(line, "compile") == 0) {

@@ -1,0 +1,221 @@
+#include "console/OutputLines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quarzel::console {
+
+namespace {
+
+// What a std::string costs beyond its characters, for the byte bound.
+constexpr std::size_t kLineOverhead = 32;
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+OutputLines::OutputLines() : OutputLines(Limits{}) {}
+
+OutputLines::OutputLines(Limits limits, std::optional<HighHalf> highHalf)
+    : m_limits(limits), m_highHalf(std::move(highHalf)) {
+  m_limits.keepLines = std::max<std::size_t>(m_limits.keepLines, 1);
+  m_limits.maxLineChars = std::max<std::size_t>(m_limits.maxLineChars, 1);
+}
+
+const std::string& OutputLines::Line(std::uint64_t index) const {
+  return m_lines.at(static_cast<std::size_t>(index - m_first));
+}
+
+std::vector<std::string> OutputLines::Open() const {
+  if (!m_openRows.empty()) return m_openRows;
+  if (!m_hasOpen) return {};
+  std::string text;
+  for (const char32_t c : m_open) AppendUtf8(text, c);
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (text.empty()) return {};
+  return {std::move(text)};
+}
+
+void OutputLines::Push(std::string text) {
+  m_bytes += text.size() + kLineOverhead;
+  m_lines.push_back(std::move(text));
+  while (m_lines.size() > 1 &&
+         (m_lines.size() > m_limits.keepLines || m_bytes > m_limits.keepBytes)) {
+    m_bytes -= m_lines.front().size() + kLineOverhead;
+    m_lines.pop_front();
+    ++m_first;
+  }
+  ++m_generation;
+}
+
+void OutputLines::Finish() {
+  std::string text;
+  text.reserve(m_open.size());
+  for (const char32_t c : m_open) AppendUtf8(text, c);
+  text.erase(text.find_last_not_of(' ') + 1);
+  m_open.clear();
+  m_column = 0;
+  m_hasOpen = false;
+  Push(std::move(text));
+}
+
+void OutputLines::Put(char32_t c) {
+  // C1 controls: a program's DOS code page character that came through as one, or nothing.
+  if (c >= 0x80 && c < 0xA0) {
+    if (!m_highHalf) return;
+    c = (*m_highHalf)[c - 0x80];
+  }
+  if (m_column < m_open.size())
+    m_open[m_column] = c;
+  else
+    m_open.push_back(c);
+  ++m_column;
+  m_hasOpen = true;
+  if (m_open.size() >= m_limits.maxLineChars) Finish();
+}
+
+void OutputLines::Control(char32_t c) {
+  switch (c) {
+    case '\n':
+      Finish();
+      break;
+    case '\r':
+      m_column = 0;
+      m_hasOpen = true;
+      break;
+    case '\b':
+      if (m_column > 0) --m_column;
+      break;
+    case '\t':
+      do Put(' ');
+      while (m_column % 8 != 0 && m_hasOpen);
+      break;
+    default:
+      break;  // bells, form feeds, a clear screen's codes: nothing to show
+  }
+}
+
+void OutputLines::Feed(std::string_view bytes) {
+  const auto fromCodePage = [this](unsigned char byte) {
+    Put(m_highHalf ? (*m_highHalf)[byte - 0x80] : U'\uFFFD');
+  };
+  for (const char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (m_escape != Escape::None) {
+      switch (m_escape) {
+        case Escape::Start:
+          if (byte == '[')
+            m_escape = Escape::Csi;
+          else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X')
+            m_escape = Escape::String;
+          else if (byte < 0x20 || byte > 0x2F)
+            m_escape = Escape::None;  // a final byte (an intermediate keeps it going)
+          break;
+        case Escape::Csi:
+          if (byte < 0x20 || byte > 0x3F) m_escape = Escape::None;
+          break;
+        case Escape::String:
+          if (byte == 0x07)
+            m_escape = Escape::None;
+          else if (byte == 0x1B)
+            m_escape = Escape::StringEscape;
+          break;
+        case Escape::StringEscape:
+          m_escape = byte == '\\' ? Escape::None : Escape::String;
+          break;
+        case Escape::None:
+          break;
+      }
+      continue;
+    }
+    if (!m_pending.empty()) {
+      if ((byte & 0xC0) == 0x80) {
+        m_pending += ch;
+        const auto lead = static_cast<unsigned char>(m_pending.front());
+        const std::size_t length = Utf8Length(lead);
+        // Overlong and surrogate forms are not UTF-8: read through the code page.
+        const auto second = static_cast<unsigned char>(m_pending[1]);
+        const bool valid = !((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+                             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F));
+        if (!valid) {
+          const std::string bad = std::exchange(m_pending, {});
+          for (const char b : bad) fromCodePage(static_cast<unsigned char>(b));
+          continue;
+        }
+        if (m_pending.size() == length) {
+          char32_t c = lead & (0x7F >> length);
+          for (std::size_t i = 1; i < length; ++i)
+            c = (c << 6) | (static_cast<unsigned char>(m_pending[i]) & 0x3F);
+          m_pending.clear();
+          Put(c);
+        }
+        continue;
+      }
+      const std::string bad = std::exchange(m_pending, {});
+      for (const char b : bad) fromCodePage(static_cast<unsigned char>(b));
+    }
+    if (byte < 0x80) {
+      if (byte == 0x1B)
+        m_escape = Escape::Start;
+      else if (byte < 0x20 || byte == 0x7F)
+        Control(byte);
+      else
+        Put(byte);
+    } else if (Utf8Length(byte) != 0) {
+      m_pending += ch;
+    } else {
+      fromCodePage(byte);
+    }
+  }
+  ++m_generation;
+}
+
+void OutputLines::AddLine(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
+  text.erase(text.find_last_not_of(' ') + 1);
+  Push(std::move(text));
+}
+
+void OutputLines::SetOpenRows(std::vector<std::string> rows) {
+  m_openRows = std::move(rows);
+  ++m_generation;
+}
+
+void OutputLines::Close() {
+  if (!m_pending.empty()) {
+    const std::string bad = std::exchange(m_pending, {});
+    for (const char b : bad) Put(m_highHalf ? (*m_highHalf)[static_cast<unsigned char>(b) - 0x80] : U'\uFFFD');
+  }
+  if (m_hasOpen && !m_open.empty()) Finish();
+  m_hasOpen = false;
+  for (std::string& row : std::exchange(m_openRows, {})) Push(std::move(row));
+  ++m_generation;
+}
+
+}  // namespace quarzel::console
