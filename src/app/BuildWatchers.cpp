@@ -54,9 +54,13 @@ BuildWatchers::BuildWatchers(BuildRun& run, QMainWindow& window, const settings:
     if (m_record) ShowProgress();
   });
 
-  // At start the last build's verdict, once the window is up: the history costs the start nothing.
+  // At start the last build's verdict, once the window is up: the history costs the start
+  // nothing, and a start without one makes none.
   QTimer::singleShot(0, this, [this] {
-    if (m_record || HistoryFolder().empty()) return;
+    std::error_code missing;
+    if (m_record || HistoryFolder().empty() ||
+        !std::filesystem::exists(history::BuildHistory::FileIn(HistoryFolder()), missing))
+      return;
     history::BuildHistory* kept = History();
     if (kept == nullptr) return;
     const auto last = kept->Last();

@@ -240,8 +240,10 @@ BuildHistory::BuildHistory(sqlite3* db, fs::path folder, fs::path file)
 
 BuildHistory::~BuildHistory() { sqlite3_close_v2(m_db); }
 
+fs::path BuildHistory::FileIn(const fs::path& folder) { return folder / kDatabaseName; }
+
 Result<std::unique_ptr<BuildHistory>> BuildHistory::Open(const fs::path& folder) {
-  const fs::path file = folder / kDatabaseName;
+  const fs::path file = FileIn(folder);
   if (folder.empty()) return Unusable(file, "no folder for it was found");
   std::error_code error;
   fs::create_directories(folder / kLogFolder, error);

@@ -68,6 +68,8 @@ class BuildHistory {
   // The schema this Quarzel writes (the database's user_version).
   static constexpr int kSchema = 1;
 
+  // The database file of the history in `folder`.
+  static std::filesystem::path FileIn(const std::filesystem::path& folder);
   // Opens the history in `folder` (history.db), making both when missing.
   static Result<std::unique_ptr<BuildHistory>> Open(const std::filesystem::path& folder);
   ~BuildHistory();
