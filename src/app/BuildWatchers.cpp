@@ -61,9 +61,11 @@ BuildWatchers::BuildWatchers(BuildRun& run, QMainWindow& window, const settings:
     if (m_record || HistoryFolder().empty() ||
         !std::filesystem::exists(history::BuildHistory::FileIn(HistoryFolder()), missing))
       return;
-    history::BuildHistory* kept = History();
-    if (kept == nullptr) return;
-    const auto last = kept->Last();
+    // One that cannot be used is said with the first build, in its pane.
+    auto opened = history::BuildHistory::Open(HistoryFolder());
+    if (!opened.ok()) return;
+    m_history = std::move(opened.value());
+    const auto last = m_history->Last();
     if (!last.ok() || !last.value()) return;
     ProgressText->setText(
         m_say({"lastBuild", "Last build: %1, %2", {last.value()->map, last.value()->verdict}}));
