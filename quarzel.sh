@@ -22,7 +22,7 @@ test_packages=(
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
-  tcl dbus-daemon
+  tcl make dbus-daemon
 )
 
 install_missing() { # package...

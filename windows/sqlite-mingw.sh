@@ -43,6 +43,7 @@ build_from_source() { # install dir
   local dest=$1 work src
   command -v tclsh >/dev/null || fail "tclsh is missing (it makes sqlite3.c from the source); install tcl"
   command -v cc >/dev/null || fail "the host's C compiler is missing; install gcc"
+  command -v make >/dev/null || fail "make is missing (it runs the source's own build); install make"
   work=$(mktemp -d "$(cache_root)/sqlite-build.XXXXXX")
   scratch+=("$work" "$dest.partial")
   src=$(fetch_debian_source "$work" sqlite3 "$(source_version)")
