@@ -11,9 +11,9 @@ set -euo pipefail
 
 compiler=x86_64-w64-mingw32-gcc-posix
 archiver=x86_64-w64-mingw32-gcc-ar-posix
-# The history needs the core alone: no extensions loaded at run time. Its own warnings are not
-# ours to fix.
-flags=(-std=c99 -O2 -w -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION)
+# The history needs the core alone: no extensions loaded at run time. Built for size, as the
+# program is (the zip is downloaded by every user). Its own warnings are not ours to fix.
+flags=(-std=c99 -Os -w -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION)
 
 fail() { echo "windows/sqlite-mingw.sh: $*" >&2; exit 1; }
 # shellcheck source=windows/debian-source.sh
