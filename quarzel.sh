@@ -7,14 +7,15 @@
 #   ./quarzel.sh bench   install what is missing, build, run the benchmarks (figures, not tests,
 #                        each ratio beside its goal; the Windows program too, under Wine)
 #   ./quarzel.sh windows install what is missing, build for Windows, write dist/Quarzel-<version>-windows-x64.zip
+#   ./quarzel.sh same-zip   the Windows zip made in two fresh clones of the commit: the same bytes
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running Quarzel need (a build runs under Wine); start installs only these.
 run_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  wine wine64
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
+  fonts-dejavu-extra wine wine64
 )
 # What the tests, the Windows build and the package need besides.
 test_packages=(
@@ -88,7 +89,7 @@ configure_windows() { # dir, cmake args...
 
 # A test that fails gets one second run, and one that fails twice fails the tier: a few tests
 # that run Wine's real cmd and stop processes still miss their moment now and then on a loaded
-# machine (the README's Tests section names them). Every failure is printed either way.
+# machine (the Tests section of docs/contributing.md names them). Every failure is printed either way.
 run_tests() { # dir, ctest args...
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 \
@@ -133,10 +134,12 @@ package_check() { # dir of the built program
   resources/check_package.sh "$(ls "$(cd "$dir" && pwd)"/quarzel_*.deb)"
 }
 
-# What check needs: the main build with its logic and window tests; no Wine, MinGW or clang.
+# What check needs: the main build with its logic and window tests; no Wine, MinGW or clang
+# (where Wine and MinGW are there, the hostile-input suite runs its scripts under Wine's cmd).
 check_packages=(
   cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev dbus-daemon
+  qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
+  dbus-daemon
 )
 
 # Says what is missing and the command that installs it, and stops; installs nothing.
@@ -214,10 +217,14 @@ case "${1:-}" in
     QT_QPA_PLATFORM=offscreen build/bin/history_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
+    QT_QPA_PLATFORM=offscreen build/bin/output_bench build/tests/e2e/printer.exe
     # The Windows program under Wine against a bare window of the same MinGW Qt.
     unset WINEPREFIX
-    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window" configure_windows build-win
+    QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang bare_window output_bench quarzel_standin_printer" \
+      configure_windows build-win
     bench/wine_startup_bench.sh build-win
+    WINEPREFIX="$PWD/build/bench-wineprefix" QT_QPA_PLATFORM=offscreen \
+      wine build-win/bin/output_bench.exe build-win/bin/quarzel_standin_printer.exe
     ;;
   windows)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -225,8 +232,14 @@ case "${1:-}" in
     QUARZEL_WINDOWS_TARGETS="quarzel quarzel_lang" configure_windows build-win
     windows/make-zip.sh build-win dist
     ;;
+  same-zip)
+    # Two fresh clones of the commit, each making the zip: the same bytes, or the files that
+    # differ are named. Builds the program twice, so not part of test.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    QUARZEL_JOBS=$jobs windows/check/same-clones.sh "${2:-$PWD/build-same-zip}"
+    ;;
   *)
-    echo "usage: $0 start | check | test | bench | windows" >&2
+    echo "usage: $0 start | check | test | bench | windows | same-zip" >&2
     exit 2
     ;;
 esac

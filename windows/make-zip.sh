@@ -38,6 +38,8 @@ cp /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/MinGW-w64-copyright.txt"
+# Qt's own translations (lang/qtbase_*.qm), from Debian's qt6-translations-l10n.
+cp /usr/share/doc/qt6-translations-l10n/copyright "$licences/Qt-translations-copyright.txt"
 # libvterm (MIT), linked into the program, from the build windows/vterm-mingw.sh made.
 vterm=$(sed -n 's/^QUARZEL_VTERM_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 if [ -n "$vterm" ] && [ -f "$vterm/DEBIAN-COPYRIGHT.txt" ]; then
@@ -49,8 +51,9 @@ if [ -n "$sqlite" ] && [ -f "$sqlite/DEBIAN-COPYRIGHT.txt" ]; then
   cp "$sqlite/DEBIAN-COPYRIGHT.txt" "$licences/SQLite-copyright.txt"
 fi
 qt_source=$(sed -n 's/^source package: qt6-base //p' "$qt/KEY.txt" 2>/dev/null || true)
-sed -e "s/@VERSION@/$version/" -e "s/@QT_SOURCE@/${qt_source:-6.4.2}/" "$here/README.txt" |
-  sed 's/$/\r/' >"$stage/README.txt"
+# The user's page, README.md, as plain text in the zip's own frame.
+python3 "$here/readme-text.py" "$here/../README.md" "$here/README.txt" "$version" \
+  "${qt_source:-6.4.2}" >"$stage/README.txt"
 cp "$here/../LICENSE" "$stage/LICENSE.txt"
 for file in "$licences"/*.txt "$stage/LICENSE.txt"; do sed -i 's/\r*$/\r/' "$file"; done
 
@@ -63,7 +66,7 @@ find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec python3 "$here/pe-time.
 # What a start needs; a folder without plugins/ starts no window and says nothing.
 for file in quarzel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
     plugins/styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
-    lang/English.lang lang/Deutsch.lang README.txt LICENSE.txt licences/LGPL-3.txt; do
+    lang/English.lang lang/Deutsch.lang lang/qtbase_de.qm README.txt LICENSE.txt licences/LGPL-3.txt; do
   [ -f "$stage/$file" ] || fail "$file is missing from the release folder $stage"
 done
 

@@ -23,6 +23,7 @@ script::BuildInputs BuildInputsOf(const settings::Session& session) {
   inputs.launchGame = session.launchGame;
   inputs.ownConsole = IsSet(session.ownConsole);
   inputs.liveOutput = IsSet(session.liveOutput);
+  inputs.lowPriority = IsSet(session.lowPriority);
   return inputs;
 }
 

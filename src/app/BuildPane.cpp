@@ -44,6 +44,12 @@ constexpr int kRefreshMs = 100;
 
 bool Holds(const std::string& upper, const char* word) { return upper.find(word) != std::string::npos; }
 
+// A step by its name in the chosen language ("copy" is "Kopie" in German).
+Message StepMessage(script::Step step) {
+  const std::string name(script::StepName(step));
+  return {"step_" + name, name, {}};
+}
+
 }  // namespace
 
 BuildPane::BuildPane(QWidget* parent) : QWidget(parent) {
@@ -246,7 +252,7 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
           mark.at - script::PausedUpTo(report, mark.at));
       add(m_say({"paneStageStarted",
                  "\xE2\x96\xB6 %1 started at %2",
-                 {std::string(script::StepName(step)), script::Duration(at)}}),
+                 {m_say(StepMessage(step)).toStdString(), script::Duration(at)}}),
           Look::Mark);
     }
     const std::string& text = output.Line(line);

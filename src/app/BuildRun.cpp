@@ -116,6 +116,7 @@ void BuildRun::WithRunner(const script::BuildInputs& inputs, const Question& may
     }
   }
   runner.value().liveOutput = inputs.liveOutput;
+  runner.value().lowPriority = inputs.lowPriority;
   // Noted before the script exists, so whatever it writes is newer.
   script::BuildRecord record =
       script::RecordBuildStart(inputs, std::filesystem::file_time_type::clock::now());
@@ -151,6 +152,13 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       return;
     }
     Watch(std::move(started).value(), std::move(record));
+    // Its log says where its output is, so that no former build's log passes for this one's.
+    m_script = script.value().path;
+    m_report.steps = script.value().steps;
+    StartLog(inputs);
+    if (m_log)
+      m_log->Line("(This build runs in a console window of its own: its output shows there, "
+                  "not here.)");
   } else {
     Result<std::unique_ptr<BuildTerminal>> started =
         m_services.StartOnTerminal(script.value(), runner);
@@ -159,6 +167,7 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       return;
     }
     m_keptCopy = script::KeepGameCopy(record);
+    m_lowPriority = runner.lowPriority;
     WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
     StartLog(inputs);
   }
@@ -277,6 +286,7 @@ void BuildRun::Tick() {
     if (const std::optional<script::ScriptEnd> end = m_process->Poll()) {
       const script::BuildOutcome outcome = script::JudgeBuild(*m_record, *end);
       m_process.reset();
+      EndLog(outcome);
       m_record.reset();
       Finish(outcome);
     } else {
@@ -387,6 +397,12 @@ void BuildRun::TerminalTick() {
     return;
   }
   TerminalOutput();
+  // The tools of a compile stage at a lower priority; the copy and the game at the normal one.
+  if (m_lowPriority) {
+    const std::optional<script::Step> now = m_tracker->Current();
+    m_terminal->LowerStartedPrograms(now == script::Step::Bsp || now == script::Step::Vis ||
+                                     now == script::Step::Light);
+  }
   if (m_log) m_log->Flush();
   if (m_log && m_log->Problem() && !m_logSaid) {
     m_logSaid = true;

@@ -156,6 +156,7 @@ class BuildRun final : public QObject {
   std::optional<script::KeptCopy> m_keptCopy;
   std::optional<script::BuildOutcome> m_failedStage;  // judged while it ran: stopped there
   std::unique_ptr<FolderLock> m_folderLock;
+  bool m_lowPriority = false;
   std::chrono::seconds m_nothingRanAfter{30};
   QObject* m_outputReady = nullptr;  // says when the terminal has output to read
   bool m_preparing = false;

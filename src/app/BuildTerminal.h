@@ -29,6 +29,9 @@ class BuildTerminal {
   virtual void Stop() = 0;
   // Once it ended and was read to its end: what is still open becomes finished lines.
   virtual void Close() = 0;
+  // Lowers the priority of the programs the script started (not of cmd, so the game it starts
+  // later runs normally); called again now and then for those started since.
+  virtual void LowerStartedPrograms(bool lower) { static_cast<void>(lower); }
   // What to wait on for output (a descriptor on POSIX, an event HANDLE on Windows), or -1 when
   // there is none and the caller polls Pump.
   virtual std::intptr_t NativeHandle() const { return -1; }

@@ -64,6 +64,7 @@ class ConsoleTerminal final : public BuildTerminal {
       std::get<console::LiveLines>(m_text).Close();
   }
   std::intptr_t NativeHandle() const override { return m_process->NativeHandle(); }
+  void LowerStartedPrograms(bool lower) override { m_process->LowerStartedPrograms(lower); }
 
  private:
   std::unique_ptr<console::TerminalProcess> m_process;

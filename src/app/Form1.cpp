@@ -40,6 +40,7 @@
 #include "app/WindowMemory.h"
 #include "history/HistoryWindow.h"
 #include "app/ProgramIcon.h"
+#include "app/QtTranslation.h"
 #include "app/Services.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
@@ -199,9 +200,10 @@ Form1::Form1(Services& services)
   connect(m_run, &BuildRun::refused, this, [this](const Message& message) {
     // A refusal replaces what the status line said of the build before.
     ShowStatus(message, {});
-    ShowMessage(message);
+    ShowMessage(message, MessageKind::Warning);
   });
-  connect(m_run, &BuildRun::notice, this, &Form1::ShowMessage);
+  connect(m_run, &BuildRun::notice, this,
+          [this](const Message& message) { ShowMessage(message, MessageKind::Information); });
   // While Wine is asked and the script written, the window goes on; only the button waits.
   connect(m_run, &BuildRun::preparingChanged, this,
           [this](bool preparing) { Command8->setEnabled(!preparing); });
@@ -276,12 +278,16 @@ localisation::Form3& Form1::LanguageChooser() {
 void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (m_captions) dialog.ShowCaptions(m_captions->form2);
   dialog.SayWineTexts([this](const Message& message) { return Say(message); });
+  dialog.SaySwitchTips([this](const Message& message) { return Say(message); });
   if (dialog.CheckConsole != nullptr)
     dialog.CheckConsole->setText(
         Say({"form2_own_console", "Run the build in a console window of its own", {}}));
   if (dialog.CheckLiveOutput != nullptr)
     dialog.CheckLiveOutput->setText(Say(
         {"form2_live_output", "Show output as it is written (slow under Wine)", {}}));
+  if (dialog.CheckLowPriority != nullptr)
+    dialog.CheckLowPriority->setText(
+        Say({"form2_low_priority", "Run the tools at a lower priority", {}}));
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -335,7 +341,10 @@ void Form1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!m_shownOnce) {
     m_shownOnce = true;
-    QTimer::singleShot(0, this, &Form1::KeepFramesWhole);
+    QTimer::singleShot(0, this, [this] {
+      KeepFramesWhole();
+      ShowSelectedMap();
+    });
   }
 }
 
@@ -747,6 +756,13 @@ void Form1::ShowStatus(const Message& message, const Message& more) {
   m_statusText = Say(message);
   if (!more.key.empty()) m_statusText += QLatin1Char(' ') + Say(more);
   StatusLine->setText(m_statusText);
+  // An outcome is read whole: the line grows to its lines (two at least, six at most) and
+  // holds the whole text as its tooltip too.
+  const int line = StatusLine->fontMetrics().lineSpacing();
+  const int width = std::max(StatusLine->width(), StatusLine->minimumSizeHint().width());
+  StatusLine->setFixedHeight(
+      std::clamp(StatusLine->heightForWidth(width), 2 * line + 4, 6 * line + 4));
+  StatusLine->setToolTip(m_statusText);
 }
 
 void Form1::UpdateToolCaptions() {
@@ -778,7 +794,16 @@ void Form1::Form_Initialize() {
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
   RestoreWindowPlace(*this, m_session);
-  if (!store.ok()) ShowMessage(store.error());
+  if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
+}
+
+void Form1::ShowSelectedMap() {
+  // Only a list laid out on screen can scroll to its item; the focus shows the selection in the
+  // colour of the active window, where some styles grey it out otherwise.
+  QListWidgetItem* const current = List1->currentItem();
+  if (current == nullptr || !current->isSelected()) return;
+  List1->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+  List1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::SelectMapItem(const QString& item) {
@@ -793,7 +818,7 @@ void Form1::SelectMapItem(const QString& item) {
 bool Form1::OpenMap(const QString& mapFile) {
   const Result<paths::MapFile> map = paths::LocateMapFile(Utf8(mapFile));
   if (!map.ok()) {
-    ShowMessage(map.error());
+    ShowMessage(map.error(), MessageKind::Warning);
     return false;
   }
   const QString folder = QString::fromStdString(map.value().folder);
@@ -862,15 +887,21 @@ void Form1::Form_Unload() {
   KeepWindowPlace(*this, m_pane && m_pane->isVisible() ? m_grownBy : 0, m_session);
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = settings::SaveSession(m_session); !saved.ok())
-    ShowMessage(saved.error());
+    ShowMessage(saved.error(), MessageKind::Error);
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
   if (!m_run->OnTerminal()) m_services.EndProcess();
   m_services.EndProgram();
 }
 
-void Form1::ShowMessage(const Message& message) {
-  m_services.ShowMessage(this, Say(message), SayButtons());
+void Form1::ShowLanguageMessage(const Message& message) {
+  // The numbered errors failed; the rest name a file of the language folder to put right.
+  const bool failed = message.key == "langy" || message.key == "setlang";
+  ShowMessage(message, failed ? MessageKind::Error : MessageKind::Warning);
+}
+
+void Form1::ShowMessage(const Message& message, MessageKind kind) {
+  m_services.ShowMessage(this, Say(message), SayButtons(), kind);
 }
 
 MessageButtons Form1::SayButtons() const {
@@ -896,7 +927,7 @@ QString Form1::Say(const Message& message) const {
 void Form1::langy() {
   const bool firstStart = !m_session.language;
   localisation::langy(m_session, this, m_services.ProgramFolder(),
-                      [this](const Message& message) { ShowMessage(message); });
+                      [this](const Message& message) { ShowLanguageMessage(message); });
   // A first start speaks the system's language; a stored position keeps its meaning.
   if (firstStart && settings::SelectedLanguagePosition(m_session) == 0)
     settings::ChooseLanguage(m_session,
@@ -911,7 +942,7 @@ void Form1::setlang() {
   std::optional<std::string> text;
   std::optional<Captions> captions = localisation::setlang(
       language, m_services.ProgramFolder(), this, [this] { LanguageChooser().show(); },
-      [this](const Message& message) { ShowMessage(message); }, &text);
+      [this](const Message& message) { ShowLanguageMessage(message); }, &text);
   if (language && text) {
     m_messagesLanguage = language;
     m_messagesText = std::move(text);
@@ -920,6 +951,11 @@ void Form1::setlang() {
     m_captions = std::move(captions);
     ShowCaptions(m_captions->form1);
   }
+  // Qt's own texts in the same language; English, Qt's own, where the file names none.
+  if (language)
+    UseQtTranslation(
+        localisation::LanguageFilePath(m_services.ProgramFolder(), *language).parent_path(),
+        Say({"qtlocale", "en", {}}).toStdString());
   SayOwnCaptions();
   // What the window says beside its captions, in the new language too.
   UpdateToolCaptions();
@@ -980,6 +1016,7 @@ void Form1::SayOwnCaptions() {
   notifyend->setText(Say({"notifyend", "Notify when a long build ends", {}}));
   notifysound->setText(Say({"notifysound", "With a sound", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
+  about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
 }
 
@@ -989,11 +1026,14 @@ void Form1::buildhistory_Click() {
     return ShowMessage({"historyNone",
                         "No build history is kept here: no folder for it was found (set HOME, or "
                         "LOCALAPPDATA on Windows).",
-                        {}});
+                        {}},
+                       MessageKind::Warning);
   history::HistoryWindow::Show(
       *this, folder, [this](const Message& message) { return Say(message); },
       [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); },
-      [this](const QString& text) { m_services.ShowMessage(this, text, SayButtons()); });
+      [this](const QString& text) {
+        m_services.ShowMessage(this, text, SayButtons(), MessageKind::Error);
+      });
 }
 
 void Form1::chlang_Click() {
@@ -1037,14 +1077,15 @@ void Form1::OpenFolder(const std::string& folder, const Message& missing) {
   const std::filesystem::path local = script::LocalFolder(folder);
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(local, ec)) {
-    ShowMessage(missing);
+    ShowMessage(missing, MessageKind::Warning);
     return;
   }
   if (!m_services.OpenFolder(local))
     ShowMessage({"noopen",
                  "Quarzel could not ask the file manager to open \"%1\". Open the folder "
                  "yourself, or install a file manager.",
-                 {PathToUtf8(local)}});
+                 {PathToUtf8(local)}},
+                MessageKind::Error);
 }
 
 void Form1::openmap_Click() {
@@ -1067,7 +1108,8 @@ void Form1::opengame_Click() {
     return ShowMessage({"nogamemapsyet",
                         "The game's maps folder \"%1\" does not exist yet: the first build with "
                         "'%{copy:Copy BSP to map directory (set by gametype)}' ticked makes it.",
-                        {folder}});
+                        {folder}},
+                       MessageKind::Information);
   OpenFolder(folder, {"nogamemaps",
                       "The game's maps folder \"%1\" does not exist. Choose the game directory "
                       "with the button beside its field, and the expansion and game type the "
@@ -1081,7 +1123,7 @@ void Form1::closee_Click() { close(); }
 void Form1::about_Click() {
   setEnabled(false);
   auto* box = new frmAbout;
-  box->setWindowTitle(Say({"abouttitle", "About Quarzel", {}}));
+  box->SayTexts([this](const Message& message) { return Say(message); });
   connect(box, &frmAbout::enableMainWindow, this, [this] { setEnabled(true); });
   m_about = box;
   widgets::ShowOnTopOf(*box, *this);

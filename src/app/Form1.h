@@ -193,7 +193,9 @@ class Form1 final : public QMainWindow {
 
  public:
   // A message box in the chosen language.
-  void ShowMessage(const Message& message);
+  void ShowMessage(const Message& message, MessageKind kind);
+  // What langy and setlang say: their numbered errors as errors, notices as warnings.
+  void ShowLanguageMessage(const Message& message);
   // A message's text in the chosen language (English before a language is chosen).
   QString Say(const Message& message) const;
   // The buttons of a message box in the chosen language.
@@ -234,6 +236,8 @@ class Form1 final : public QMainWindow {
   // Captions that are not in the caption table: the File menu's open commands.
   void SayOwnCaptions();
   void SelectMapItem(const QString& item);
+  // At the first show: the selected map scrolled into the list's middle and the list focused.
+  void ShowSelectedMap();
   void OpenFolder(const std::string& folder, const Message& missing);
   void CreateMenus();
   void CreateCompileFrame();

@@ -25,6 +25,13 @@ struct MessageButtons {
   QString no = QStringLiteral("No");
 };
 
+// What a message box tells: its icon (and on Windows its sound). A question has its own.
+enum class MessageKind {
+  Information,  // said so the user knows (a prefix is set up first)
+  Warning,      // something the user must change first (a build refused, a folder missing)
+  Error,        // something that failed (settings not saved, a language not read)
+};
+
 // The platform services the windows use, injected so tests can replace them without global
 // state: the folder chooser, the script start, message boxes and the program's end.
 class Services {
@@ -56,8 +63,9 @@ class Services {
     work();
     done();
   }
-  // A message box with only an OK button.
-  virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) = 0;
+  // A message box with only an OK button and the icon of its kind.
+  virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons,
+                           MessageKind kind) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) = 0;
   // A question with answers of its own (captions in the chosen language), the first one the

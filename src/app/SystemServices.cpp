@@ -47,9 +47,12 @@ class SystemServices final : public Services {
     RunOnWorker(context, std::move(work), std::move(done));
   }
 
-  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons) override {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent,
-                    kBoxFlags);
+  void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons,
+                   MessageKind kind) override {
+    const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
+                                   : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(icon, QStringLiteral("Quarzel"), text, QMessageBox::Ok, parent, kBoxFlags);
     // A message names folders and maps as they are: "<b>x<b>.map" is no markup.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(buttons.ok);

@@ -13,6 +13,20 @@
 
 namespace quarzel {
 
+namespace {
+
+const Message kTitle{"abouttitle", "About Quarzel", {}};
+const Message kAuthor{"aboutauthor", "Quarzel developers", {}};
+// Where the licence text is, as each form of Quarzel ships it.
+#ifdef _WIN32
+const Message kLicencePlace{"aboutlicencewindows", "%1 beside quarzel.exe", {QUARZEL_LICENCE_FILE}};
+#else
+const Message kLicencePlace{"aboutlicenceposix", "%1; LICENSE in the source", {QUARZEL_LICENCE_FILE}};
+#endif
+const Message kOk{"buttonok", "OK", {}};
+
+}  // namespace
+
 frmAbout::frmAbout()
     : QDialog(nullptr, widgets::kDialogFlags) {
   setObjectName(QStringLiteral("frmAbout"));
@@ -33,17 +47,12 @@ frmAbout::frmAbout()
 
   lblVersion = widgets::MakeLabel(this, "lblVersion", "Version 1.0");
 
-  Label1 = widgets::MakeLabel(this, "Label1", "Quarzel developers");
+  Label1 = widgets::MakeLabel(this, "Label1", "");
   QFont author = decorative;
   author.setPointSize(12);
   Label1->setFont(author);
 
-  lblDescription = widgets::MakeLabel(
-      this, "lblDescription",
-      "Quarzel writes the build script that compiles your Allied Assault, Spearhead and "
-      "Breakthrough maps with Q3map and MOHlight, and starts it.\n\n"
-      "Quarzel is free software under the GNU GPL version 3 or later (" QUARZEL_LICENCE_FILE "). "
-      "To report a problem, see " QUARZEL_REPORT_FILE ".");
+  lblDescription = widgets::MakeLabel(this, "lblDescription", "");
   lblDescription->setFont(widgets::NearestFont(
       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
        QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")},
@@ -51,7 +60,7 @@ frmAbout::frmAbout()
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  cmdOK = widgets::MakeButton(this, "cmdOK", "OK");
+  cmdOK = widgets::MakeButton(this, "cmdOK", "");
   cmdOK->setMinimumWidth(widgets::Twips(1215));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
@@ -76,6 +85,7 @@ frmAbout::frmAbout()
   widgets::SizeWindow(*this, widgets::TwipsSize(5295, 3405), false);
 
   Form_Load();
+  SayTexts([](const Message& message) { return QString::fromStdString(message.Text()); });
 }
 
 frmAbout::~frmAbout() = default;
@@ -86,6 +96,18 @@ void frmAbout::Form_Load() {
                           .arg(kVersionMajor)
                           .arg(kVersionMinor)
                           .arg(kVersionRevision));
+}
+
+void frmAbout::SayTexts(const std::function<QString(const Message&)>& say) {
+  setWindowTitle(say(kTitle));
+  Label1->setText(say(kAuthor));
+  lblDescription->setText(say({"aboutdescription",
+                               "Quarzel writes the build script that compiles your Allied "
+                               "Assault, Spearhead and Breakthrough maps with Q3map and "
+                               "MOHlight, and runs it.\n\nQuarzel is free software under the GNU "
+                               "GPL version 3 or later (%1). To report a problem, see %2.",
+                               {say(kLicencePlace).toStdString(), QUARZEL_REPORT_FILE}}));
+  cmdOK->setText(say(kOk));
 }
 
 void frmAbout::cmdOK_Click() { accept(); }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
+
+#include "common/Message.h"
 
 class QLabel;
 class QPushButton;
@@ -20,6 +25,8 @@ class frmAbout final : public QDialog {
 
   // Sets the caption and the version line; runs once for each new box.
   void Form_Load();
+  // The texts in the chosen language: the title, the author, the description, OK.
+  void SayTexts(const std::function<QString(const Message&)>& say);
   // OK: closes (and so deletes) the box.
   void cmdOK_Click();
 

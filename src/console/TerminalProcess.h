@@ -79,6 +79,10 @@ class TerminalProcess {
   // Ends the program and every process it started, and nothing else: asks them to end, then
   // kills those left after `grace`. Blocks until they are gone (at most about grace + 1 s).
   virtual void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(1500)) = 0;
+  // The processes the program started (not the program itself) run at a lower priority from
+  // now on, those it starts later too until Normal. Called again now and then: a process
+  // started since is lowered then.
+  virtual void LowerStartedPrograms(bool lower) = 0;
   // The program's process id.
   virtual std::int64_t ProcessId() const = 0;
   // See above: the descriptor (POSIX) or HANDLE (Windows) to wait on for output.

@@ -7,6 +7,7 @@
 #endif
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -103,6 +104,9 @@ std::vector<ProcStat> AllProcesses() {
   return all;
 }
 
+// The niceness of the tools while they compile: the editor beside them stays responsive.
+constexpr int kLowered = 10;
+
 class PosixTerminalProcess final : public TerminalProcess {
  public:
   PosixTerminalProcess(pid_t pid, int master, int slave, int input, TerminalKind kind)
@@ -181,6 +185,15 @@ class PosixTerminalProcess final : public TerminalProcess {
     Poll();
   }
 
+  void LowerStartedPrograms(bool lower) override {
+    if (!lower) return;  // a process keeps what it got; the ones started now get the normal
+    for (const pid_t pid : SessionMembers()) {
+      if (pid == m_pid) continue;  // cmd: what it starts next (the game) runs normally
+      errno = 0;
+      const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(pid));
+      if (errno == 0 && nice < kLowered) ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kLowered);
+    }
+  }
   std::int64_t ProcessId() const override { return m_pid; }
   std::intptr_t NativeHandle() const override { return m_master; }
   TerminalKind Kind() const override { return m_kind; }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 #include <thread>
 
 #include "StartMessages.h"
@@ -251,6 +252,29 @@ class WinTerminalProcess final : public TerminalProcess {
     // The pseudo console hands on its last output and closes its pipe once it is closed.
     ClosePseudoConsoleLater(m_console.exchange(nullptr));
     return m_exit;
+  }
+
+  void LowerStartedPrograms(bool lower) override {
+    if (!lower || !m_job) return;
+    constexpr DWORD kMost = 256;
+    std::vector<unsigned char> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) +
+                                      kMost * sizeof(ULONG_PTR));
+    auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+    list->NumberOfAssignedProcesses = kMost;
+    if (!QueryInformationJobObject(m_job, JobObjectBasicProcessIdList, list,
+                                   static_cast<DWORD>(buffer.size()), nullptr))
+      return;
+    const ULONG_PTR* ids = list->ProcessIdList;
+    for (DWORD i = 0; i < list->NumberOfProcessIdsInList && i < kMost; ++i) {
+      const DWORD id = static_cast<DWORD>(ids[i]);
+      if (id == m_id) continue;  // cmd: what it starts next (the game) runs normally
+      if (const HANDLE process =
+              OpenProcess(PROCESS_SET_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id)) {
+        if (GetPriorityClass(process) == NORMAL_PRIORITY_CLASS)
+          SetPriorityClass(process, BELOW_NORMAL_PRIORITY_CLASS);
+        CloseHandle(process);
+      }
+    }
   }
 
   void Stop(std::chrono::milliseconds grace) override {

@@ -15,10 +15,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cstddef>
 
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
+#include "widgets/HoverText.h"
 #include "options/OwnTextFilter.h"
 
 namespace quarzel::options {
@@ -170,7 +172,8 @@ Form2::Form2(settings::Session& session)
   outer->setSpacing(kGap - 1);
   outer->addWidget(m_frames, 1);
 
-  // Säubern, OK and Abbrechen at the bottom right, as designed.
+  // Säubern, OK and Abbrechen at the bottom right, as designed; the ways of running a build
+  // beside and above them.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kGap * 2);
   // Today's way for those who want it: a console window of the build's own, only watched.
@@ -179,12 +182,16 @@ Form2::Form2(settings::Session& session)
   // Output shown as the tools write it, through a terminal: under Wine far slower.
   CheckLiveOutput = MakeCheck(this, "CheckLiveOutput", "Show output as it is written (slow under Wine)");
   CheckLiveOutput->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* ways = new QVBoxLayout;
-  ways->setSpacing(0);
+  CheckLowPriority = MakeCheck(this, "CheckLowPriority", "Run the tools at a lower priority");
+  CheckLowPriority->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* ways = new QHBoxLayout;
+  ways->setSpacing(kGap * 2);
+  ways->addSpacing(kGap - 1);
   ways->addWidget(CheckConsole);
   ways->addWidget(CheckLiveOutput);
+  ways->addStretch(1);
   buttons->addSpacing(kGap - 1);
-  buttons->addLayout(ways);
+  buttons->addWidget(CheckLowPriority);
   buttons->addStretch(1);
   Command4 = MakeButton(this, "Command4", "Säubern");
   Command1 = MakeButton(this, "Command1", "OK");
@@ -194,6 +201,7 @@ Form2::Form2(settings::Session& session)
     buttons->addWidget(button);
   }
   buttons->addSpacing(kGap - 1);
+  outer->addLayout(ways);
   outer->addLayout(buttons);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
@@ -205,6 +213,7 @@ Form2::Form2(settings::Session& session)
 
   ShowSession();
   KeepInSession();
+  SaySwitchTips([](const Message& message) { return QString::fromStdString(message.Text()); });
   FitToCaptions();
   CentreOnScreen(*this);
 }
@@ -250,6 +259,7 @@ void Form2::ShowSession() {
   if (TextWinePrefix) widgets::ShowText(*TextWinePrefix, m_session.winePrefix);
   widgets::ShowValue(*CheckConsole, m_session.ownConsole);
   widgets::ShowValue(*CheckLiveOutput, m_session.liveOutput);
+  widgets::ShowValue(*CheckLowPriority, m_session.lowPriority);
   m_showing = false;
 }
 
@@ -267,6 +277,9 @@ void Form2::KeepInSession() {
   });
   connect(CheckLiveOutput, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.liveOutput = widgets::ValueOf(*CheckLiveOutput);
+  });
+  connect(CheckLowPriority, &QCheckBox::stateChanged, this, [this] {
+    if (!m_showing) m_session.lowPriority = widgets::ValueOf(*CheckLowPriority);
   });
 }
 
@@ -386,6 +399,38 @@ void Form2::SayWineTexts(const std::function<QString(const Message&)>& say) {
   TextWinePrefix->setPlaceholderText(say(kWinePrefixEmpty));
   CommandWine->setText(say(kWineChange));
   CommandWinePrefix->setText(say(kWineChange));
+}
+
+void Form2::SaySwitchTips(const std::function<QString(const Message&)>& say) {
+  const std::pair<QCheckBox*, Message> tips[] = {
+      {Check3[0], {"tip_bsp_v", "BSP prints more of what it does (verbose)", {}}},
+      {Check3[1], {"tip_bsp_nocurves", "BSP leaves out curved surfaces (patches)", {}}},
+      {Check3[2], {"tip_bsp_nohint", "BSP ignores hint brushes", {}}},
+      {Check3[3], {"tip_bsp_nodetail", "BSP leaves out detail brushes", {}}},
+      {Check3[4], {"tip_bsp_fulldetail", "BSP treats detail brushes as structural ones", {}}},
+      {Check3[5],
+       {"tip_bsp_onlyents", "BSP only updates the entities of the existing .bsp", {}}},
+      {Check2[0], {"tip_vis_fast", "VIS computes a fast, rougher visibility", {}}},
+      {Check2[1], {"tip_vis_verbos", "VIS prints more of what it does (verbose)", {}}},
+      {Check1[0], {"tip_light_verbose", "LIGHT prints more of what it does (verbose)", {}}},
+      {Check1[1], {"tip_light_extra", "LIGHT computes finer light (slower)", {}}},
+      {Check1[2],
+       {"tip_light_final", "LIGHT computes the light of a finished map (slowest)", {}}},
+      {Check1[3], {"tip_light_fast", "LIGHT computes a fast, rougher light", {}}},
+      {Check1[4], {"tip_light_notrace", "LIGHT casts no shadows (traces no light rays)", {}}},
+      {Check1[5], {"tip_light_vertex", "LIGHT lights only the vertices, without light maps", {}}},
+      {CheckLiveOutput,
+       {"tip_live_output",
+        "The tools write to a terminal and their lines show at once; under Wine they run much "
+        "slower then",
+        {}}},
+      {CheckConsole,
+       {"tip_own_console",
+        "The build runs in a console window of its own, not in Quarzel's output pane",
+        {}}},
+  };
+  for (const auto& [box, tip] : tips)
+    if (box != nullptr) box->setToolTip(widgets::PlainToolTip(say(tip)));
 }
 
 void Form2::CommandWine_Click() {

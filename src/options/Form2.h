@@ -60,6 +60,9 @@ class Form2 final : public QWidget {
   void SetWineChoosers(Chooser program, Chooser prefix);
   // Captions of the Wine block in the chosen language.
   void SayWineTexts(const std::function<QString(const quarzel::Message&)>& say);
+  // The hover text of each switch (and of CheckLiveOutput, CheckConsole): one line on what it
+  // does, in the chosen language.
+  void SaySwitchTips(const std::function<QString(const quarzel::Message&)>& say);
 
   // Designer controls.
   QGroupBox* Frame2;                 // BSP
@@ -82,6 +85,7 @@ class Form2 final : public QWidget {
   // Not a designer control: "Run the build in a console window of its own".
   QCheckBox* CheckConsole = nullptr;  // setting "console"
   QCheckBox* CheckLiveOutput = nullptr;  // setting "liveoutput"
+  QCheckBox* CheckLowPriority = nullptr;  // setting "lowpriority"
 
   // The Wine block (null on Windows).
   QGroupBox* FrameWine = nullptr;

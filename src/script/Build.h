@@ -52,6 +52,8 @@ struct ScriptRunner {
   std::vector<Message> notices;       // to say after the start (a prefix Wine sets up first)
   // On a terminal (live, but slow under Wine) instead of pipes (setting "liveoutput").
   bool liveOutput = false;
+  // The tools at a lower priority while they compile (setting "lowpriority").
+  bool lowPriority = false;
 };
 
 // Decides how this build's script is run and refuses what cannot work, before any script is

@@ -42,6 +42,9 @@ struct BuildInputs {
   // Setting "liveoutput": the tools' output through a terminal, shown as they write it, not
   // as their C runtime flushes it into a pipe; under Wine that makes them far slower.
   bool liveOutput = false;
+  // Setting "lowpriority": the tools run at a lower priority, so that the editor beside a long
+  // LIGHT stays responsive; the game is started at the normal one.
+  bool lowPriority = true;
 };
 
 }  // namespace quarzel::script

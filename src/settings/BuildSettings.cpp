@@ -96,6 +96,8 @@ const RowSource kRows[] = {
     {NumberPlace{&Field<&S::outputHeight>}, Size, "0", "outputheight"},
     // The tools' output through a terminal as they write it, instead of pipes.
     {CheckPlace{&Field<&S::liveOutput>}, Flag, "0", "liveoutput"},
+    // The tools at a lower priority, so that the editor stays responsive.
+    {CheckPlace{&Field<&S::lowPriority>}, Flag, "1", "lowpriority"},
     // The main window's place and size; a size of 0 before it was ever closed.
     {CoordinatePlace{&Field<&S::windowX>}, Position, "0", "windowx"},
     {CoordinatePlace{&Field<&S::windowY>}, Position, "0", "windowy"},

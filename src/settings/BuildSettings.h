@@ -87,9 +87,9 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output" and "outputheight", the main window's place "windowx", "windowy", "windoww",
-// "windowh", and the word when a build ends "notify", "notifysound" (named, not numbered).
-// Start-up and shut-down both walk this table.
+// "output", "outputheight", "liveoutput" and "lowpriority", the main window's place "windowx",
+// "windowy", "windoww", "windowh", and the word when a build ends "notify", "notifysound"
+// (named, not numbered). Start-up and shut-down both walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

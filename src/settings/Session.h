@@ -28,6 +28,8 @@ struct Session {
   // "liveoutput": the tools' output through a terminal, as they write it (CheckLiveOutput):
   // under Wine far slower than through pipes, where it shows as their runtime flushes it.
   CheckValue liveOutput{};
+  // "lowpriority": the tools at a lower priority while they compile (CheckLowPriority).
+  CheckValue lowPriority = CheckValue::Ticked;
 
   // The main window.
   std::string toolsDir;      // Text7

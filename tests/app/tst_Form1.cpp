@@ -691,6 +691,8 @@ class Form1Test : public QObject {
     if (!startError.isEmpty()) QCOMPARE(m_services->messages.front(), startError);
     if (!prepareError.isEmpty()) QCOMPARE(m_services->messages.front(), prepareError);
     QVERIFY(!m_services->messages.front().trimmed().isEmpty());
+    // A build that cannot go is a warning: the user has something to change first.
+    QCOMPARE(m_services->messageKinds.front(), quarzel::MessageKind::Warning);
     QCOMPARE(QFile::exists(root.filePath("MAPS/build.bat")), written);
     QVERIFY(m_form->isEnabled());
   }
@@ -1523,6 +1525,10 @@ class Form1Test : public QObject {
     m_form->opengame->trigger();
     QVERIFY2(m_services->messages[2].contains(QStringLiteral("Choose the game directory")),
              qPrintable(m_services->messages[2]));
+    // A missing folder is the user's to choose; the maps folder the first build makes is news.
+    using quarzel::MessageKind;
+    QCOMPARE(m_services->messageKinds,
+             (std::vector{MessageKind::Warning, MessageKind::Information, MessageKind::Warning}));
   }
 
   void render() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
+#include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
 #include "options/Form2.h"
@@ -852,27 +854,109 @@ class StartupTest : public QObject {
     QVERIFY(m_store->Bytes().contains("lastmap=" + expected.toUtf8()));
   }
 
-  // The picture of the README's first build: the English window with the three folders set, a
-  // map selected and the switches of a first try.
-  void firstBuildPicture() {
-    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
-    Store("lang", "1");
-    Store("stupid17", "/home/you/Games/MOHAA-Tools");
-    Store("stupid18", "/home/you/.wine/drive_c/Program Files/EA Games/MOHAA");
-    Store("stupid19", "/home/you/maps");
-    Store("stupid 0", "1");
-    Store("stupid24", "1");
-    Store("stupid25", "1");
-    Store("stupid29", "1");
-    Store("stupid31", "0");
+  // The last map of a long list is in sight at the start, selected in the focused list.
+  void lastMapIsInSightAtStart() {
+    QStringList maps;
+    for (int i = 0; i < 80; ++i) maps << QStringLiteral("map%1.map").arg(i, 2, 10, QLatin1Char('0'));
+    const Fixture folder(maps);
+    Store("stupid19", folder.Path());
+    Store("lastmap", "map71.map");
     Run run(ShippedProgramFolder());
     Form1& form = *run.form;
-    form.List1->addItems({"dm_harbour.map", "obj_bridge.map", "test_room.map"});
-    form.List1->setCurrentRow(1);
-    form.Label1->setText("/home/you/maps");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(quarzel::test::SaveRender(form, "first-build.png"));
+    QListWidget& list = *form.List1;
+    QCOMPARE(list.currentItem()->text(), QStringLiteral("map71.map"));
+    QTRY_VERIFY(list.hasFocus());
+    QVERIFY(list.currentItem()->isSelected());
+    const QRect shown = list.visualItemRect(list.currentItem());
+    QVERIFY2(list.viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("the item at %1..%2, the list shows 0..%3")
+                            .arg(shown.top())
+                            .arg(shown.bottom())
+                            .arg(list.viewport()->height())));
+  }
+
+  // The README's pictures, made from the English window as a level designer sees it: the
+  // main window ready for a first build, the output pane while LIGHT runs, and a failed LIGHT
+  // with the status line that says so. The folders are real (a build checks them), the fields
+  // show a home folder's names.
+  void readmePictures() {
+    if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
+    const Fixture root({"tools/Q3map.exe", "tools/MOHlight.exe", "game/MOHAA.exe",
+                        "game/main/maps/obj/", "maps/dm_harbour.map", "maps/obj_bridge.map",
+                        "maps/test_room.map"});
+    Store("lang", "1");
+    Store("stupid17", root.Path("tools"));
+    Store("stupid18", root.Path("game"));
+    Store("stupid19", root.Path("maps"));
+    Store("stupid 0", "1");  // BSP -v
+    Store("stupid24", "1");  // copy, no pause: the build runs through
+    for (const char* other : {"stupid26", "stupid27", "stupid30", "stupid31"}) Store(other, "False");
+    Store("stupid28", "True");  // Objective
+    Store("stupid29", "True");  // Allied Assault
+    Store("lastmap", "obj_bridge.map");
+    Run run(ShippedProgramFolder(), QStringLiteral("en_US"));
+    Form1& form = *run.form;
+    const auto showHomeFolders = [&form] {
+      form.Text7->setText(QStringLiteral("/home/you/Games/MOHAA-Tools"));
+      form.Text5->setText(QStringLiteral("/home/you/.wine/drive_c/Program Files/EA Games/MOHAA"));
+      form.Text4->setText(QStringLiteral("/home/you/maps"));
+      form.Label1->setText(QStringLiteral("/home/you/maps"));
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.List1->currentItem()->text(), QStringLiteral("obj_bridge.map"));
+    showHomeFolders();
+    QVERIFY(quarzel::test::SaveRender(form, "readme-main-window.png"));
+
+    form.Text7->setText(root.Path("tools"));
+    form.Text5->setText(root.Path("game"));
+    form.Text4->setText(root.Path("maps"));
+    QTest::mouseClick(form.Command8, Qt::LeftButton);
+    QVERIFY2(run.services.messages.isEmpty(), qPrintable(run.services.messages.join('\n')));
+    QCOMPARE(run.services.screens.size(), std::size_t(1));
+    showHomeFolders();
+    auto& screen = *run.services.screens.front();
+    const auto& steps = run.services.terminalScripts.front().steps;
+    const QString bsp = root.Path("maps/obj_bridge.bsp");
+    const auto write = [&bsp](const QByteArray& bytes) {
+      QFile file(bsp);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    };
+    quarzel::BuildPane* pane = form.OutputPane();
+    QVERIFY(pane != nullptr);
+    const auto seen = [pane](const char* text) {
+      return pane->BuildOutput->toPlainText().contains(QString::fromUtf8(text));
+    };
+    screen.Add("");
+    screen.Add("C:\\maps>" + steps[0].line);
+    for (const char* line : {"Q3Map v1.52 (c) 1999-2002 Id Software, 2015 Team", "--- BSP ---",
+                             "entering obj_bridge.map", "1642 brushes", "12 entities",
+                             "writing obj_bridge.bsp"})
+      screen.Add(line);
+    write("IBSP bsp");
+    QTRY_VERIFY(seen("writing obj_bridge.bsp"));
+    screen.Add("C:\\maps>" + steps[1].line);
+    for (const char* line : {"--- VIS ---", "2412 portalclusters", "9648 numportals",
+                             "visdatasize: 214 KB"})
+      screen.Add(line);
+    QTRY_VERIFY(seen("visdatasize"));
+    write("IBSP bsp vis");
+    screen.Add("C:\\maps>" + steps[2].line);
+    for (const char* line : {"MOHlight v2.0", "--- LIGHT ---", "82 lights", "light grid: 24 x 31 x 8",
+                             "tracing direct light...", "ERROR: MAX_MAP_LIGHTING exceeded (1572864)"})
+      screen.Add(line);
+    QTRY_VERIFY(seen("MAX_MAP_LIGHTING"));
+    QVERIFY(quarzel::test::SaveRender(form, "readme-build-output.png"));
+
+    // LIGHT ended without writing the map: as the copy begins, Quarzel stops the build.
+    screen.Add("C:\\maps>" + steps[3].line);
+    QTRY_VERIFY(!form.BuildRunning());
+    QVERIFY2(form.StatusLine->text().startsWith(QStringLiteral("LIGHT failed: ERROR: MAX_MAP_LIGHTING")),
+             qPrintable(form.StatusLine->text()));
+    QVERIFY(quarzel::test::SaveRender(form, "readme-light-failed.png"));
   }
 
   void render_data() {

@@ -29,40 +29,56 @@ class WatchedWindow final : public QWidget {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(quarzel::MessageKind)
+
 class SystemServicesTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() { m_services = quarzel::MakeSystemServices(); }
 
-  // The box as the user meets it: the title, the text, only its own buttons with the texts of
-  // the chosen language, the answer of the button pressed, and a dialog's title bar (no minimise
-  // or maximise button).
+  // The box as the user meets it: the title, the text, the icon of its kind, only its own
+  // buttons with the texts of the chosen language, the answer of the button pressed, and a
+  // dialog's title bar (no minimise or maximise button).
   void messageBoxes_data() {
     QTest::addColumn<bool>("question");
     QTest::addColumn<bool>("ownerEnabled");
     QTest::addColumn<QStringList>("texts");  // OK, Yes, No as the language names them
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<quarzel::MessageKind>("kind");  // of a message
+    QTest::addColumn<int>("icon");                   // QMessageBox::Icon
     const QStringList english{QStringLiteral("OK"), QStringLiteral("Yes"), QStringLiteral("No")};
     const QStringList german{QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein")};
     const QString plain = QStringLiteral("The folder is missing. Choose another one.");
     const QStringList ok{QStringLiteral("OK")};
-    QTest::newRow("message") << false << true << english << plain << ok;
+    using quarzel::MessageKind;
+    const int critical = QMessageBox::Critical, warning = QMessageBox::Warning,
+              information = QMessageBox::Information, questionIcon = QMessageBox::Question;
+    QTest::newRow("warning") << false << true << english << plain << ok << MessageKind::Warning
+                             << warning;
+    QTest::newRow("error") << false << true << english << plain << ok << MessageKind::Error
+                           << critical;
+    QTest::newRow("information") << false << true << english << plain << ok
+                                 << MessageKind::Information << information;
     // The main window is disabled while a dialog is open; the box must still take input.
-    QTest::newRow("message, disabled owner") << false << false << english << plain << ok;
+    QTest::newRow("message, disabled owner")
+        << false << false << english << plain << ok << MessageKind::Warning << warning;
     // A name that looks like markup is shown as it is, not read as markup and lost.
     QTest::newRow("name like markup")
         << false << true << english
-        << QStringLiteral("The map name \"<b>x<b>.map\" holds the character <.") << ok;
+        << QStringLiteral("The map name \"<b>x<b>.map\" holds the character <.") << ok
+        << MessageKind::Warning << warning;
     QTest::newRow("question") << true << true << english << plain
-                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No")}
+                              << MessageKind::Information << questionIcon;
     QTest::newRow("question in German")
         << true << true << german << plain
-        << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
+        << QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")} << MessageKind::Information
+        << questionIcon;
     QTest::newRow("message, own OK")
         << false << true << QStringList{QStringLiteral("Okay"), QString(), QString()} << plain
-        << QStringList{QStringLiteral("Okay")};
+        << QStringList{QStringLiteral("Okay")} << MessageKind::Error << critical;
   }
 
   void messageBoxes() {
@@ -71,6 +87,8 @@ class SystemServicesTest : public QObject {
     QFETCH(QStringList, texts);
     QFETCH(QString, text);
     QFETCH(QStringList, buttons);
+    QFETCH(quarzel::MessageKind, kind);
+    QFETCH(int, icon);
     QWidget owner;
     owner.show();
     owner.setEnabled(ownerEnabled);
@@ -80,6 +98,7 @@ class SystemServicesTest : public QObject {
       QStringList buttons;
       bool enabled = false;
       Qt::WindowFlags flags;
+      int icon = -1;
     } seen;
     // Answers with the first button, Yes for a question.
     QTimer::singleShot(0, this, [&seen] {
@@ -88,7 +107,8 @@ class SystemServicesTest : public QObject {
       seen = {true,           box->windowTitle(),
               quarzel::test::ShownText(box->text(), box->textFormat()),
               {},             box->isEnabled(),
-              box->windowFlags()};
+              box->windowFlags(),
+              box->icon()};
       QList<QAbstractButton*> shown = box->buttons();
       std::sort(shown.begin(), shown.end(), [box](QAbstractButton* a, QAbstractButton* b) {
         return box->standardButton(a) < box->standardButton(b);  // Ok, Yes, No
@@ -101,12 +121,13 @@ class SystemServicesTest : public QObject {
     if (question) {
       QVERIFY(m_services->Ask(&owner, text, texts_));
     } else {
-      m_services->ShowMessage(&owner, text, texts_);
+      m_services->ShowMessage(&owner, text, texts_, kind);
     }
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Quarzel"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.buttons, buttons);
+    QCOMPARE(seen.icon, icon);
     QVERIFY(seen.enabled);
     QCOMPARE(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));

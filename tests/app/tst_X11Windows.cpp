@@ -157,7 +157,7 @@ class X11WindowsTest : public QObject {
     if (question) {
       services->Ask(&form, text, {});
     } else {
-      services->ShowMessage(&form, text, {});
+      services->ShowMessage(&form, text, {}, quarzel::MessageKind::Warning);
     }
     QVERIFY(checked);
   }

@@ -64,6 +64,28 @@ class Form2Test : public QObject {
   }
   void cleanup() { delete m_form; }
 
+  // Every switch says on hover what it does: one line of its own, in the language given.
+  void switchesSayWhatTheyDo() {
+    std::vector<QCheckBox*> boxes{m_form->CheckConsole, m_form->CheckLiveOutput};
+    for (auto* group : {&m_form->Check3, &m_form->Check1})
+      boxes.insert(boxes.end(), group->begin(), group->end());
+    boxes.insert(boxes.end(), m_form->Check2.begin(), m_form->Check2.end());
+    QStringList tips;
+    for (QCheckBox* box : boxes) {
+      const QString tip = box->toolTip();
+      QVERIFY2(!tip.isEmpty(), qPrintable(box->objectName() + QStringLiteral(" has no tooltip")));
+      QVERIFY2(!tip.contains(QLatin1Char('\n')), qPrintable(tip));
+      QVERIFY2(!tips.contains(tip), qPrintable(tip + QStringLiteral(" twice")));
+      tips << tip;
+    }
+    QVERIFY(m_form->Check1[4]->toolTip().contains(QStringLiteral("shadows")));
+    m_form->SaySwitchTips([](const quarzel::Message& message) {
+      return message.key == "tip_light_notrace" ? QStringLiteral("keine Schatten")
+                                                : QString::fromStdString(message.Text());
+    });
+    QVERIFY(m_form->Check1[4]->toolTip().contains(QStringLiteral("keine Schatten")));
+  }
+
   void window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Compilier Einstellungen"));
     QVERIFY(m_form->isWindow());

@@ -400,6 +400,65 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The stamps the judge compares, where a build's files look like another build's: a leak file a
+// former build left, a rewrite within one tick of the file clock, a copy that failed over an
+// earlier copy of the same size.
+TEST(Judge, TellsThisBuildsFilesFromAFormerBuilds) {
+  TempDir root;
+  root.Folder("maps");
+  root.Folder("game/main/maps/dm");
+  const auto now = std::chrono::time_point_cast<fs::file_time_type::duration>(
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()));
+  const fs::path lin = root.Write("maps/test.lin", "old leak");
+  fs::last_write_time(lin, now - 2h);
+  const fs::path copy = root.Write("game/main/maps/dm/test.bsp", "bbbb");
+  fs::last_write_time(copy, now - 1h);
+  BuildInputs in;
+  in.gameDir = PathToUtf8(root / "game");
+  in.mapSourceDir = PathToUtf8(root / "maps");
+  in.mapItem = "test.map";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  in.copyBsp = CheckValue::Ticked;
+  const BuildRecord record = RecordBuildStart(in, now);
+
+  BuildReport report;
+  report.steps = StepsOf(true, false);
+  const fs::path bsp = root.Write("maps/test.bsp", "bbb");
+  fs::last_write_time(bsp, now + 1s);
+  const FileStamp bspAfterBsp = *BspNow(record);
+  // VIS rewrites it within the same tick of the file clock: only its size tells.
+  root.Write("maps/test.bsp", "bbbb");
+  fs::last_write_time(bsp, now + 1s);
+  const FileStamp bspAfterVis = *BspNow(record);
+  root.Write("maps/test.bsp", "bbbbb");
+  fs::last_write_time(bsp, now + 2s);
+  const FileStamp bspAfterLight = *BspNow(record);
+  report.marks = {{0, 1, 0s, std::nullopt, {}, {}, {}},
+                  {2, 3, 1s, bspAfterBsp, {}, {}, {}},
+                  {3, 5, 2s, bspAfterVis, {}, {}, {}},
+                  {4, 7, 3s, bspAfterLight, {}, {}, {"The system cannot find the file."}}};
+  report.bspAtEnd = bspAfterLight;
+  report.endedAt = 4s;
+  // The old leak file is no leak of this build, VIS's rewrite counts, and the copy that failed
+  // is seen although an earlier copy of a size of its own lies there.
+  const BuildOutcome outcome = JudgeStages(record, report, ScriptEnd{ScriptEnd::Kind::Exited, 0});
+  EXPECT_EQ(outcome.kind, BuildOutcome::Kind::CopyMissing) << outcome.message.Text();
+  // The earlier copy has the size of this build's .bsp: still no copy of this build.
+  root.Write("game/main/maps/dm/test.bsp", "bbbbb");
+  fs::last_write_time(copy, now - 1h);
+  const BuildRecord sameSize = RecordBuildStart(in, now);
+  EXPECT_EQ(JudgeStages(sameSize, report, ScriptEnd{ScriptEnd::Kind::Exited, 0}).kind,
+            BuildOutcome::Kind::CopyMissing);
+  // A VIS that did not rewrite it, not even within the tick, failed.
+  report.marks[2].bsp = bspAfterBsp;
+  report.marks[3].bsp = bspAfterBsp;
+  EXPECT_EQ(JudgeStages(record, report, ScriptEnd{ScriptEnd::Kind::Exited, 0}).message.key,
+            "statusVisFailed");
+  EXPECT_FALSE(IsStage(Step::ChangeDirectory));
+  EXPECT_FALSE(IsStage(Step::Pause));
+}
+
 TEST(WhileItRuns, TheStatusLineSaysTheWaitAndWhatWineSaid) {
   BuildRecord record;
   record.mapItem = "test.map";

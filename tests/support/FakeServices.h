@@ -137,8 +137,10 @@ class FakeServices final : public Services {
     screens.push_back(screen);
     return std::unique_ptr<BuildTerminal>(std::make_unique<Terminal>(process, screen));
   }
-  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons) override {
+  void ShowMessage(QWidget*, const QString& text, const MessageButtons& buttons,
+                   MessageKind kind) override {
     messages << text;
+    messageKinds.push_back(kind);
     messageButtons.push_back(buttons);
   }
   bool Ask(QWidget*, const QString& question, const MessageButtons& buttons) override {
@@ -208,6 +210,7 @@ class FakeServices final : public Services {
   std::vector<std::filesystem::path> startedScripts;
   std::vector<script::ScriptRunner> startRunners;
   QStringList messages;
+  std::vector<MessageKind> messageKinds;  // of the messages, in turn
   QStringList questions;
   std::vector<MessageButtons> messageButtons;  // of the messages and questions, in turn
   std::vector<std::shared_ptr<FakeProcess>> processes;

@@ -27,7 +27,7 @@ class RealServices : public Services {
       const std::filesystem::path& script, const script::ScriptRunner& runner) override {
     return script::StartScript(script, runner);
   }
-  void ShowMessage(QWidget*, const QString& text, const MessageButtons&) override {
+  void ShowMessage(QWidget*, const QString& text, const MessageButtons&, MessageKind) override {
     messages << text;
   }
   bool Ask(QWidget*, const QString&, const MessageButtons&) override { return false; }
