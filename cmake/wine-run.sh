@@ -10,7 +10,8 @@ if [ "$1" = "--display" ]; then
 fi
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries: winemenubuilder writes them into the home (~/.config/menus, ~/.local).
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"
 # The mark is written once wineboot is done: system.reg appears long before the prefix is whole.
 if [ ! -f "$prefix/.made" ]; then

@@ -21,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 # 1. Offscreen for 3 s: still running, nothing alarming on stderr.
-WINEPREFIX="$work/no-prefix" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$program" >"$work/out" 2>"$work/err" &
+HOME="$work/home" WINEPREFIX="$work/no-prefix" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 sleep 3
 if ! kill -0 "$pid" 2>/dev/null; then
@@ -37,7 +37,7 @@ fi
 command -v xdotool >/dev/null || { echo "xdotool is missing (Debian: apt-get install xdotool)" >&2; exit 1; }
 start_xvfb "$work"
 rm -rf "$work/config"
-WINEPREFIX="$work/no-prefix" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/out" 2>"$work/err" &
+HOME="$work/home" WINEPREFIX="$work/no-prefix" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 for _ in $(seq 300); do
   main_window_shown "$pid" && exit 0

@@ -33,7 +33,8 @@ exec 3>&-
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wait_for 30 "Xvfb's start" test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries: winemenubuilder writes them into the home (~/.config/menus, ~/.local).
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # An English system: a first start then takes English, the second language file by name.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 wineboot -i >/dev/null 2>&1 || true

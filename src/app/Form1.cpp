@@ -32,11 +32,13 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 #include "app/BuildInputsOf.h"
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
 #include "app/BuildWatchers.h"
+#include "app/PaneRoom.h"
 #include "app/ProgramIcon.h"
 #include "app/QtTranslation.h"
 #include "app/Services.h"
@@ -56,6 +58,7 @@
 #include "script/Build.h"
 #include "script/MapsFolder.h"
 #include "settings/Registry.h"
+#include "settings/SessionSaver.h"
 #include "settings/SessionStore.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
@@ -113,6 +116,13 @@ QHBoxLayout* FieldRow(QWidget* field, QPushButton* button) {
   return row;
 }
 
+// A directory field: a folder may be typed or pasted into it.
+widgets::DisplayField* TypingField(QWidget* parent, const char* name) {
+  widgets::DisplayField* field = MakeDisplayField(parent, name);
+  field->AllowTyping();
+  return field;
+}
+
 // A check box or option button as high as designed (17 pixels), or as its caption and
 // indicator need when that is more.
 void CompactHeight(QAbstractButton& button) {
@@ -135,7 +145,8 @@ Form1::Form1(Services& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_run(new BuildRun(services, this)) {
+      m_run(new BuildRun(services, this)),
+      m_saver(new settings::SessionSaver(m_session, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -254,7 +265,11 @@ Form1::Form1(Services& services)
   });
 }
 
-Form1::~Form1() { delete m_about; }
+Form1::~Form1() {
+  // A field that has the focus loses it while the window goes, which would check its text.
+  for (QLineEdit* field : {Text7, Text5, Text4}) field->disconnect(this);
+  delete m_about;
+}
 
 options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
@@ -328,13 +343,27 @@ void Form1::KeepFramesWhole() {
   // Only the window system knows the bars' heights for sure once the window is shown (a
   // Windows menu bar may be a pixel higher than its size hint): where the frames lack room
   // for what they need while no pane shares it, the window grows by that, as far as the
-  // screen has room.
+  // screen has room. Where the height still lacks, the frames scroll: wider by their scroll
+  // bar, so that only the height scrolls.
   if (m_pane != nullptr && m_pane->isVisible()) return;
-  const QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
-  if (lack.width() <= 0 && lack.height() <= 0) return;
-  const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
-  setMinimumSize(minimumSize().expandedTo(grown));
-  resize(grown);
+  QSize lack = ClientArea->minimumSizeHint() - FrameArea->maximumViewportSize();
+  const QSize most = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+  if (most.height() - height() < lack.height())
+    lack.rwidth() += FrameArea->verticalScrollBar()->sizeHint().width();
+  if (lack.width() > 0 || lack.height() > 0) {
+    const QSize grown = widgets::OpeningSize(*this, size() + lack.expandedTo({0, 0}));
+    setMinimumSize(minimumSize().expandedTo(grown));
+    resize(grown);
+  }
+  widgets::KeepOnScreen(*this);
+  // Never narrower than the frames and their scroll bar: no width to scroll (the scroll area
+  // would still show an empty bar after the window widened), unless the screen is too narrow.
+  const int frameWidths = ClientArea->minimumSizeHint().width() +
+                          FrameArea->verticalScrollBar()->sizeHint().width();
+  FrameArea->setHorizontalScrollBarPolicy(minimumWidth() - (width() - FrameArea->width()) >=
+                                                  frameWidths
+                                              ? Qt::ScrollBarAlwaysOff
+                                              : Qt::ScrollBarAsNeeded);
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -405,10 +434,10 @@ void Form1::CreateCompileFrame() {
 void Form1::CreateDirectoryFrame() {
   Frame5 = MakeFrame(ClientArea, "Frame5", "Verzeichnisse:");
   Label6 = MakeLabel(Frame5, "Label6", "MOHAA-Tools");
-  Text7 = MakeDisplayField(Frame5, "Text7");
+  Text7 = TypingField(Frame5, "Text7");
   Command7 = MakeButton(Frame5, "Command7", "Ändern");
   Label12 = MakeLabel(Frame5, "Label12", "MOHAA Hauptverzeichnis:");
-  Text5 = MakeDisplayField(Frame5, "Text5");
+  Text5 = TypingField(Frame5, "Text5");
   Command5 = MakeButton(Frame5, "Command5", "Ändern");
   Label13 = MakeLabel(Frame5, "Label13", "Erweiterung: AA/SH/BT");
   Option1[0] = MakeOption(Frame5, "Option1(0)", "Allied Assault");
@@ -416,7 +445,7 @@ void Form1::CreateDirectoryFrame() {
   Option1[2] = MakeOption(Frame5, "Option1(2)", "Breakthrough");
   Option1[0]->setChecked(true);
   Label14 = MakeLabel(Frame5, "Label14", "Kartenquellverzeichnis:");
-  Text4 = MakeDisplayField(Frame5, "Text4");
+  Text4 = TypingField(Frame5, "Text4");
   Command4 = MakeButton(Frame5, "Command4", "Ändern");
 
   // Four evenly spaced rows: a caption line, below it the field and its button or the choice.
@@ -535,7 +564,8 @@ void Form1::CreateMapFrame() {
 
 void Form1::SetTabOrder() {
   QWidget* const order[] = {Command1, Command2, Command3, Option1[0], Option1[1], Option1[2],
-                            Command4, Command5, Command7, List1,      Command6,   Check1,
+                            Text4,    Command4, Text5,    Command5,   Text7,      Command7,
+                            List1,    Command6, Check1,
                             Check2,   Check3,   Check6,   Check5,     Option2,    Option3,
                             Option4,  Check4,   Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
@@ -587,10 +617,14 @@ void Form1::KeepInSession() {
       {Text4, &settings::Session::mapSourceDir}, {Text1, &settings::Session::bspOptions},
       {Text2, &settings::Session::visOptions},   {Text3, &settings::Session::lightOptions},
   };
+  // What the user types into a directory field counts once it is checked (TakeTypedFolder).
   for (const auto& [field, place] : fields)
     connect(field, &QLineEdit::textChanged, this, [this, field, place] {
-      if (!m_showing) m_session.*place = Utf8(field->text());
+      if (!m_showing && !field->isModified()) m_session.*place = Utf8(field->text());
     });
+  for (const auto& [field, place] : std::span(fields).first(3))
+    connect(field, &QLineEdit::editingFinished, this,
+            [this, field, place] { TakeTypedFolder(*field, place); });
   const std::pair<QCheckBox*, CheckValue settings::Session::*> boxes[] = {
       {Check1, &settings::Session::pauseAfterBsp},
       {Check2, &settings::Session::pauseAfterVis},
@@ -618,6 +652,19 @@ void Form1::KeepInSession() {
     connect(action, &QAction::toggled, this, [this, place = place](bool on) {
       if (!m_showing) m_session.*place = on ? CheckValue::Ticked : CheckValue::Unticked;
     });
+}
+
+void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place) {
+  if (!field.isModified()) return;
+  const Result<std::string> typed = script::TypedFolder(Utf8(field.text()));
+  // Refused: the field shows what it held again, before the message takes the focus.
+  const std::string kept = typed.ok() ? typed.value() : m_session.*place;
+  field.setText(QString::fromStdString(kept));
+  field.setModified(false);
+  m_session.*place = kept;
+  if (!typed.ok()) return ShowMessage(typed.error(), MessageKind::Warning);
+  if (&field == Text4) Command6_Click();
+  m_saver->Changed();
 }
 
 void Form1::NoteSelectedMap() {
@@ -711,42 +758,38 @@ void Form1::ShowOutputPane(bool shown, bool byUser) {
     return;
   }
   // The height the user gave it last, else a dozen lines; never less than it needs to show a
-  // few lines and its buttons.
+  // few lines and its buttons, never more than the screen has (the stored value may be anything).
+  const QScreen* where = screen();
+  const QRect area = where != nullptr ? where->availableGeometry() : QRect();
   const int least = pane.minimumSizeHint().height();
-  int wanted = m_session.outputHeight > 0 ? m_session.outputHeight : widgets::Twips(2700);
-  wanted = std::max(wanted, least);
+  const int framesNeed = ClientArea->minimumSizeHint().height();
+  const int wanted = WantedPaneHeight(m_session.outputHeight, widgets::Twips(2700), least,
+                                      where != nullptr ? area.height() : least);
   pane.show();
   const int handle = OutputSplitter->handleWidth();
   if (isVisible() && !isMaximized() && !isFullScreen()) {
-    // Taller by the pane as far as the screen has room; the frames scroll for the rest.
+    // Taller by the pane as far as the screen has room; past that the pane gives way, and only
+    // then the frames scroll.
     int room = wanted + handle;
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      room = std::min(room, area.height() - frameGeometry().height());
-      room = std::max(room, 0);
-    }
+    if (where != nullptr)
+      room = std::max(std::min(room, area.height() - frameGeometry().height()), 0);
     const int before = height();
     resize(width(), height() + room);
     m_grownBy = height() - before;
     // Where the frames must scroll, wider by the scroll bar, so that only the height scrolls.
-    const int frames = OutputSplitter->height() - handle - std::max(least, std::min(wanted, OutputSplitter->height() / 2));
-    if (frames < ClientArea->minimumSizeHint().height()) {
+    const int total = OutputSplitter->height() - handle;
+    if (total - PaneShare(total, wanted, least, framesNeed) < framesNeed) {
       int wider = FrameArea->verticalScrollBar()->sizeHint().width();
-      if (const QScreen* where = screen())
-        wider = std::max(0, std::min(wider, where->availableGeometry().width() -
-                                                frameGeometry().width()));
+      if (where != nullptr)
+        wider = std::max(0, std::min(wider, area.width() - frameGeometry().width()));
       resize(width() + wider, height());
       m_widenedBy = wider;
     }
-    if (const QScreen* where = screen()) {
-      const QRect area = where->availableGeometry();
-      if (frameGeometry().bottom() > area.bottom())
-        move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
-    }
+    if (where != nullptr && frameGeometry().bottom() > area.bottom())
+      move(x(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1));
   }
-  // The frames keep at least half the room where it is short, so both can be seen.
   const int total = OutputSplitter->height() - handle;
-  const int paneHeight = std::max(least, std::min(wanted, total / 2));
+  const int paneHeight = PaneShare(total, wanted, least, framesNeed);
   OutputSplitter->setSizes({std::max(total - paneHeight, 1), paneHeight});
 }
 
@@ -783,6 +826,7 @@ void Form1::Form_Initialize() {
   // the next save would write over what the user had. Said once the language is known.
   const Status store = settings::CheckSettingsStore();
   m_session = settings::LoadSession();
+  m_saver->Loaded();
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
   SetOptionStrings(options::ComposeOptionStrings(m_session));
@@ -826,6 +870,7 @@ bool Form1::OpenMap(const QString& mapFile) {
   paths::RefreshMapList(*List1, *this, folder, [this, &folder] { Label1->setText(folder); });
   Label1->setToolTip(widgets::PlainToolTip(folder));
   SelectMapItem(QString::fromStdString(map.value().item));
+  m_saver->Changed();
   return true;
 }
 
@@ -886,7 +931,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::Form_Unload() {
   KeepWindowPlace(*this, m_pane && m_pane->isVisible() ? m_grownBy : 0, m_session);
   // Every value is still tried; the user learns that this session's changes did not last.
-  if (const Status saved = settings::SaveSession(m_session); !saved.ok())
+  if (const Status saved = m_saver->SaveNow(); !saved.ok())
     ShowMessage(saved.error(), MessageKind::Error);
   // A build on Quarzel's terminal is ended by the window's end, its tools with it: only without
   // one may the process end at once (a build in a console window of its own runs on either way).
@@ -1050,15 +1095,23 @@ void Form1::Command6_Click() {
 }
 
 QString Form1::ChooseFolder(const Message& prompt, QLineEdit& field) {
-  const QString start =
-      field.text().isEmpty() ? QString::fromLatin1(kEmptyFieldStartFolder) : field.text();
+  // An empty game directory opens where a game under Wine lies: the prefix's drive_c.
+  QString start = field.text();
+  if (start.isEmpty())
+    start = &field == Text5
+                ? QString::fromStdString(script::EmptyGameFolderStart(m_session.winePrefix))
+                : QString::fromLatin1(kEmptyFieldStartFolder);
   paths::FolderChooserTexts texts;
   texts.title = Say({"choosertitle", Utf8(texts.title), {}});
   texts.selection = Say({"chooserselection", Utf8(texts.selection), {}});
   texts.ok = Say({"chooserok", Utf8(texts.ok), {}});
   texts.cancel = Say({"choosercancel", Utf8(texts.cancel), {}});
+  texts.folder = Say({"chooserfolder", Utf8(texts.folder), {}});
+  texts.hidden = Say({"chooserhidden", Utf8(texts.hidden), {}});
+  texts.noFolder = Say({"choosernofolder", Utf8(texts.noFolder), {"%1"}});  // the dialog's %1
   const QString chosen = m_services.BrowseForFolder(Say(prompt), start, this, texts);
   if (!chosen.isEmpty()) field.setText(chosen);
+  m_saver->Changed();  // a native dialog's choice comes with no input Qt sees
   return chosen;
 }
 

@@ -48,6 +48,9 @@ class Form3;
 namespace options {
 class Form2;
 }
+namespace settings {
+class SessionSaver;
+}
 
 // The main window "Quarzel". It owns the session, shows its part of it in its controls and
 // writes every change of them back; the dialogs show theirs.
@@ -229,6 +232,9 @@ class Form1 final : public QMainWindow {
   void ShowLanguageIn(localisation::Form3& chooser);
   // The map list's selection into the session.
   void NoteSelectedMap();
+  // A folder typed or pasted into a directory field, checked once the field is left: taken in
+  // its form, or refused with a message and the field's former value back.
+  void TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place);
   std::array<QRadioButton*, 3> GameTypeButtons() const { return {Option2, Option3, Option4}; }
   QString ChooseFolder(const Message& prompt, QLineEdit& field);
   // Label2..4 from the tools directory; runs whenever Text7 changes.
@@ -271,6 +277,8 @@ class Form1 final : public QMainWindow {
   QPointer<frmAbout> m_about;
 
   BuildRun* m_run;
+  // Saves the session soon after a change, so a crash loses nothing.
+  settings::SessionSaver* m_saver;
   BuildPane* m_pane = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'

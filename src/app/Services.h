@@ -66,10 +66,11 @@ class Services {
   // A message box with only an OK button and the icon of its kind.
   virtual void ShowMessage(QWidget* parent, const QString& text, const MessageButtons& buttons,
                            MessageKind kind) = 0;
-  // A question with Yes and No; true for Yes.
+  // A question with Yes and No, No the default; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& question, const MessageButtons& buttons) = 0;
-  // A question with answers of its own (captions in the chosen language), the first one the
-  // default, the last one the answer of Escape and of the close box; the position chosen.
+  // A question with answers of its own (captions in the chosen language); the last one, which
+  // changes nothing (Cancel), is the default and the answer of Enter, Escape and the close box,
+  // so no stray key ends a build. The position chosen.
   virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;

@@ -119,7 +119,7 @@ int Services::Choose(QWidget* parent, const QString& question, const QStringList
     buttons << box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
                                                                  : QMessageBox::AcceptRole);
   if (buttons.isEmpty()) return -1;
-  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.back()));
   box.setEscapeButton(buttons.back());
   box.exec();
   const qsizetype chosen = buttons.indexOf(box.clickedButton());

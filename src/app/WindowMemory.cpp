@@ -23,6 +23,10 @@ void KeepWindowPlace(const QWidget& window, int paneShare, settings::Session& se
   session.windowHeight = std::max(1, normal.height() - std::max(0, paneShare));
 }
 
+bool HasKeptPlace(const settings::Session& session) {
+  return session.windowWidth > 0 && session.windowHeight > 0;
+}
+
 void RestoreWindowPlace(QWidget& window, const settings::Session& session) {
   std::vector<settings::Area> screens;
   std::size_t primary = 0;

@@ -2,16 +2,17 @@
 
 #include <QWidget>
 
-#include "paths/ShellBrowseForFolder.h"
+#include "paths/PickFolder.h"
 
 namespace quarzel::paths {
 
 QString BrowseForFolder(const QString& prompt, const QString& startFolder, QWidget* owner,
                         const FolderChooserTexts& texts) {
+  // The system's dialog speaks the system's language and has no status line of ours.
+  static_cast<void>(texts);
   HWND window = owner != nullptr ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
   return QString::fromStdString(
-      ShellBrowseForFolder(prompt.toStdString(), startFolder.toStdString(),
-                           texts.selection.toStdString(), window));
+      PickFolder(prompt.toStdString(), startFolder.toStdString(), window));
 }
 
 }  // namespace quarzel::paths

@@ -6,7 +6,11 @@
 #include "widgets/HoverText.h"
 #include "paths/FolderChoice.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -28,6 +32,13 @@ const QString kDots = QStringLiteral("...");
 constexpr QChar kEllipsis(0x2026);
 
 std::filesystem::path HomeFolder() { return PathFromUtf8(QDir::homePath().toStdString()); }
+
+// Whether a part of the path is hidden (a name that starts with a dot).
+bool LiesInHiddenFolder(const QString& path) {
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (part.startsWith(QLatin1Char('.'))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -77,6 +88,9 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
     : QDialog(owner, widgets::kDialogFlags),
       m_model(new QFileSystemModel(this)),
       m_tree(new QTreeView(this)),
+      m_path(new QLineEdit(this)),
+      m_hidden(new QCheckBox(texts.hidden, this)),
+      m_noFolder(texts.noFolder),
       m_status(new SelectionStatusLabel(this, texts.selection)),
       m_buttons(new QDialogButtonBox(this)),
       m_ok(m_buttons->addButton(texts.ok, QDialogButtonBox::AcceptRole)),
@@ -88,7 +102,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   promptLabel->setWordWrap(true);
   promptLabel->setTextFormat(Qt::PlainText);
 
-  m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   m_model->setReadOnly(true);
   m_model->setRootPath(QDir::rootPath());
 
@@ -102,6 +116,10 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   m_tree->sortByColumn(0, Qt::AscendingOrder);
 
   widgets::Named(m_status, "status");
+  widgets::Named(m_path, "path");
+  widgets::Named(m_hidden, "hidden");
+  connect(m_hidden, &QCheckBox::toggled, this, &FolderChooserDialog::showHidden);
+  connect(m_path, &QLineEdit::textEdited, this, [this] { m_ok->setEnabled(true); });
 
   widgets::Named(m_buttons, "buttons");
   widgets::Named(m_ok, "ok");
@@ -114,6 +132,10 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(promptLabel);
   layout->addWidget(m_tree, 1);
+  auto* pathRow = new QFormLayout;
+  pathRow->addRow(texts.folder, m_path);
+  layout->addLayout(pathRow);
+  layout->addWidget(m_hidden);
   layout->addWidget(m_status);
   layout->addWidget(m_buttons);
   resize(widgets::OpeningSize(*this, QSize(420, 460)));
@@ -144,6 +166,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& prompt, const QString& s
 
   const std::filesystem::path start = ChooserStartFolder(startFolder.toStdString(), HomeFolder());
   const QString startText = QString::fromStdString(PathToUtf8(start));
+  if (LiesInHiddenFolder(startText)) m_hidden->setChecked(true);
   if (!selectFolder(startText)) selectFolder(QDir::rootPath());
   m_selecting = true;
   onCurrentChanged(m_tree->currentIndex());
@@ -162,6 +185,7 @@ bool FolderChooserDialog::selectFolder(const QString& path) {
 }
 
 QString FolderChooserDialog::chosenFolder() const {
+  if (!m_typedFolder.isEmpty()) return m_typedFolder;
   const QModelIndex current = m_tree->currentIndex();
   if (!current.isValid()) return {};
   return QString::fromStdString(ChosenFolderText(m_model->filePath(current).toStdString()));
@@ -170,7 +194,36 @@ QString FolderChooserDialog::chosenFolder() const {
 void FolderChooserDialog::onCurrentChanged(const QModelIndex& current) {
   if (!m_selecting) m_followSelection = false;  // the user has taken over the view
   m_status->setPath(current.isValid() ? chosenFolder() : QString());
+  m_path->setText(current.isValid() ? chosenFolder() : QString());
+  m_path->setModified(false);
   m_ok->setEnabled(current.isValid());
+}
+
+void FolderChooserDialog::accept() {
+  if (m_path->isModified() && !m_path->text().trimmed().isEmpty()) {
+    QString typed = m_path->text().trimmed();
+    if (typed.size() >= 2 && typed.startsWith(QLatin1Char('"')) && typed.endsWith(QLatin1Char('"')))
+      typed = typed.mid(1, typed.size() - 2);
+    if (typed.startsWith(QLatin1String("~/"))) typed.replace(0, 1, QDir::homePath());
+    const QFileInfo folder(typed);
+    if (!folder.isAbsolute() || !folder.isDir()) {
+      m_status->setPath({});
+      m_status->setText(m_noFolder.arg(typed));
+      m_path->setFocus();
+      return;
+    }
+    m_typedFolder = QString::fromStdString(ChosenFolderText(typed.toStdString()));
+  } else if (!m_tree->currentIndex().isValid()) {
+    return;
+  }
+  QDialog::accept();
+}
+
+void FolderChooserDialog::showHidden(bool shown) {
+  QDir::Filters filter = QDir::AllDirs | QDir::NoDotAndDotDot;
+  if (shown) filter |= QDir::Hidden;
+  m_model->setFilter(filter);
+  keepSelectionInView();
 }
 
 void FolderChooserDialog::keepSelectionInView() {

@@ -6,8 +6,10 @@
 
 #include "paths/BrowseForFolder.h"
 
+class QCheckBox;
 class QDialogButtonBox;
 class QFileSystemModel;
+class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QTimer;
@@ -43,8 +45,10 @@ QString StatusText(const QString& path, const QFontMetrics& metrics, int width,
                    const QString& prefix = FolderChooserTexts().selection);
 
 // The folder chooser of POSIX systems: the prompt above a tree of folders, the start folder
-// selected, the status line, OK and Cancel, in the texts given. Object names: "prompt",
-// "folders", "status", "buttons", "ok", "cancel".
+// selected, a box that shows the selected folder's path and takes a typed or pasted one, a
+// switch for hidden folders (off, unless the start folder is one), the status line, OK and
+// Cancel, in the texts given. Object names: "prompt", "folders", "path", "hidden", "status",
+// "buttons", "ok", "cancel".
 class FolderChooserDialog final : public QDialog {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(FolderChooserDialog)
@@ -56,6 +60,9 @@ class FolderChooserDialog final : public QDialog {
   // The selected folder's path as the chooser returns it ("/" for the root, others without a
   // trailing "/"); "" when nothing is selected.
   QString chosenFolder() const;
+  // OK, or Enter: a path typed into the box is taken when it names a folder (else the status
+  // line says so and the chooser stays open), otherwise the selected folder.
+  void accept() override;
   // Selects a folder and scrolls it into view; false when it is not a folder in the tree.
   bool selectFolder(const QString& path);
 
@@ -64,8 +71,14 @@ class FolderChooserDialog final : public QDialog {
   void onCurrentChanged(const QModelIndex& current);
   void keepSelectionInView();
 
+  void showHidden(bool shown);
+
   QFileSystemModel* m_model;
   QTreeView* m_tree;
+  QLineEdit* m_path;
+  QCheckBox* m_hidden;
+  QString m_noFolder;
+  QString m_typedFolder;  // a typed path that was taken
   SelectionStatusLabel* m_status;
   QDialogButtonBox* m_buttons;
   QPushButton* m_ok;

@@ -29,4 +29,10 @@ std::filesystem::path LocalFolder(const std::string& folder) {
   return PathFromUtf8(folder);
 }
 
+std::string EmptyGameFolderStart(const std::string& winePrefix) {
+  const std::filesystem::path prefix =
+      winePrefix.empty() ? wine::PrefixDir() : PathFromUtf8(winePrefix);
+  return PathToUtf8(prefix / "drive_c");
+}
+
 }  // namespace quarzel::script

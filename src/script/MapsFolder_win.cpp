@@ -6,4 +6,6 @@ namespace quarzel::script {
 
 std::filesystem::path LocalFolder(const std::string& folder) { return PathFromUtf8(folder); }
 
+std::string EmptyGameFolderStart(const std::string&) { return "c:\\"; }
+
 }  // namespace quarzel::script

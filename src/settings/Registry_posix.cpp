@@ -410,4 +410,6 @@ Status CheckStore() {
                  {shown}};
 }
 
+QString StorePlace() { return IniFilePath(); }
+
 }  // namespace quarzel::settings::backend

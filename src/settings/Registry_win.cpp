@@ -52,4 +52,6 @@ Status StoreValues(const std::vector<StoredValue>& values) {
 
 Status CheckStore() { return {}; }
 
+QString StorePlace() { return KeyPath(); }
+
 }  // namespace quarzel::settings::backend

@@ -22,6 +22,9 @@ inline QString ToQString(std::string_view text) {
 // Value name and text of one value to store.
 using StoredValue = std::pair<QString, QString>;
 
+// Where the store lives now: the registry key's path ("HKEY_CURRENT_USER\\SOFTWARE\\Quarzel")
+// on Windows, the INI file's path elsewhere.
+QString StorePlace();
 // The store, opened anew for each access.
 std::unique_ptr<QSettings> OpenStore();
 // Writes all these string values in one save; the store's other values stay. On failure the

@@ -165,7 +165,15 @@ QString DisplayField::shownText() const {
   return fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width() - 4);
 }
 
-void DisplayField::paintEvent(QPaintEvent*) {
+void DisplayField::AllowTyping() {
+  m_typing = true;
+  setReadOnly(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setContextMenuPolicy(Qt::DefaultContextMenu);  // Paste
+}
+
+void DisplayField::paintEvent(QPaintEvent* event) {
+  if (m_typing && hasFocus()) return QLineEdit::paintEvent(event);
   QPainter painter(this);
   QStyleOptionFrame option;
   initStyleOption(&option);
@@ -177,13 +185,22 @@ void DisplayField::paintEvent(QPaintEvent*) {
   painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
-void DisplayField::focusInEvent(QFocusEvent*) { clearFocus(); }
+void DisplayField::focusInEvent(QFocusEvent* event) {
+  if (m_typing) return QLineEdit::focusInEvent(event);
+  clearFocus();
+}
 
-void DisplayField::mousePressEvent(QMouseEvent*) {}
+void DisplayField::mousePressEvent(QMouseEvent* event) {
+  if (m_typing) QLineEdit::mousePressEvent(event);
+}
 
-void DisplayField::mouseMoveEvent(QMouseEvent*) {}
+void DisplayField::mouseMoveEvent(QMouseEvent* event) {
+  if (m_typing) QLineEdit::mouseMoveEvent(event);
+}
 
-void DisplayField::mouseDoubleClickEvent(QMouseEvent*) {}
+void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (m_typing) QLineEdit::mouseDoubleClickEvent(event);
+}
 
 DisplayField* MakeDisplayField(QWidget* parent, const char* name) {
   return Named(new DisplayField(parent), name);

@@ -67,15 +67,23 @@ class DisplayField final : public QLineEdit {
   explicit DisplayField(QWidget* parent = nullptr);
   // What the field shows now in its width.
   QString shownText() const;
+  // A field the user may type or paste into (a directory): while it has the focus it is an
+  // ordinary line edit; without it, it shows its value as the others do.
+  void AllowTyping();
+  bool TypingAllowed() const { return m_typing; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // Not even setFocus() gives it the focus: nothing here is the user's to type or select.
+  // Not even setFocus() gives it the focus unless typing is allowed: nothing else here is the
+  // user's to type or select.
   void focusInEvent(QFocusEvent* event) override;
   // Clicks select nothing; the tooltip still shows the whole value.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool m_typing = false;
 };
 DisplayField* MakeDisplayField(QWidget* parent, const char* name);
 

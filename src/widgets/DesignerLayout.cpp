@@ -194,6 +194,23 @@ void ShowOnTopOf(QWidget& dialog, QWidget& owner) {
   dialog.activateWindow();
 }
 
+void KeepOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr || window.isMaximized() || window.isFullScreen()) return;
+  const QRect area = screen->availableGeometry();
+  // The frame is known once the window is shown; a size made before may leave no room for it.
+  const QSize frame = window.frameGeometry().size() - window.size();
+  const QSize most = area.size() - frame;
+  if (window.width() > most.width() || window.height() > most.height()) {
+    window.setMinimumSize(window.minimumSize().boundedTo(most));
+    window.resize(window.size().boundedTo(most));
+  }
+  QRect at = window.frameGeometry();
+  at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() - at.width() + 1)));
+  at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() - at.height() + 1)));
+  if (at.topLeft() != window.frameGeometry().topLeft()) window.move(at.topLeft());
+}
+
 void CentreOnScreen(QWidget& window) {
   QScreen* screen = window.screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();

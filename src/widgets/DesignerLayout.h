@@ -17,6 +17,9 @@ QSize TwipsSize(int width, int height);
 
 // Moves a top-level window to the middle of the screen it is on (or the primary screen).
 void CentreOnScreen(QWidget& window);
+// A shown top-level window, its title bar and edges included, on the available area of its
+// screen: smaller where it is larger, moved in where it leaves it.
+void KeepOnScreen(QWidget& window);
 
 // The size a window opens at: its designed size, or more where its layout needs more to show
 // every caption whole, but never more than the available area of its screen.

@@ -2,6 +2,7 @@
 #include "console/OutputLines.h"
 #include "app/Form1.h"
 #include "app/ProgramIcon.h"
+#include "app/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,6 +59,8 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "options/Form2.h"
+#include "settings/BuildSettings.h"
+#include "settings/TextForms.h"
 
 using quarzel::Form1;
 using quarzel::frmAbout;
@@ -301,8 +304,11 @@ class Form1Test : public QObject {
   void designerStates() {
     for (QLineEdit* field : {m_form->Text1, m_form->Text2, m_form->Text3, m_form->Text4,
                              m_form->Text5, m_form->Text7}) {
-      // Read-only in normal contrast, not greyed out.
-      QVERIFY2(field->isEnabled() && field->isReadOnly(), qPrintable(field->objectName()));
+      // The option strings read-only in normal contrast, not greyed out; a folder may be typed.
+      const bool directory = field == m_form->Text4 || field == m_form->Text5 ||
+                             field == m_form->Text7;
+      QVERIFY2(field->isEnabled() && field->isReadOnly() != directory,
+               qPrintable(field->objectName()));
       QVERIFY(field->text().isEmpty());
     }
     for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
@@ -348,8 +354,69 @@ class Form1Test : public QObject {
 
   void displayFieldsRefuseFocusAndTyping_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text7"}) {
+    for (const char* name : {"Text1", "Text2", "Text3"}) {
       QTest::newRow(name) << QString::fromLatin1(name);
+    }
+  }
+
+  // A folder typed or pasted into a directory field is checked when the field is left (Tab or
+  // Enter): one that exists is taken in its form, the quotes and blanks of a paste taken off;
+  // any other text is refused with a message, and the field and the session keep what they held.
+  void directoryFieldsTakeATypedFolder_data() {
+    QTest::addColumn<QString>("typed");  // "<dir>" the test's folder, "<file>" a file in it
+    QTest::addColumn<QString>("kept");   // "" the former value
+    QTest::addColumn<QString>("says");   // the start of the message, "" none
+    QTest::addColumn<bool>("enter");     // Enter, else Tab
+    QTest::newRow("an existing folder") << "<dir>" << "<dir>" << "" << false;
+    QTest::newRow("pasted with quotes and blanks") << " \"<dir>\" " << "<dir>" << "" << true;
+    QTest::newRow("with a trailing separator, kept") << "<dir>/" << "<dir>/" << "" << false;
+    QTest::newRow("emptied") << "" << "" << "" << true;
+    QTest::newRow("missing") << "<dir>/gone" << "<old>" << "There is no folder" << false;
+    QTest::newRow("a file") << "<file>" << "<old>" << "\"" << true;
+    QTest::newRow("relative") << "maps" << "<old>" << "\"maps\" is no full path" << false;
+  }
+  void directoryFieldsTakeATypedFolder() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, says);
+    QFETCH(bool, enter);
+    QTemporaryDir temp;
+    QVERIFY(QDir(temp.path()).mkpath("old"));
+    QVERIFY(QDir(temp.path()).mkpath("new folder"));
+    QFile file(QDir(temp.path()).filePath("file.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString dir = QDir(temp.path()).filePath("new folder");
+    const QString old = QDir(temp.path()).filePath("old");
+    const auto fill = [&](QString text) {
+      return text.replace("<dir>", dir).replace("<file>", file.fileName()).replace("<old>", old);
+    };
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (QLineEdit* field : {m_form->Text4, m_form->Text5, m_form->Text7}) {
+      field->setText(old);
+      m_services->messages.clear();
+      field->setFocus();
+      QVERIFY(field->hasFocus());
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, fill(typed));
+      QTest::keyClick(field, enter ? Qt::Key_Return : Qt::Key_Tab);
+      QCOMPARE(field->text(), fill(kept));
+      const quarzel::script::BuildInputs inputs = m_form->CurrentBuildInputs();
+      const std::string& stored = field == m_form->Text4   ? inputs.mapSourceDir
+                                  : field == m_form->Text5 ? inputs.gameDir
+                                                           : inputs.toolsDir;
+      QCOMPARE(QString::fromStdString(stored), fill(kept));
+      if (says.isEmpty()) {
+        QCOMPARE(m_services->messages, QStringList());
+      } else {
+        QCOMPARE(m_services->messages.size(), 1);
+        QVERIFY2(m_services->messages.front().startsWith(says),
+                 qPrintable(m_services->messages.front()));
+        QVERIFY2(m_services->messages.front().contains(QStringLiteral("keeps what it held")),
+                 qPrintable(m_services->messages.front()));
+      }
     }
   }
 
@@ -392,8 +459,11 @@ class Form1Test : public QObject {
                                       {"Command2"},
                                       {"Command3"},
                                       {"Option1(0)", "Option1(1)", "Option1(2)"},
+                                      {"Text4"},
                                       {"Command4"},
+                                      {"Text5"},
                                       {"Command5"},
+                                      {"Text7"},
                                       {"Command7"},
                                       {"List1"},
                                       {"Command6"},
@@ -560,6 +630,30 @@ class Form1Test : public QObject {
       QTest::mouseClick(box->cmdOK, Qt::LeftButton);
       QTRY_VERIFY(box.isNull());
     }
+  }
+
+  // A second Quarzel started while the first runs opens beside it, not on top of it; a number
+  // is free again once its Quarzel ended.
+  void secondWindowOpensBesideTheFirst() {
+    QTemporaryDir slotFolder;
+    auto first = std::make_unique<quarzel::WindowSlot>(slotFolder.path());
+    const quarzel::WindowSlot second(slotFolder.path());
+    QCOMPARE(first->Number(), 0);
+    QCOMPARE(second.Number(), 1);
+    first.reset();
+    QCOMPARE(quarzel::WindowSlot(slotFolder.path()).Number(), 0);
+
+    FakeServices otherServices;
+    Form1 other(otherServices);
+    quarzel::PlaceOnScreen(*m_form, 0);
+    m_form->show();
+    quarzel::PlaceOnScreen(other, second.Number());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(other.frameGeometry().topLeft() != m_form->frameGeometry().topLeft());
+    const QRect area = other.screen()->availableGeometry();
+    QVERIFY(area.contains(other.frameGeometry()));
+    QVERIFY(area.contains(m_form->frameGeometry()));
   }
 
   void closeEndsTheProgramAtOnce() {
@@ -1154,6 +1248,50 @@ class Form1Test : public QObject {
     QCOMPARE(m_services->endProgramCalls, 1);
     // A console window's build has no stop: it runs on.
     if (!ownConsole) QVERIFY(m_services->screens.front()->stopped);
+  }
+
+  // Whatever "outputheight" holds, the pane opens within the screen, never below its least, and
+  // gives way before the frames; the stored text is kept as it was.
+  void storedPaneHeightStaysOnTheScreen_data() {
+    QTest::addColumn<QString>("stored");
+    for (const char* text : {"2147483647", "2147483646", "99999", "-1", "-2147483648", "abc",
+                             "", "0", "1", "240"})
+      QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text);
+  }
+  void storedPaneHeightStaysOnTheScreen() {
+    QFETCH(QString, stored);
+    const auto rows = quarzel::settings::BuildSettings();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [](const auto& r) { return r.valueName == "outputheight"; });
+    QVERIFY(row != rows.end());
+    quarzel::settings::AssignStoredText(m_form->CurrentSession(), *row, stored.toStdString());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTest::mouseClick(m_form->ShowOutput, Qt::LeftButton);
+    quarzel::BuildPane* pane = m_form->OutputPane();
+    QVERIFY(pane != nullptr && pane->isVisible());
+    QVERIFY(pane->height() >= pane->minimumSizeHint().height());
+    const QRect area = m_form->screen()->availableGeometry();
+    QVERIFY2(area.contains(m_form->frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen area of %5x%6")
+                            .arg(m_form->frameGeometry().x())
+                            .arg(m_form->frameGeometry().y())
+                            .arg(m_form->frameGeometry().width())
+                            .arg(m_form->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    const int total = m_form->OutputSplitter->height() - m_form->OutputSplitter->handleWidth();
+    const int framesNeed = m_form->ClientArea->minimumSizeHint().height();
+    QVERIFY2(m_form->FrameArea->height() >=
+                 std::min(framesNeed, total - pane->minimumSizeHint().height()),
+             qPrintable(QStringLiteral("frames %1 of %2 needed, pane %3")
+                            .arg(m_form->FrameArea->height())
+                            .arg(framesNeed)
+                            .arg(pane->height())));
+    // Kept as stored; what does not parse is the default again.
+    const std::string text = stored.toStdString();
+    QCOMPARE(quarzel::settings::StoredText(m_form->CurrentSession(), *row),
+             quarzel::settings::ParsePixels(text) ? text : std::string("0"));
   }
 
   // Whether a build opens the pane and its height are kept: hidden by the user, the next build

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -266,7 +267,14 @@ void CheckWithOutputPane(Run& run, const Fixture& maps) {
   // The frames keep what they need: where the room is short they scroll, never squeezed.
   QVERIFY(form.ClientArea->height() >= form.ClientArea->minimumSizeHint().height());
   QVERIFY(form.ClientArea->width() >= form.ClientArea->minimumSizeHint().width());
-  QVERIFY(form.FrameArea->height() >= form.height() / 4);
+  // The pane gives way first: the frames have what they need, or all but the pane's least.
+  const int shared = form.OutputSplitter->height() - form.OutputSplitter->handleWidth();
+  QVERIFY2(form.FrameArea->height() >= std::min(form.ClientArea->minimumSizeHint().height(),
+                                                shared - pane->minimumSizeHint().height()),
+           qPrintable(QStringLiteral("frames %1 of %2, pane %3")
+                          .arg(form.FrameArea->height())
+                          .arg(form.ClientArea->minimumSizeHint().height())
+                          .arg(pane->height())));
   // No width scrolls: the window is wider by the frames' scroll bar where they scroll.
   QVERIFY(!form.FrameArea->horizontalScrollBar()->isVisible());
   CheckControls(form);
@@ -398,7 +406,20 @@ class LayoutsTest : public QObject {
     // Its frames scroll where the screen is too small: what they need is the window's need.
     QSize needs = form.ClientArea->minimumSizeHint();
     needs.rheight() += form.menuBar()->sizeHint().height() + form.statusBar()->sizeHint().height();
+    // Where they scroll, the window is wider by their scroll bar: only the height scrolls.
+    const QRect area = form.screen()->availableGeometry();
+    const bool framesScroll =
+        needs.height() > area.height() - (form.frameGeometry().height() - form.height());
+    if (framesScroll)
+      designed.setWidth(std::max(designed.width(), needs.width()) +
+                        form.FrameArea->verticalScrollBar()->sizeHint().width());
+    QTRY_VERIFY2(!form.FrameArea->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("the frames show a horizontal scroll bar the screen has "
+                                           "room to do without: %1 wide for %2")
+                                .arg(form.FrameArea->viewport()->width())
+                                .arg(form.ClientArea->minimumSizeHint().width())));
     CheckWindow(form, designed, needs);
+    QCOMPARE(form.FrameArea->verticalScrollBar()->isVisible(), framesScroll);
 
     QTest::mouseClick(form.Command2, Qt::LeftButton);  // the options dialog, form stays enabled
     quarzel::options::Form2& options = form.OptionsDialog();

@@ -616,8 +616,13 @@ class StartupTest : public QObject {
     QTest::mouseClick(pressed, Qt::LeftButton);
 
     QCOMPARE(run.services.browsePrompts, QStringList{prompt});
+    // An empty game directory opens at the drive_c of the Wine prefix (here Wine's default).
+    QString emptyStart = QStringLiteral("c:\\");
+#ifndef _WIN32
+    if (button == 5) emptyStart = QDir::homePath() + QStringLiteral("/.wine/drive_c");
+#endif
     QCOMPARE(run.services.browseStartFolders,
-             QStringList{fieldEmpty ? QStringLiteral("c:\\") : before.Path()});
+             QStringList{fieldEmpty ? emptyStart : before.Path()});
     QCOMPARE(run.services.browseOwners.size(), std::size_t(1));
     QCOMPARE(run.services.browseOwners.front(), static_cast<QWidget*>(&form));
     for (QLineEdit* other : fields) {

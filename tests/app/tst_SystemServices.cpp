@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -149,6 +150,39 @@ class SystemServicesTest : public QObject {
     });
     QVERIFY(m_services->Ask(&owner, question, {}));
     QCOMPARE(shown, question);
+  }
+
+  // The questions that end a build (quit while building, stop it and build anew): Enter, a key
+  // pressed once too often, answers Cancel (No), and so does Escape.
+  void enterKeepsTheBuild_data() {
+    QTest::addColumn<bool>("choice");
+    QTest::addColumn<int>("key");
+    QTest::newRow("quit, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("quit, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("build anew, Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("build anew, Escape") << false << int(Qt::Key_Escape);
+  }
+  void enterKeepsTheBuild() {
+    QFETCH(bool, choice);
+    QFETCH(int, key);
+    QWidget owner;
+    owner.show();
+    QString focused;
+    QTimer::singleShot(0, this, [&focused, key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      if (box->defaultButton() != nullptr) focused = box->defaultButton()->text();
+      QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    if (choice) {
+      const QStringList answers{QStringLiteral("Stop and quit"), QStringLiteral("Cancel")};
+      QCOMPARE(m_services->Choose(&owner, QStringLiteral("x.map is still being built."), answers),
+               1);
+      QCOMPARE(focused, QStringLiteral("Cancel"));
+    } else {
+      QVERIFY(!m_services->Ask(&owner, QStringLiteral("x.map is still being built. Stop it?"), {}));
+      QCOMPARE(focused, QStringLiteral("No"));
+    }
   }
 
   void endProgramLeavesTheLoopWithoutClosingWindows() {

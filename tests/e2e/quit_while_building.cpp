@@ -1,6 +1,7 @@
 // Quarzel as a user runs it, for one build: the main window with the real services builds
 // test.map from the folders given, and the window is closed while the script still runs.
 // Exit code 0 when the window ended the program, 2 when no build was started.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -31,12 +32,13 @@ int main(int argc, char** argv) {
   while (!form.Command8->isEnabled())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!form.BuildRunning()) return 2;
-  // The close box asks first: "Leave it running", its default answer; then it saves the
+  // The close box asks first: "Leave it running" (Cancel is the default); then it saves the
   // settings and ends the program at once.
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, &form, [] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-      if (box->defaultButton() != nullptr) box->defaultButton()->click();
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Leave it running")) button->click();
   });
   answer.start(50);
   QTimer::singleShot(0, &form, [&form] { form.close(); });

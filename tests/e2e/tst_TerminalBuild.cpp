@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <sstream>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +114,31 @@ struct Folders {
   fs::path FlagPath(const std::string& name) const { return root / name; }
 };
 
+// The niceness of the live processes whose command line holds `name`, as /proc gives it.
+std::vector<int> NicenessOf(const std::string& name) {
+  std::vector<int> found;
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    const std::string pid = process.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(process.path() / "cmdline", std::ios::binary);
+    const std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    if (command.find(name) == std::string::npos) continue;
+    std::ifstream stat(process.path() / "stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // state ppid pgrp session tty_nr tpgid flags minflt cminflt majflt cmajflt utime stime
+    // cutime cstime priority nice
+    for (int i = 0; i < 16 && fields >> field; ++i) {
+    }
+    int nice = 0;
+    if (fields >> nice) found.push_back(nice);
+  }
+  return found;
+}
+
 // A main window with the real services, its folders set, building on the terminal.
 struct Window {
   RealTerminal services;
@@ -174,6 +202,26 @@ class TerminalBuildTest : public QObject {
     QVERIFY2(Matches(R"(test\.map built in \d+ s \(BSP \d+ s, VIS \d+ s, LIGHT \d+ s\): test\.bsp written)",
                      window.form.StatusText()),
              qPrintable(window.form.StatusText() + "\n" + window.Output()));
+  }
+
+  // The tools compile at a lower priority, the game runs at the normal one.
+  void toolsRunLowerTheGameNormally() {
+    const Folders folders(QStringLiteral("priority"));
+    folders.Prints("light", "wait " + folders.Flag("light") + "\ncompile\n");
+    WriteBytes(folders.game / "MOHAA.exe.behaviour", "wait-for " + folders.Flag("game") + "\n");
+    Window window(folders, true, false);
+    window.form.Command8_Click();
+    QCOMPARE(window.services.messages, QStringList());
+    const auto lowered = [] {
+      const std::vector<int> nice = NicenessOf("MOHlight.exe");
+      return !nice.empty() && std::all_of(nice.begin(), nice.end(), [](int n) { return n == 10; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lowered(), 30000);
+    WriteBytes(folders.FlagPath("light"), "go");
+    QTRY_VERIFY_WITH_TIMEOUT(!NicenessOf("MOHAA.exe").empty(), 120000);
+    for (const int nice : NicenessOf("MOHAA.exe")) QCOMPARE(nice, 0);
+    WriteBytes(folders.FlagPath("game"), "go");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
   }
 
   // A tool that writes megabytes in one write, then tens of thousands of lines, then a flood:

@@ -1160,6 +1160,33 @@ class HostileTest : public QObject {
     QCOMPARE(Entries(folder), QStringList{"Quarzel.ini"});
   }
 
+  // A Quarzel killed soon after the user chose another language starts in that language: the
+  // change was saved without a close.
+  void killedAfterAChangeStartsWithIt() {
+    Store("lang", "1");  // English
+    {
+      Run before(ShippedProgramFolder(), kEnglishDesktop);
+      QCOMPARE(quarzel::settings::SelectedLanguageName(before.form->CurrentSession()),
+               std::optional<std::string>("English"));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(QUARZEL_TEST_CHANGER, QUARZEL_TEST_CHANGER, "Deutsch", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const bool saved =
+        WaitUntil([this] { return m_store->Bytes().contains("lang=0"); }, 60) && !Zombie(pid);
+    ::kill(pid, SIGKILL);
+    WaitFor(pid);
+    QVERIFY2(saved, m_store->Bytes().constData());
+    Run after(ShippedProgramFolder(), kEnglishDesktop);
+    QCOMPARE(quarzel::settings::SelectedLanguageName(after.form->CurrentSession()),
+             std::optional<std::string>("Deutsch"));
+    QCOMPARE(after.form->Command8->text(), QStringLiteral("Karte erstellen"));
+    QCOMPARE(after.services.messages, QStringList());
+  }
+
   // Several Quarzels closing at the same moment: no false failure, and the file holds the
   // whole save of one of them.
   void instancesClosingAtOnce() {

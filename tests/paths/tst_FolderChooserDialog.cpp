@@ -2,8 +2,11 @@
 #include "paths/FolderChooserDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +182,69 @@ class FolderChooserTest : public QObject {
     QCOMPARE(english.windowTitle(), QStringLiteral("Browse for Folder"));
     QCOMPARE(english.findChild<QPushButton*>(QStringLiteral("cancel"))->text(),
              QStringLiteral("Cancel"));
+  }
+
+  // A path typed or pasted into the box and confirmed with Enter: a folder is chosen as typed
+  // (quotes of a paste taken off); anything else keeps the chooser open and says so.
+  void typedPathIsTaken_data() {
+    QTest::addColumn<QString>("typed");     // "<dir>" the test's folder
+    QTest::addColumn<QString>("expected");  // "" the chooser stays open
+    QTest::newRow("a folder") << "<dir>/Andere" << "<dir>/Andere";
+    QTest::newRow("pasted with quotes") << "\"<dir>/Andere/\"" << "<dir>/Andere";
+    QTest::newRow("missing") << "<dir>/gone" << "";
+    QTest::newRow("relative") << "Andere" << "";
+  }
+  void typedPathIsTaken() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TempDir dir;
+    const QString start = Text(dir.Folder("Karten"));
+    dir.Folder("Andere");
+    const QString base = Text(dir.path());
+    typed.replace("<dir>", base);
+    expected.replace("<dir>", base);
+    bool stayedOpen = false;
+    QString said;
+    WhenChooserOpens([&](FolderChooserDialog& dialog) {
+      auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("path"));
+      QCOMPARE(path->text(), start);  // the selected folder, to change
+      path->selectAll();
+      QTest::keyClicks(path, typed);
+      QTest::keyClick(path, Qt::Key_Return);
+      stayedOpen = dialog.isVisible();
+      said = Status(dialog);
+      if (stayedOpen) Click(dialog, "cancel");
+    });
+    QCOMPARE(BrowseForFolder(kPrompt, start, nullptr), expected);
+    QCOMPARE(stayedOpen, expected.isEmpty());
+    if (stayedOpen) QCOMPARE(said, QStringLiteral("There is no folder \"%1\".").arg(typed));
+  }
+
+  // Hidden folders show only when asked, or when the chooser starts in one.
+  void hiddenFoldersShowWhenAsked() {
+    TempDir dir;
+    const QString start = Text(dir.Folder("Karten"));
+    dir.Folder(".versteckt/innen");
+    FolderChooserDialog dialog(kPrompt, start, nullptr);
+    auto* hidden = dialog.findChild<QCheckBox*>(QStringLiteral("hidden"));
+    QVERIFY(!hidden->isChecked());
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("folders"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const auto listed = [model, &dir] {
+      const QModelIndex parent = model->index(Text(dir.path()));
+      QStringList names;
+      for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->index(row, 0, parent).data().toString();
+      return names;
+    };
+    QTRY_VERIFY(listed().contains(QStringLiteral("Karten")));
+    QVERIFY(!listed().contains(QStringLiteral(".versteckt")));
+    hidden->setChecked(true);
+    QTRY_VERIFY(listed().contains(QStringLiteral(".versteckt")));
+
+    const FolderChooserDialog inside(kPrompt, Text(dir.path() / ".versteckt/innen"), nullptr);
+    QVERIFY(inside.findChild<QCheckBox*>(QStringLiteral("hidden"))->isChecked());
+    QCOMPARE(inside.chosenFolder(), Text(dir.path() / ".versteckt/innen"));
   }
 
   void cancelReturnsNothing_data() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "paths/PickFolder.h"
 #include "paths/ShellBrowseForFolder.h"
 #include "common/WideText.h"
 
@@ -139,6 +140,40 @@ TEST(ShellBrowseForFolderWinTest, UnknownStartFolderGivesNoItemList) {
   PIDLIST_ABSOLUTE item = PathToItemList(L"C:\\");
   EXPECT_NE(item, nullptr);
   CoTaskMemFree(item);
+}
+
+// The Select Folder dialog opens in the field's folder: a deep one, one with blanks and
+// umlauts, a drive root; a missing one leaves the choice to the system.
+TEST(PickFolderWinTest, OpensInTheStartFolder) {
+  TempDir dir;
+  const struct {
+    std::wstring start;
+    bool opensThere;
+  } rows[] = {{dir.Folder("Karten/Quellen/obj_bridge").make_preferred().wstring(), true},
+              {dir.Folder("Meine Karten/W\xC3\xBCste").make_preferred().wstring(), true},
+              {L"C:\\", true},
+              {(dir.path() / "missing").make_preferred().wstring(), false}};
+  for (const auto& row : rows) {
+    std::vector<std::wstring> seen;
+    const std::wstring chosen =
+        PickFolder(L"Choose the map source directory", row.start, nullptr, [&](IFileDialog& dialog) {
+          IShellItem* folder = nullptr;
+          if (SUCCEEDED(dialog.GetFolder(&folder)) && folder != nullptr) {
+            PWSTR path = nullptr;
+            if (SUCCEEDED(folder->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path != nullptr) {
+              seen.push_back(path);
+              CoTaskMemFree(path);
+            }
+            folder->Release();
+          }
+          dialog.Close(HRESULT_FROM_WIN32(ERROR_CANCELLED));  // as Cancel does
+        });
+    EXPECT_EQ(chosen, L"") << Utf8FromWide(row.start);
+    ASSERT_FALSE(seen.empty()) << Utf8FromWide(row.start);
+    const bool there = CompareStringOrdinal(seen.front().c_str(), -1, row.start.c_str(), -1,
+                                            TRUE) == CSTR_EQUAL;
+    EXPECT_EQ(there, row.opensThere) << Utf8FromWide(seen.front());
+  }
 }
 
 }  // namespace

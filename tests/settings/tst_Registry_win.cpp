@@ -9,6 +9,7 @@
 
 #include "StoreFixture.h"
 #include "settings/BuildSettings.h"
+#include "settings/StoreBackend.h"
 
 using quarzel::test::ReadStored;
 using quarzel::test::WriteStored;
@@ -94,20 +95,25 @@ void tst_Registry_win::keyOverride_data() {
                                   << "SOFTWARE\\Quarzel";
 }
 
-// Where a write lands (the build tree's Wine prefix holds the real key; the value is removed).
+// Where the store lies for each override: a name that would reach another place is not taken.
+// Only a key of the test's own is written to: the real key is no test's.
 void tst_Registry_win::keyOverride() {
   QFETCH(QString, override);
   QFETCH(QString, key);
   const StoreFixture store;
   qputenv("QUARZEL_SETTINGS_KEY", override.toUtf8());
-  const bool written = WriteStored("stupid 5", "override check");
+  const QString place = quarzel::settings::backend::StorePlace();
+  const bool own = key != QStringLiteral("SOFTWARE\\Quarzel");
+  const bool written = own && WriteStored("stupid 5", "override check");
   store.Use();
+  QCOMPARE(place, QStringLiteral("HKEY_CURRENT_USER\\") + key);
+  if (!own) return;
   QVERIFY(written);
   wchar_t text[64] = {};
   DWORD size = sizeof text;
   const LSTATUS found = RegGetValueW(HKEY_CURRENT_USER, key.toStdWString().c_str(), L"stupid 5",
                                      RRF_RT_REG_SZ, nullptr, text, &size);
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, key.toStdWString().c_str(), L"stupid 5");
+  RegDeleteTreeW(HKEY_CURRENT_USER, key.toStdWString().c_str());
   QCOMPARE(found, LSTATUS{ERROR_SUCCESS});
   QCOMPARE(QString::fromWCharArray(text), QString("override check"));
 }

@@ -263,11 +263,15 @@ void tst_SessionStore::storedValues_data() {
   QTest::newRow("unparsable texts take the defaults")
       << StoredValues{{"stupid 0", ""},    {"stupid 1", "yes"}, {"stupid 2", "1.5"},
                       {"stupid 3", "3"},   {"stupid20", "2x"},  {"stupid21", "\x01\x02\x7f"},
-                      {"stupid27", "yes"}, {"stupid29", "1.5"}, {"stupid31", "maybe"}}
+                      {"stupid27", "yes"}, {"stupid29", "1.5"}, {"stupid31", "maybe"},
+                      {"output", "maybe"}, {"outputheight", "tall"}}
       << ControlStates{}
       << StoredValues{{"stupid 0", "0"},   {"stupid 1", "0"},    {"stupid 3", "0"},
                       {"stupid21", "0"},   {"stupid27", "True"}, {"stupid29", "False"},
-                      {"stupid31", "True"}};
+                      {"stupid31", "True"}, {"output", "1"},     {"outputheight", "0"}};
+  // Not a first start: the system's language must not replace it.
+  QTest::newRow("an empty language is a stored choice")
+      << StoredValues{{"lang", ""}} << ControlStates{} << StoredValues{{"lang", ""}};
 }
 
 void tst_SessionStore::storedValues() {
