@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -72,9 +73,21 @@ class DBusNotifier final : public BuildNotifier {
 
 }  // namespace
 
+namespace {
+
+// Whether the desktop has a session bus: its address, or the one of the user's runtime folder.
+// Asked first, so that no bus is started where there is none (libdbus would launch one).
+bool HasSessionBus() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
+}  // namespace
+
 std::unique_ptr<BuildNotifier> MakeDesktopNotifier(QWidget& window) {
   static_cast<void>(window);  // the desktop finds the program by its desktop file
-  if (!QDBusConnection::sessionBus().isConnected()) return nullptr;
+  if (!HasSessionBus() || !QDBusConnection::sessionBus().isConnected()) return nullptr;
   return std::make_unique<DBusNotifier>(nullptr);
 }
 
