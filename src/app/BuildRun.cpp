@@ -224,11 +224,14 @@ const console::OutputLines* BuildRun::Output() const {
 }
 
 void BuildRun::StartLog(const script::BuildInputs& inputs) {
-  static_cast<void>(inputs);
   m_log.reset();
   m_logSaid = false;
   m_logPath = m_script.parent_path() / "build.log";
-  Result<std::unique_ptr<script::BuildLog>> log = script::BuildLog::Create(m_logPath);
+  // Beside it the log of this map, "<map>.build.log", which another map's build leaves alone.
+  std::filesystem::path mapLog = m_script.parent_path() / PathFromUtf8(inputs.mapItem);
+  mapLog.replace_extension(".build.log");
+  Result<std::unique_ptr<script::BuildLog>> log =
+      script::BuildLog::Create(m_logPath, script::BuildLog::kLimit, mapLog);
   if (!log.ok()) {
     m_logSaid = true;
     emit paneNote(log.error());

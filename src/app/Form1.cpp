@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringList>
 #include <QStyle>
@@ -35,7 +37,10 @@
 #include <span>
 
 #include "app/BuildInputsOf.h"
+#include "app/BuildMenu.h"
 #include "app/BuildPane.h"
+#include "app/BuildQueue.h"
+#include "app/MapFollow.h"
 #include "app/BuildRun.h"
 #include "app/BuildWatchers.h"
 #include "app/PaneRoom.h"
@@ -43,6 +48,7 @@
 #include "app/QtTranslation.h"
 #include "app/Services.h"
 #include "app/WindowMemory.h"
+#include "common/Mnemonics.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
 #include "history/HistoryWindow.h"
@@ -52,6 +58,8 @@
 #include "localisation/LanguageFile.h"
 #include "localisation/MessageText.h"
 #include "options/Form2.h"
+#include "options/ProfileBar.h"
+#include "options/ProfileChoice.h"
 #include "paths/MapFile.h"
 #include "paths/MaxDirLen.h"
 #include "paths/RefreshMapList.h"
@@ -63,6 +71,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
 #include "widgets/HoverText.h"
+#include "widgets/MnemonicMarks.h"
 #include "widgets/WrappingButtons.h"
 
 namespace quarzel {
@@ -146,7 +155,8 @@ Form1::Form1(Services& services)
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
       m_run(new BuildRun(services, this)),
-      m_saver(new settings::SessionSaver(m_session, this)) {
+      m_saver(new settings::SessionSaver(m_session, this)),
+      m_profiles(new options::ProfileChoice(m_session, options::SettingsStoreProfiles(), this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarzel"));
   setWindowIcon(ProgramIcon());
@@ -169,13 +179,18 @@ Form1::Form1(Services& services)
   OutputSplitter->setStretchFactor(0, 1);
   setCentralWidget(OutputSplitter);
 
+  m_follow = new MapFollow(
+      *m_run, [this] { Command6_Click(); }, [this] { Command8_Click(); }, this);
   CreateMenus();
+  CreateBuildMenu();
+  CreateQueue();
   CreateCompileFrame();
   CreateDirectoryFrame();
   CreateFlagFrame();
   CreateMapFrame();
   SetTabOrder();
   CreateStatusLine();
+  MarkMnemonics();
 
   // Two by two, as designed; the map list's column and row take what the window grows by.
   auto* grid = new QGridLayout(ClientArea);
@@ -230,7 +245,9 @@ Form1::Form1(Services& services)
   });
   connect(m_run, &BuildRun::finished, this, [this](const script::BuildOutcome& outcome) {
     // A failure is seen: the pane opens on it even where the user hid it.
-    if (outcome.kind != script::BuildOutcome::Kind::Built && m_pane) ShowOutputPane(true, false);
+    if (outcome.kind != script::BuildOutcome::Kind::Built &&
+        outcome.kind != script::BuildOutcome::Kind::Stopped && m_pane)
+      ShowOutputPane(true, false);
     if (!isActiveWindow()) QApplication::alert(this);
   });
   connect(ShowOutput, &QPushButton::clicked, this,
@@ -274,6 +291,11 @@ Form1::~Form1() {
 options::Form2& Form1::OptionsDialog() {
   if (m_form2) return *m_form2;
   m_form2 = std::make_unique<options::Form2>(m_session);
+  m_form2->ShowProfiles(*m_profiles);
+  m_form2->Profiles->SetTell([this](QWidget* owner, const QString& text, bool problem) {
+    m_services.ShowMessage(owner, text, SayButtons(),
+                           problem ? MessageKind::Warning : MessageKind::Information);
+  });
   ShowLanguageIn(*m_form2);
   connect(m_form2.get(), &options::Form2::composeIntoMainWindow, this, &Form1::SetOptionStrings);
   connect(m_form2.get(), &options::Form2::enableMainWindow, this, [this] { setEnabled(true); });
@@ -303,6 +325,10 @@ void Form1::ShowLanguageIn(options::Form2& dialog) {
   if (dialog.CheckLowPriority != nullptr)
     dialog.CheckLowPriority->setText(
         Say({"form2_low_priority", "Run the tools at a lower priority", {}}));
+  // The dialog's frames get their Alt+letter beside the profile row's own.
+  std::vector<QGroupBox*> frames = {dialog.Frame2, dialog.Frame3, dialog.Frame4};
+  if (dialog.FrameWine) frames.push_back(dialog.FrameWine);
+  widgets::MarkMnemonics({}, frames, {});
   dialog.FitToCaptions();  // captions of another length
 }
 
@@ -401,6 +427,22 @@ void Form1::CreateCompileFrame() {
   auto* stagesLayout = new QVBoxLayout(Frame1);
   Margins(stagesLayout, kMargin);
   stagesLayout->setSpacing(kSpacing);
+
+  // The profile in use above the stages: choosing one sets every switch of the three.
+  LabelProfile = MakeLabel(Frame1, "LabelProfile", "&Profil:");
+  ComboProfile = Named(new QComboBox(Frame1), "ComboProfile");
+  ComboProfile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboProfile->setMinimumContentsLength(12);
+  LabelProfile->setBuddy(ComboProfile);
+  auto* profileRow = new QHBoxLayout;
+  profileRow->setSpacing(kSpacing);
+  profileRow->addWidget(LabelProfile);
+  profileRow->addWidget(ComboProfile, 1);
+  stagesLayout->addLayout(profileRow);
+  options::BindProfileCombo(*ComboProfile, *m_profiles);
+  connect(m_profiles, &options::ProfileChoice::switchesChanged, this, [this] {
+    SetOptionStrings(options::ComposeOptionStrings(m_session));
+  });
 
   struct Stage {
     QGroupBox*& frame;
@@ -529,7 +571,8 @@ void Form1::CreateMapFrame() {
   Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   List1 = Named(new QListWidget(Frame6), "List1");
   List1->setSortingEnabled(false);
-  List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl- and Shift-click select several maps, built one after another.
+  List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List1->setMinimumHeight(Twips(2010) / 2);
 
   Command6 = Named(new widgets::WrappingPushButton(QStringLiteral("Kartenliste aktualisieren"), Frame6),
@@ -548,6 +591,9 @@ void Form1::CreateMapFrame() {
       "QPushButton:pressed { background-color: rgb(150, 0, 0); }"
       "QPushButton:disabled { background-color: rgb(160, 96, 96); color: rgb(230, 230, 230); }"));
 
+  CheckBuildOnSave = MakeCheck(Frame6, "CheckBuildOnSave", "Build when the map is saved");
+  CheckQueueStop = MakeCheck(Frame6, "CheckQueueStop", "Several maps: stop at the first that fails");
+
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kSpacing);
   buttons->addWidget(Command6);
@@ -558,16 +604,19 @@ void Form1::CreateMapFrame() {
   layout->setSpacing(2);
   layout->addWidget(Label1);
   layout->addWidget(List1, 1);
+  layout->addWidget(CheckBuildOnSave);
+  layout->addWidget(CheckQueueStop);
   layout->addSpacing(kMargin);
   layout->addLayout(buttons);
 }
 
 void Form1::SetTabOrder() {
-  QWidget* const order[] = {Command1, Command2, Command3, Option1[0], Option1[1], Option1[2],
-                            Text4,    Command4, Text5,    Command5,   Text7,      Command7,
-                            List1,    Command6, Check1,
-                            Check2,   Check3,   Check6,   Check5,     Option2,    Option3,
-                            Option4,  Check4,   Command8};
+  // As the eye reads: each frame from the top, left column before right, row by row.
+  QWidget* const order[] = {ComboProfile, Command1,   Command2,   Command3, Text7,   Command7,
+                            Text5,        Command5,   Option1[0], Option1[1], Option1[2], Text4,
+                            Command4,     Check1,     Check2,     Check3,   Check4,  Check5,
+                            Check6,       Option2,    Option3,    Option4,  List1,   CheckBuildOnSave,
+                            CheckQueueStop, Command6, Command8};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -608,6 +657,9 @@ void Form1::ShowSession() {
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
   notifyend->setChecked(IsSet(m_session.notifyAtEnd));
   notifysound->setChecked(IsSet(m_session.soundAtEnd));
+  widgets::ShowValue(*CheckBuildOnSave, m_session.buildOnSave);
+  widgets::ShowValue(*CheckQueueStop, m_session.queueStop);
+  m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
   m_showing = false;
 }
 
@@ -632,10 +684,13 @@ void Form1::KeepInSession() {
       {Check4, &settings::Session::pauseAfterCompile},
       {Check5, &settings::Session::copyBsp},
       {Check6, &settings::Session::launchGame},
+      {CheckBuildOnSave, &settings::Session::buildOnSave},
+      {CheckQueueStop, &settings::Session::queueStop},
   };
   for (const auto& [box, place] : boxes)
     connect(box, &QCheckBox::stateChanged, this, [this, box, place] {
       if (!m_showing) m_session.*place = widgets::ValueOf(*box);
+      m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
     });
   for (QRadioButton* button : GameTypeButtons())
     connect(button, &QRadioButton::toggled, this, [this] {
@@ -652,6 +707,22 @@ void Form1::KeepInSession() {
     connect(action, &QAction::toggled, this, [this, place = place](bool on) {
       if (!m_showing) m_session.*place = on ? CheckValue::Ticked : CheckValue::Unticked;
     });
+  // A folder without maps yet is followed too: the first one saved there shows.
+  connect(Text4, &QLineEdit::textChanged, this, [this] {
+    m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                     QString::fromStdString(SelectedMapPath()));
+  });
+  // Enter or a double-click on a map builds it; at a pause Enter is Continue's.
+  auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), List1, nullptr, nullptr,
+                              Qt::WidgetShortcut);
+  auto* keypadEnter =
+      new QShortcut(QKeySequence(Qt::Key_Enter), List1, nullptr, nullptr, Qt::WidgetShortcut);
+  for (QShortcut* key : {enter, keypadEnter}) {
+    connect(key, &QShortcut::activated, this, &Form1::Command8_Click);
+    connect(m_buildMenu, &BuildMenu::continueAvailable, key,
+            [key](bool available) { key->setEnabled(!available); });
+  }
+  connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::Command8_Click);
 }
 
 void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* place) {
@@ -669,7 +740,14 @@ void Form1::TakeTypedFolder(QLineEdit& field, std::string settings::Session::* p
 
 void Form1::NoteSelectedMap() {
   const QList<QListWidgetItem*> selected = List1->selectedItems();
-  m_session.selectedMap = selected.isEmpty() ? std::string() : Utf8(selected.front()->text());
+  // Of several, the one last clicked: it is the one the folder and profile follow.
+  const QListWidgetItem* current = List1->currentItem();
+  m_session.selectedMap = selected.isEmpty()           ? std::string()
+                          : selected.contains(current) ? Utf8(current->text())
+                                                       : Utf8(selected.front()->text());
+  m_profiles->MapSelected(SelectedMapPath());
+  m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
+                   QString::fromStdString(SelectedMapPath()));
 }
 
 void Form1::SetOptionStrings(const options::OptionStrings& strings) {
@@ -694,9 +772,83 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command8_Click() {
-  m_run->Start(CurrentBuildInputs(), [this](const Message& question) {
+  if (List1->selectedItems().size() < 2 || m_queue->Active()) {
+    if (StartBuild(CurrentBuildInputs())) m_profiles->Built();
+    return;
+  }
+  std::vector<std::string> maps;  // in the list's order
+  for (int row = 0; row < List1->count(); ++row)
+    if (List1->item(row)->isSelected()) maps.push_back(Utf8(List1->item(row)->text()));
+  m_queue->Start(CurrentBuildInputs(), maps, IsSet(m_session.queueStop));
+}
+
+bool Form1::StartBuild(const script::BuildInputs& inputs) {
+  const bool went = m_run->Start(inputs, [this](const Message& question) {
     return m_services.Ask(this, Say(question), SayButtons());
   });
+  if (went) m_buildMenu->NoteBuilt(inputs);
+  return went;
+}
+
+void Form1::CreateQueue() {
+  BuildQueue::Hooks hooks;
+  hooks.start = [this](const script::BuildInputs& inputs) { return StartBuild(inputs); };
+  hooks.dropRest = [this](int waiting) {
+    return m_services.Ask(this,
+                          Say({"queueDropRest", "Drop the %1 maps still waiting to be built?",
+                               {std::to_string(waiting)}}),
+                          SayButtons());
+  };
+  // Each map with the profile it was last built with.
+  hooks.ownInputs = [this](const script::BuildInputs& map) -> std::optional<script::BuildInputs> {
+    const auto strings = m_profiles->OptionStringsForMap(
+        PathToUtf8(script::LocalFolder(map.mapSourceDir) / PathFromUtf8(map.mapItem)));
+    if (!strings) return std::nullopt;
+    script::BuildInputs own = map;
+    own.bspOptions = strings->bsp;
+    own.visOptions = strings->vis;
+    own.lightOptions = strings->light;
+    return own;
+  };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
+  m_queue = new BuildQueue(*m_run, std::move(hooks), this);
+  connect(m_queue, &BuildQueue::ended, this,
+          [this](const std::vector<Message>& lines, const Message& status) {
+            for (const Message& line : lines) Pane().AddNote(Say(line));
+            ShowStatus(status, {});
+          });
+}
+
+void Form1::CreateBuildMenu() {
+  BuildMenu::Hooks hooks;
+  hooks.build = [this] { Command8_Click(); };
+  hooks.buildAgain = [this](const script::BuildInputs& inputs) { StartBuild(inputs); };
+  hooks.confirmStop = [this](const Message& question) {
+    return m_services.ChooseCancelFirst(this, Say(question),
+                                        {Say({"answerCancel", "Cancel", {}}),
+                                         Say({"answerStop", "Stop build", {}})}) == 1;
+  };
+  hooks.mapSourceDir = [this] { return m_session.mapSourceDir; };
+  hooks.open = [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); };
+  hooks.tell = [this](const Message& message) { ShowMessage(message, MessageKind::Warning); };
+  hooks.openMapFolder = [this] { openmap_Click(); };
+  m_buildMenu = new BuildMenu(*menuBar(), langee->menuAction(), *m_run, std::move(hooks), this);
+}
+
+std::string Form1::SelectedMapPath() const {
+  if (m_session.selectedMap.empty() || m_session.mapSourceDir.empty()) return {};
+  return PathToUtf8(script::LocalFolder(m_session.mapSourceDir) /
+                    PathFromUtf8(m_session.selectedMap));
+}
+
+void Form1::MarkMnemonics() {
+  // The stage frames keep their captions in every language: their letters are chosen anew with
+  // the others'.
+  for (QGroupBox* stage : {Frame2, Frame3, Frame4})
+    stage->setTitle(QString::fromStdString(WithoutMnemonic(stage->title().toStdString())));
+  widgets::MarkMnemonics({file, m_buildMenu->build, langee, h},
+                         {Frame1, Frame2, Frame3, Frame4, Frame5, Frame7, Frame8, Frame6},
+                         {LabelProfile});
 }
 
 bool Form1::BuildRunning() const { return m_run->Running(); }
@@ -829,6 +981,7 @@ void Form1::Form_Initialize() {
   m_saver->Loaded();
   const std::string lastMap = m_session.selectedMap;
   // The same rule as the dialog's OK, so a start shows what OK would compose.
+  const std::optional<Message> profiles = m_profiles->Load();
   SetOptionStrings(options::ComposeOptionStrings(m_session));
   if (m_form2) m_form2->ShowSession();
   UpdateToolCaptions();
@@ -839,6 +992,7 @@ void Form1::Form_Initialize() {
   NoteSelectedMap();
   RestoreWindowPlace(*this, m_session);
   if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
+  if (profiles) ShowMessage(*profiles, MessageKind::Error);
 }
 
 void Form1::ShowSelectedMap() {
@@ -1054,6 +1208,8 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
   Command8->setText(q(captions.buildMap));
 }
 
+
+
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
@@ -1063,6 +1219,13 @@ void Form1::SayOwnCaptions() {
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
+  LabelProfile->setText(Say({"profileLabel", "&Profile:", {}}));
+  CheckBuildOnSave->setText(Say({"buildonsave", "Build when the map is saved", {}}));
+  CheckQueueStop->setText(
+      Say({"queuestop", "Several maps: stop at the first that fails", {}}));
+  m_profiles->SetSay([this](const Message& message) { return Say(message); });
+  m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
+  MarkMnemonics();
 }
 
 void Form1::buildhistory_Click() {

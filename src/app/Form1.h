@@ -22,6 +22,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QCloseEvent;
 class QShowEvent;
 class QDragEnterEvent;
@@ -40,13 +41,17 @@ class QTimer;
 
 namespace quarzel {
 
+class BuildMenu;
 class BuildPane;
+class BuildQueue;
+class MapFollow;
 class BuildRun;
 namespace localisation {
 class Form3;
 }
 namespace options {
 class Form2;
+class ProfileChoice;
 }
 namespace settings {
 class SessionSaver;
@@ -146,8 +151,12 @@ class Form1 final : public QMainWindow {
   QAction* chlang;
   QMenu* h;
   QAction* about;
+  // Not designer controls: the Build menu and its keys.
+  BuildMenu* Builds() const { return m_buildMenu; }
 
   QGroupBox* Frame1;  // Compilierungs Einstellungen
+  QLabel* LabelProfile;       // not designer controls: the compile profile in use
+  QComboBox* ComboProfile;
   QGroupBox* Frame2;  // BSP
   QGroupBox* Frame3;  // VIS
   QGroupBox* Frame4;  // LIGHT
@@ -180,6 +189,8 @@ class Form1 final : public QMainWindow {
   QListWidget* List1;
   QPushButton* Command6;  // Kartenliste aktualisieren
   QPushButton* Command8;  // Karte erstellen
+  QCheckBox* CheckBuildOnSave;  // not a designer control: "Build when the map is saved"
+  QCheckBox* CheckQueueStop;    // not a designer control: "Stop at the first map that fails"
 
   QGroupBox* Frame7;  // erweiterte Einstellungen
   QCheckBox* Check1;
@@ -213,6 +224,12 @@ class Form1 final : public QMainWindow {
   QSplitter* OutputSplitter;
   QScrollArea* FrameArea;
   BuildPane* OutputPane() const { return m_pane; }
+  // The compile profiles, as both windows show them.
+  options::ProfileChoice& Profiles() { return *m_profiles; }
+  // The map list following the disk, and the builds of saved maps.
+  MapFollow& Follow() { return *m_follow; }
+  // Several maps built one after another.
+  BuildQueue& Queue() { return *m_queue; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -263,6 +280,13 @@ class Form1 final : public QMainWindow {
   // Once shown: the window grows where the frames lack room for what they need.
   void KeepFramesWhole();
   BuildPane& Pane();
+  // The Build menu's commands and the keys of the map list.
+  void CreateBuildMenu();
+  bool StartBuild(const script::BuildInputs& inputs);
+  void CreateQueue();
+  void MarkMnemonics();
+  // The full path of the selected map, "" when none.
+  std::string SelectedMapPath() const;
 
   Services& m_services;
   settings::Session m_session;
@@ -280,6 +304,10 @@ class Form1 final : public QMainWindow {
   // Saves the session soon after a change, so a crash loses nothing.
   settings::SessionSaver* m_saver;
   BuildPane* m_pane = nullptr;
+  BuildMenu* m_buildMenu = nullptr;
+  options::ProfileChoice* m_profiles = nullptr;
+  MapFollow* m_follow = nullptr;
+  BuildQueue* m_queue = nullptr;
   bool m_shownOnce = false;
   // What showing the pane added to the window's height, and to its width for the frames'
   // scroll bar.

@@ -72,6 +72,9 @@ class Services {
   // changes nothing (Cancel), is the default and the answer of Enter, Escape and the close box,
   // so no stray key ends a build. The position chosen.
   virtual int Choose(QWidget* parent, const QString& question, const QStringList& answers);
+  // The same with the first answer (the safe one) the default and the answer of Escape too.
+  virtual int ChooseCancelFirst(QWidget* parent, const QString& question,
+                                const QStringList& answers);
   // Ends the program at once, without any window's own close handling.
   virtual void EndProgram() = 0;
   // Ends the process itself at once where the platform's own end would keep it waiting (Windows

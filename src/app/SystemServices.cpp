@@ -126,6 +126,22 @@ int Services::Choose(QWidget* parent, const QString& question, const QStringList
   return chosen < 0 ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen);
 }
 
+int Services::ChooseCancelFirst(QWidget* parent, const QString& question,
+                                const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Quarzel"), question, QMessageBox::NoButton,
+                  parent, kBoxFlags);
+  box.setTextFormat(Qt::PlainText);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < answers.size(); ++i)
+    buttons << box.addButton(answers[i], i == 0 ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return -1;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.front());
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? 0 : static_cast<int>(chosen);
+}
+
 bool Services::OpenFolder(const std::filesystem::path& folder) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
 }

@@ -77,7 +77,7 @@ class TerminalProcess {
   // ended by a signal gives 128 + the signal's number, as a shell says.
   virtual std::optional<int> Poll() = 0;
   // Ends the program and every process it started, and nothing else: asks them to end, then
-  // kills those left after `grace`. Blocks until they are gone (at most about grace + 1 s).
+  // kills those left after `grace`. Blocks until they are gone (at most about grace + 5 s).
   virtual void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(1500)) = 0;
   // The processes the program started (not the program itself) run at a lower priority from
   // now on, those it starts later too until Normal. Called again now and then: a process

@@ -164,7 +164,8 @@ class PosixTerminalProcess final : public TerminalProcess {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto kill = start + grace;
-    const auto giveUp = kill + std::chrono::seconds(1);
+    // Killed processes may take a while to go on a loaded machine (lowered ones the longest).
+    const auto giveUp = kill + std::chrono::seconds(5);
     while (true) {
       const std::vector<pid_t> members = SessionMembers();
       if (members.empty()) break;

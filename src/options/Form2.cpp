@@ -22,6 +22,8 @@
 #include "widgets/DesignerLayout.h"
 #include "widgets/HoverText.h"
 #include "options/OwnTextFilter.h"
+#include "options/ProfileBar.h"
+#include "options/ProfileChoice.h"
 
 namespace quarzel::options {
 
@@ -281,6 +283,31 @@ void Form2::KeepInSession() {
   connect(CheckLowPriority, &QCheckBox::stateChanged, this, [this] {
     if (!m_showing) m_session.lowPriority = widgets::ValueOf(*CheckLowPriority);
   });
+}
+
+void Form2::ShowProfiles(ProfileChoice& choice) {
+  if (Profiles) return;
+  // Above the frames, outside their scroll area: always in view.
+  Profiles = new ProfileBar(choice, this);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(kGap, kGap, kGap, 0);
+  row->addWidget(Profiles);
+  static_cast<QBoxLayout*>(layout())->insertLayout(0, row);
+  const auto edited = [this, &choice] {
+    if (!m_showing) choice.SwitchesEdited();
+  };
+  for (QCheckBox* box : Check3) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QCheckBox* box : Check2) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QCheckBox* box : Check1) connect(box, &QCheckBox::stateChanged, this, edited);
+  for (QLineEdit* text : {Text1, Text2, Text3}) connect(text, &QLineEdit::textChanged, this, edited);
+  connect(&choice, &ProfileChoice::switchesChanged, this, &Form2::ShowSession);
+  // The tab order as the eye reads: the profile row first.
+  setTabOrder(Profiles->ProfileImport, Check3[0]);
+  // Polished now, so the size fitted below is the one it shows with.
+  ensurePolished();
+  for (QWidget* child : Profiles->findChildren<QWidget*>()) child->ensurePolished();
+  widgets::ActivateLayouts(*this);
+  FitToCaptions();
 }
 
 void Form2::ShowCaptions(const Form2Captions& captions) {

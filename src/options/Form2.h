@@ -21,6 +21,9 @@ class QPushButton;
 
 namespace quarzel::options {
 
+class ProfileBar;
+class ProfileChoice;
+
 // The option strings of the session's switches and own texts, as the dialog's OK composes them.
 OptionStrings ComposeOptionStrings(const settings::Session& session);
 
@@ -56,6 +59,11 @@ class Form2 final : public QWidget {
 
   // A modal choice of a file or folder: owner, title, start; "" when cancelled.
   using Chooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+  // The profile row above the stage frames, showing and changing the choice; a change of a switch
+  // or an own text by hand tells the choice.
+  void ShowProfiles(ProfileChoice& choice);
+  ProfileBar* Profiles = nullptr;
+
   // Replaces the file chooser of the Wine program and the folder chooser of the prefix.
   void SetWineChoosers(Chooser program, Chooser prefix);
   // Captions of the Wine block in the chosen language.

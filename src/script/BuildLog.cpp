@@ -18,18 +18,29 @@ Message BuildLogFailure(const std::filesystem::path& path, const std::string& re
 }
 
 Result<std::unique_ptr<BuildLog>> BuildLog::Create(const std::filesystem::path& path,
-                                                   std::uintmax_t limit) {
+                                                   std::uintmax_t limit,
+                                                   const std::filesystem::path& mapLog) {
   Result<std::unique_ptr<LogFile>> file = LogFile::CreateInPlaceOf(path);
   if (!file.ok()) return file.error();
-  return std::unique_ptr<BuildLog>(new BuildLog(path, std::move(file).value(), limit));
+  std::unique_ptr<LogFile> mapFile;
+  if (!mapLog.empty()) {
+    // The map's own log is a copy: when it cannot be made, build.log still is.
+    Result<std::unique_ptr<LogFile>> made = LogFile::CreateInPlaceOf(mapLog);
+    if (made.ok()) mapFile = std::move(made).value();
+  }
+  return std::unique_ptr<BuildLog>(
+      new BuildLog(path, std::move(file).value(), limit, std::move(mapFile)));
 }
 
-BuildLog::BuildLog(std::filesystem::path path, std::unique_ptr<LogFile> file, std::uintmax_t limit)
-    : m_path(std::move(path)), m_file(std::move(file)), m_limit(limit) {}
+BuildLog::BuildLog(std::filesystem::path path, std::unique_ptr<LogFile> file, std::uintmax_t limit,
+                   std::unique_ptr<LogFile> mapFile)
+    : m_path(std::move(path)), m_file(std::move(file)), m_mapFile(std::move(mapFile)), m_limit(limit) {}
 
 void BuildLog::Write(std::string_view bytes) {
-  if (!m_file || bytes.empty()) return;
+  if (bytes.empty()) return;
   std::string reason;
+  if (m_mapFile && !m_mapFile->Write(bytes, reason)) m_mapFile.reset();
+  if (!m_file) return;
   if (m_file->Write(bytes, reason)) return;
   m_problem = BuildLogFailure(m_path, reason);
   m_file.reset();
@@ -63,6 +74,7 @@ void BuildLog::Finish(std::string_view end) {
   m_held.append(end);
   Flush();
   m_file.reset();
+  m_mapFile.reset();
 }
 
 }  // namespace quarzel::script

@@ -29,9 +29,11 @@ class BuildLog {
  public:
   static constexpr std::uintmax_t kLimit = std::uintmax_t{512} << 20;
 
-  // The message names the log and why it cannot be written.
+  // The message names the log and why it cannot be written. `mapLog`, when given, gets the
+  // same text: the log of this map, which the next map's build in the folder leaves alone.
   static Result<std::unique_ptr<BuildLog>> Create(const std::filesystem::path& path,
-                                                   std::uintmax_t limit = kLimit);
+                                                   std::uintmax_t limit = kLimit,
+                                                   const std::filesystem::path& mapLog = {});
 
   // Text of the log's own (its head, a stage's mark).
   void Append(std::string_view text);
@@ -47,11 +49,13 @@ class BuildLog {
   const std::filesystem::path& Path() const { return m_path; }
 
  private:
-  BuildLog(std::filesystem::path path, std::unique_ptr<LogFile> file, std::uintmax_t limit);
+  BuildLog(std::filesystem::path path, std::unique_ptr<LogFile> file, std::uintmax_t limit,
+           std::unique_ptr<LogFile> mapFile);
   void Write(std::string_view bytes);
 
   std::filesystem::path m_path;
   std::unique_ptr<LogFile> m_file;
+  std::unique_ptr<LogFile> m_mapFile;
   std::uintmax_t m_limit;
   std::uintmax_t m_written = 0;  // the output's bytes so far, held ones included
   std::uint64_t m_cutLines = 0;

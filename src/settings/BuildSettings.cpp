@@ -98,6 +98,12 @@ const RowSource kRows[] = {
     {CheckPlace{&Field<&S::liveOutput>}, Flag, "0", "liveoutput"},
     // The tools at a lower priority, so that the editor stays responsive.
     {CheckPlace{&Field<&S::lowPriority>}, Flag, "1", "lowpriority"},
+    // The compile profile last chosen ("" for "(custom)"); the profiles themselves are written
+    // at each change (settings/ProfileStore.h), not here.
+    {TextPlace{&Field<&S::activeProfile>}, Profile, "", "profile"},
+    // "Build when the map is saved" and "Several maps: stop at the first that fails".
+    {CheckPlace{&Field<&S::buildOnSave>}, Flag, "0", "buildonsave"},
+    {CheckPlace{&Field<&S::queueStop>}, Flag, "0", "queuestop"},
     // The main window's place and size; a size of 0 before it was ever closed.
     {CoordinatePlace{&Field<&S::windowX>}, Position, "0", "windowx"},
     {CoordinatePlace{&Field<&S::windowY>}, Position, "0", "windowy"},
@@ -155,6 +161,7 @@ TextForm TextFormOf(SettingKind kind) {
     case OwnCommandLine:
     case Directory:
     case Wine:
+    case Profile:
       return TextForm::Text;
     case GameType:
     case Expansion:

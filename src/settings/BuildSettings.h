@@ -23,6 +23,7 @@ enum class SettingKind {
   Wine,            // the Wine program and prefix (POSIX builds)
   Size,            // a size in pixels at 100 % (the build output pane's height)
   Position,        // a place on the desktop in pixels (the main window's corner)
+  Profile,         // the name of the compile profile in use
 };
 
 // How a value is written as text.
@@ -87,9 +88,10 @@ TextForm TextFormOf(SettingKind kind);
 
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
-// "output", "outputheight", "liveoutput" and "lowpriority", the main window's place "windowx",
-// "windowy", "windoww", "windowh", and the word when a build ends "notify", "notifysound"
-// (named, not numbered). Start-up and shut-down both walk this table.
+// "output", "outputheight", "liveoutput", "lowpriority", "profile", "buildonsave" and
+// "queuestop", the main window's place "windowx", "windowy", "windoww", "windowh", and the word
+// when a build ends "notify", "notifysound" (named, not numbered). Start-up and shut-down both
+// walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

@@ -23,6 +23,13 @@ struct Session {
   std::string lightOwnText;                   // Text3
   std::string wineProgram;  // "wine": the Wine program of builds; "" for wine on PATH
   std::string winePrefix;   // "wineprefix": "" to choose it by the game directory
+  // "profile": the name of the compile profile last chosen, "" for none ("(custom)"). The
+  // switches above stay the ones in use; the name counts only while they are its switches.
+  std::string activeProfile;
+  // "buildonsave": build the selected map when the editor saves it (CheckBuildOnSave).
+  CheckValue buildOnSave{};
+  // "queuestop": several maps built in a row stop at the first that fails (CheckQueueStop).
+  CheckValue queueStop{};
   // "console": run builds in a console window of their own, only watched (CheckConsole).
   CheckValue ownConsole{};
   // "liveoutput": the tools' output through a terminal, as they write it (CheckLiveOutput):

@@ -1,3 +1,7 @@
+#include "app/BuildMenu.h"
+#include "app/BuildRun.h"
+#include "app/BuildQueue.h"
+#include "app/MapFollow.h"
 #include "app/BuildPane.h"
 #include "console/OutputLines.h"
 #include "app/Form1.h"
@@ -8,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -52,6 +57,8 @@
 #include "FakeWine.h"
 #endif
 #include "Render.h"
+#include "ReplaceFile.h"
+#include "StoreFixture.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
 #include "history/HistoryWindow.h"
@@ -61,6 +68,7 @@
 #include "options/Form2.h"
 #include "settings/BuildSettings.h"
 #include "settings/TextForms.h"
+#include "options/ProfileChoice.h"
 
 using quarzel::Form1;
 using quarzel::frmAbout;
@@ -82,6 +90,8 @@ class Form1Test : public QObject {
 
  private slots:
   void init() {
+    // Profile changes are written at once: never into the user's settings.
+    m_store = std::make_unique<StoreFixture>();
     m_services = std::make_unique<FakeServices>();
     m_form = std::make_unique<Form1>(*m_services);
   }
@@ -118,7 +128,11 @@ class Form1Test : public QObject {
     needs.rheight() += m_form->menuBar()->height() + m_form->statusBar()->height();
     QCOMPARE(m_form->size(), designed.expandedTo(needs));
 
-    // Resizable, and the map list takes what the window grows by.
+    // Resizable, and the map list takes what the window grows by (once every frame has the
+    // height it asks for).
+    const int lacks = m_form->ClientArea->sizeHint().height() - m_form->ClientArea->height();
+    if (lacks > 0) m_form->resize(m_form->width(), m_form->height() + lacks);
+    QTRY_VERIFY(m_form->ClientArea->height() >= m_form->ClientArea->sizeHint().height());
     const QSize list = m_form->List1->size();
     const QSize frames[] = {m_form->Frame1->size(), m_form->Frame7->size()};
     m_form->resize(m_form->size() + QSize(200, 150));
@@ -238,6 +252,7 @@ class Form1Test : public QObject {
   }
 
   void menus() {
+    using quarzel::test::Unmarked;
     const struct {
       QMenu* menu;
       const char* name;
@@ -246,18 +261,20 @@ class Form1Test : public QObject {
       const char* actionName;
       const char* actionText;
     } rows[] = {
-        {m_form->file, "file", "File", m_form->openmap, "openmap", "Open map folder"},
-        {m_form->langee, "langee", "language", m_form->chlang, "chlang", "change language"},
-        {m_form->h, "h", "?", m_form->about, "about", "About ..."},
+        {m_form->file, "file", "&File", m_form->openmap, "openmap", "&Open map folder"},
+        {m_form->Builds()->build, "build", "&Build", m_form->Builds()->buildmap, "buildmap",
+         "&Build map"},
+        {m_form->langee, "langee", "&language", m_form->chlang, "chlang", "&change language"},
+        {m_form->h, "h", "&?", m_form->about, "about", "&About ..."},
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     // File: the two folders, the build history and the word at its end, a separator, Close.
     const QList<QAction*> fileActions = m_form->file->actions();
     QCOMPARE(fileActions.size(), 7);
     QCOMPARE(fileActions[1], m_form->opengame);
     QCOMPARE(fileActions[2], m_form->buildhistory);
-    QCOMPARE(m_form->buildhistory->text(), QStringLiteral("Build history"));
+    QCOMPARE(Unmarked(m_form->buildhistory->text()), QStringLiteral("Build history"));
     QCOMPARE(fileActions[3], m_form->notifyend);
     QCOMPARE(fileActions[4], m_form->notifysound);
     QVERIFY(fileActions[5]->isSeparator());
@@ -272,7 +289,7 @@ class Form1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(m_form->file));
     QVERIFY(quarzel::test::SaveRender(*m_form->file, QStringLiteral("Form1-file-menu.png")));
     m_form->file->hide();
-    QCOMPARE(m_form->closee->text(), QStringLiteral("Close"));
+    QCOMPARE(Unmarked(m_form->closee->text()), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
       QCOMPARE(bar[int(i)]->menu(), row.menu);
@@ -281,8 +298,38 @@ class Form1Test : public QObject {
       QCOMPARE(row.menu->actions().front(), row.action);
       QCOMPARE(row.action->objectName(), QString::fromLatin1(row.actionName));
       QCOMPARE(row.action->text(), QString::fromLatin1(row.actionText));
-      QVERIFY(row.action->shortcut().isEmpty());
     }
+    // Only the Build menu's commands have keys, as the platforms have them.
+    QVERIFY(m_form->openmap->shortcut().isEmpty());
+    QVERIFY(m_form->about->shortcut().isEmpty());
+    const quarzel::BuildMenu& menu = *m_form->Builds();
+    const struct {
+      QAction* action;
+      const char* text;
+      QList<QKeySequence> keys;
+    } build[] = {
+        {menu.buildmap, "Build map", {Qt::Key_F7, Qt::CTRL | Qt::Key_B}},
+        {menu.buildagain, "Build again", {Qt::CTRL | Qt::SHIFT | Qt::Key_B}},
+        {menu.stopbuild, "Stop build",
+         {Qt::Key_Escape, Qt::CTRL | Qt::Key_Pause, Qt::CTRL | Qt::Key_Cancel}},
+        {menu.continuebuild, "Continue", {Qt::Key_Return, Qt::Key_Enter}},
+        {menu.openlog, "Open build log", {}},
+        {menu.openmapfolder, "Open the map's folder", {}},
+    };
+    QStringList marks;
+    for (const auto& row : build) {
+      QCOMPARE(Unmarked(row.action->text()), QString::fromLatin1(row.text));
+      QCOMPARE(row.action->shortcuts(), row.keys);
+      marks << QKeySequence::mnemonic(row.action->text()).toString();
+    }
+    // Each command its own letter.
+    marks.removeDuplicates();
+    QCOMPARE(marks.size(), int(std::size(build)));
+    // Nothing to stop, answer or repeat before a build.
+    QVERIFY(menu.buildmap->isEnabled());
+    QVERIFY(!menu.buildagain->isEnabled());
+    QVERIFY(!menu.stopbuild->isEnabled());
+    QVERIFY(!menu.continuebuild->isEnabled());
   }
 
   // File > Build history opens the window on the services' history folder, once; without a
@@ -326,7 +373,8 @@ class Form1Test : public QObject {
       QCOMPARE(option->group(), nullptr);
     }
     QVERIFY(!m_form->List1->isSortingEnabled());
-    QCOMPARE(m_form->List1->selectionMode(), QAbstractItemView::SingleSelection);
+    // Several maps can be chosen, to be built one after another.
+    QCOMPARE(m_form->List1->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(m_form->Command8->font().bold());
     QCOMPARE(m_form->Command8->font().pointSize(), 12);
   }
@@ -455,27 +503,31 @@ class Form1Test : public QObject {
       QTest::keyClick(focus, Qt::Key_Tab);
     }
     // An option group is one stop; which of its buttons takes the focus is the toolkit's affair.
+    // As the eye reads: each frame from its top, the left column before the right one.
     const QList<QStringList> stops = {{"Command1"},
                                       {"Command2"},
                                       {"Command3"},
+                                      {"Text7"},
+                                      {"Command7"},
+                                      {"Text5"},
+                                      {"Command5"},
                                       {"Option1(0)", "Option1(1)", "Option1(2)"},
                                       {"Text4"},
                                       {"Command4"},
-                                      {"Text5"},
-                                      {"Command5"},
-                                      {"Text7"},
-                                      {"Command7"},
-                                      {"List1"},
-                                      {"Command6"},
                                       {"Check1"},
                                       {"Check2"},
                                       {"Check3"},
-                                      {"Check6"},
-                                      {"Check5"},
-                                      {"Option2", "Option3", "Option4"},
                                       {"Check4"},
+                                      {"Check5"},
+                                      {"Check6"},
+                                      {"Option2", "Option3", "Option4"},
+                                      {"List1"},
+                                      {"CheckBuildOnSave"},
+                                      {"CheckQueueStop"},
+                                      {"Command6"},
                                       {"Command8"},
-                                      {"ShowOutput"}};
+                                      {"ShowOutput"},
+                                      {"ComboProfile"}};
     QCOMPARE(visited.size(), stops.size());
     for (int i = 0; i < stops.size(); ++i) {
       QVERIFY2(stops[i].contains(visited[i]), qPrintable(visited.join(QLatin1Char(' '))));
@@ -1540,8 +1592,14 @@ class Form1Test : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    // Centred on the main window.
-    const QPoint offset = window->frameGeometry().center() - m_form->frameGeometry().center();
+    // Centred on the main window, as far as the screen has room (the test's screen is lower than
+    // the main window).
+    QRect centred = window->frameGeometry();
+    centred.moveCenter(m_form->frameGeometry().center());
+    const QRect area = window->screen()->availableGeometry();
+    centred.moveLeft(std::max(area.left(), std::min(centred.left(), area.right() - centred.width() + 1)));
+    centred.moveTop(std::max(area.top(), std::min(centred.top(), area.bottom() - centred.height() + 1)));
+    const QPoint offset = window->frameGeometry().topLeft() - centred.topLeft();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 
@@ -1669,6 +1727,304 @@ class Form1Test : public QObject {
              (std::vector{MessageKind::Warning, MessageKind::Information, MessageKind::Warning}));
   }
 
+
+  // The Build menu's keys, the map list's Enter and double-click, and Build again.
+  void buildKeys() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->List1->addItem(QStringLiteral("other.map"));
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    quarzel::BuildMenu& menu = *m_form->Builds();
+    const auto mapOfBuild = [this](std::size_t i) {
+      return QString::fromStdString(m_services->preparedInputs.at(i).mapItem);
+    };
+
+    m_form->List1->setFocus();
+    QTest::keyClick(m_form.get(), Qt::Key_F7);
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    QCOMPARE(mapOfBuild(0), QStringLiteral("test.map"));
+    QVERIFY(menu.stopbuild->isEnabled());
+    QVERIFY(menu.buildagain->isEnabled());
+
+    // Esc asks, Cancel first: the build goes on.
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QCOMPARE(m_services->questions.size(), 1);
+    QCOMPARE(m_services->choiceAnswers.back().front(), QStringLiteral("Cancel"));
+    QVERIFY(!m_services->screens[0]->stopped);
+
+    // At a pause Enter is Continue's, also on the map list.
+    auto& screen = *m_services->screens[0];
+    screen.Add("C:\\MAPS>Pause");
+    screen.Add("Press any key to continue...");
+    QTRY_VERIFY(menu.continuebuild->isEnabled());
+    QTest::keyClick(m_form->List1, Qt::Key_Return);
+    QCOMPARE(screen.keys, std::string("\r"));
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+
+    // Ctrl+Break, answered Stop.
+    m_services->chooseCancelFirstAnswer = 1;
+    QTest::keyClick(m_form.get(), Qt::Key_Pause, Qt::ControlModifier);
+    QVERIFY(screen.stopped);
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(!menu.stopbuild->isEnabled());
+
+    // Build again: the last map, whatever is selected now.
+    m_form->List1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(m_form.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_services->screens.size(), std::size_t(2));
+    QCOMPARE(mapOfBuild(1), QStringLiteral("test.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+
+    // Enter on a map builds it, Ctrl+B and a double-click too.
+    m_form->List1->setFocus();
+    QTest::keyClick(m_form->List1, Qt::Key_Return);
+    QCOMPARE(m_services->screens.size(), std::size_t(3));
+    QCOMPARE(mapOfBuild(2), QStringLiteral("other.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QTest::keyClick(m_form.get(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(m_services->screens.size(), std::size_t(4));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    const QRect item = m_form->List1->visualItemRect(m_form->List1->item(0));
+    // As a mouse does it: a click, then the second press of the double-click.
+    QTest::mouseClick(m_form->List1->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_services->screens.size(), std::size_t(4));  // a click alone builds nothing
+    QTest::mouseDClick(m_form->List1->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_services->screens.size(), std::size_t(5));
+    QCOMPARE(mapOfBuild(4), QStringLiteral("test.map"));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
+  // A map saved by an editor's usual rename shows in the list without Refresh and, with the
+  // toggle on, is built once; a save while that build runs waits for its end.
+  void mapListFollowsTheDiskAndSavedMapsAreBuilt() {
+    using namespace std::chrono_literals;
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    const auto save = [&root](const char* name, const QByteArray& bytes) {
+      const QString temporary = root.filePath("MAPS/.save.tmp");
+      QFile file(temporary);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+      file.close();
+      QVERIFY(quarzel::test::RenameOver(temporary, root.filePath(QStringLiteral("MAPS/") + name)));
+    };
+    save("test.map", "{ first }");
+    m_form->Follow().Watch().SetTimes(20ms, 20ms, 300ms);
+    FillExample(root);
+    m_form->List1->clear();
+    m_form->Command6_Click();
+    QCOMPARE(m_form->List1->count(), 1);
+    m_form->show();
+
+    save("new.map", "{}");
+    QTRY_COMPARE(m_form->List1->count(), 2);
+    QCOMPARE(m_form->List1->currentItem()->text(), QStringLiteral("test.map"));  // kept
+    QVERIFY(m_services->screens.empty());  // the toggle is off
+
+    QVERIFY(!m_form->CheckBuildOnSave->isChecked());
+    m_form->CheckBuildOnSave->setChecked(true);
+    save("new.map", "{ other map }");  // not the selected one
+    save("test.map", "{ second }");
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(1));
+    QCOMPARE(m_services->preparedInputs.back().mapItem, std::string("test.map"));
+    QTRY_VERIFY(!m_form->Follow().Watch().Settling());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));  // once
+
+    save("test.map", "{ third }");
+    QTRY_VERIFY(m_form->Follow().Waiting());
+    QCOMPARE(m_services->screens.size(), std::size_t(1));  // never over the running one
+    m_form->Build().Stop();
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+    QVERIFY(!m_form->Follow().Waiting());
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+    QVERIFY(m_services->messages.isEmpty());
+  }
+
+  // Three maps in a row, one failing: each judged, the others built, and the summary in the
+  // pane and the status line.
+  void queueOfThreeMapsWithOneFailing() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    FillQueue(root);
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->screens.size(), std::size_t(1));
+    EndBuild(root, 0, true);
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+    EndBuild(root, 1, false);
+    QTRY_COMPARE(m_services->screens.size(), std::size_t(3));
+    EndBuild(root, 2, true);
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(MapOfBuild(0) + MapOfBuild(1) + MapOfBuild(2), QStringLiteral("a.mapb.mapc.map"));
+    QVERIFY2(m_form->StatusText().startsWith("3 maps in ") &&
+                 m_form->StatusText().endsWith(": 2 built, 1 failed, 0 stopped, 0 not built"),
+             qPrintable(m_form->StatusText()));
+    const QString pane = m_form->OutputPane()->BuildOutput->toPlainText();
+    for (const char* line : {"a.map: built in ", "b.map: failed after ", "c.map: built in "})
+      QVERIFY2(pane.contains(QLatin1String(line)), qPrintable(pane));
+  }
+
+  // Stop ends the running map and asks whether to drop the rest; a map deleted while it
+  // waited is said so; asked to stop at a failure, the rest are dropped.
+  void queueStoppedOrFailingAndAMapDeleted_data() {
+    QTest::addColumn<bool>("dropRest");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("stopped, the rest goes on")
+        << false << QStringList{"a.map: stopped after", "b.map: built in", "c.map: not built — the map file was deleted"}
+        << ": 1 built, 0 failed, 1 stopped, 1 not built";
+    QTest::newRow("stopped, the rest dropped")
+        << true << QStringList{"a.map: stopped after", "b.map: not built (the rest", "c.map: not built (the rest"}
+        << ": 0 built, 0 failed, 1 stopped, 2 not built";
+  }
+  void queueStoppedOrFailingAndAMapDeleted() {
+    QFETCH(bool, dropRest);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, count);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    FillQueue(root);
+    m_form->show();
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QVERIFY(QFile::remove(root.filePath("MAPS/c.map")));
+    m_services->askAnswer = dropRest;
+    m_services->chooseCancelFirstAnswer = 1;  // Stop
+    m_form->Builds()->stopbuild->trigger();
+    QTRY_VERIFY(m_services->questions.back().contains("Drop the 2 maps"));
+    if (!dropRest) {
+      QTRY_COMPARE(m_services->screens.size(), std::size_t(2));
+      EndBuild(root, 1, true);
+    }
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(m_services->screens.size(), std::size_t(dropRest ? 1 : 2));
+    QVERIFY2(m_form->StatusText().endsWith(count), qPrintable(m_form->StatusText()));
+    const QString pane = m_form->OutputPane()->BuildOutput->toPlainText();
+    for (const QString& line : lines) QVERIFY2(pane.contains(line), qPrintable(pane));
+
+    // Stop at the first that fails, when asked to.
+    QVERIFY(QFile(root.filePath("MAPS/c.map")).open(QIODevice::WriteOnly));
+    QTRY_COMPARE(m_form->List1->count(), 3);  // the list follows the disk
+    m_form->CheckQueueStop->setChecked(true);
+    const std::size_t before = m_services->screens.size();
+    m_form->List1->selectAll();
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    EndBuild(root, before, false);
+    QTRY_VERIFY(!m_form->Queue().Active());
+    QCOMPARE(m_services->screens.size(), before + 1);
+    QVERIFY2(m_form->StatusText().endsWith(": 0 built, 1 failed, 0 stopped, 2 not built"),
+             qPrintable(m_form->StatusText()));
+  }
+
+  // The shipped profiles build as named: their switches in the stage lines of build.bat.
+  void shippedProfilesBuildAsNamed_data() {
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("vis");    // what the VIS line holds before -vis
+    QTest::addColumn<QString>("light");  // what the LIGHT line holds before -gamedir
+    QTest::newRow("Quick test") << "Quick test" << "Q3map.exe\" -fast -vis" << "MOHlight.exe\" -fast -gamedir";
+    QTest::newRow("Lighting preview") << "Lighting preview" << "Q3map.exe\" -vis" << "MOHlight.exe\" -vertex -gamedir";
+    QTest::newRow("Final") << "Final" << "Q3map.exe\" -vis" << "MOHlight.exe\" -extra -final -gamedir";
+  }
+  void shippedProfilesBuildAsNamed() {
+    QFETCH(QString, profile);
+    QFETCH(QString, vis);
+    QFETCH(QString, light);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    QComboBox& combo = *m_form->ComboProfile;
+    const int index = combo.findText(profile);
+    QVERIFY(index >= 0);
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    QTest::mouseClick(m_form->Command8, Qt::LeftButton);
+    QCOMPARE(m_services->terminalScripts.size(), std::size_t(1));
+    QStringList stages;
+    for (const auto& step : m_services->terminalScripts.front().steps)
+      if (step.step == quarzel::script::Step::Bsp || step.step == quarzel::script::Step::Vis ||
+          step.step == quarzel::script::Step::Light)
+        stages << QString::fromStdString(step.line);
+    QCOMPARE(stages.size(), 3);  // all three stages run
+    QVERIFY2(stages[0].contains("Q3map.exe\" -gamedir"), qPrintable(stages[0]));
+    QVERIFY2(stages[1].contains(vis), qPrintable(stages[1]));
+    QVERIFY2(stages[2].contains(light), qPrintable(stages[2]));
+    m_form->Build().Stop();
+    QTRY_VERIFY(!m_form->BuildRunning());
+  }
+
+  void buildMenuOpensTheLogAndTheFolder() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->Builds()->openlog->trigger();
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY2(m_services->messages[0].contains("no build log"), qPrintable(m_services->messages[0]));
+    QFile log(root.filePath("MAPS/build.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.close();
+    m_form->Builds()->openlog->trigger();
+    m_form->Builds()->openmapfolder->trigger();
+    QCOMPARE(m_services->openedFolders.size(), std::size_t(2));
+    QCOMPARE(m_services->openedFolders[0], QDir(root.filePath("MAPS/build.log")).filesystemAbsolutePath());
+    QCOMPARE(m_services->openedFolders[1], QDir(root.filePath("MAPS")).filesystemAbsolutePath());
+  }
+
+  // The main window's list: a profile puts its switches into the stage fields at once; a
+  // switch changed by hand makes it "(custom)"; each map comes back with its last profile.
+  void profileListInTheMainWindow() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkpath("MAPS"));
+    FillExample(root);
+    m_form->List1->addItem(QStringLiteral("other.map"));
+    QComboBox& combo = *m_form->ComboProfile;
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    QCOMPARE(m_form->LabelProfile->buddy(), &combo);
+    const auto choose = [&combo](const QString& name) {
+      const int index = combo.findText(name);
+      QVERIFY(index >= 0);
+      combo.setCurrentIndex(index);
+      emit combo.activated(index);
+    };
+    choose(QStringLiteral("Final"));
+    QCOMPARE(m_form->Text1->text(), QString());
+    QCOMPARE(m_form->Text2->text(), QString());
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -extra -final"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Final"));
+    QCOMPARE(combo.findText(QStringLiteral("(custom)")), -1);
+    // The pause, copy and launch flags stay.
+    QVERIFY(m_form->Check1->isChecked());
+    QVERIFY(m_form->Check6->isChecked());
+
+    m_form->List1->setCurrentRow(1);
+    choose(QStringLiteral("Quick test"));
+    QCOMPARE(m_form->Text2->text(), QStringLiteral(" -fast"));
+    m_form->List1->setCurrentRow(0);
+    QCOMPARE(combo.currentText(), QStringLiteral("Final"));
+    QCOMPARE(m_form->Text3->text(), QStringLiteral(" -extra -final"));
+
+    quarzel::options::Form2& dialog = m_form->OptionsDialog();
+    QVERIFY(dialog.Check1[1]->isChecked());
+    dialog.Check3[0]->setChecked(true);
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    // Switches of the user's own are not given up for the map's profile.
+    m_form->List1->setCurrentRow(1);
+    QCOMPARE(combo.currentText(), QStringLiteral("(custom)"));
+    QVERIFY(dialog.Check3[0]->isChecked());
+  }
+
   void render() {
     if (quarzel::test::RenderFolder().isEmpty()) QSKIP("QUARZEL_RENDER_DIR not set");
     m_form->Label2->setText(QStringLiteral("C:\\MOHTOOLS\\q3map.exe"));
@@ -1681,6 +2037,12 @@ class Form1Test : public QObject {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(quarzel::test::SaveRender(*m_form, QStringLiteral("Form1.png")));
+    // The Build menu with its keys.
+    QMenu& build = *m_form->Builds()->build;
+    build.popup(m_form->mapToGlobal(QPoint(40, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(&build));
+    QVERIFY(quarzel::test::SaveRender(build, QStringLiteral("BuildMenu.png")));
+    build.hide();
 
     m_form->about->trigger();
     QPointer<frmAbout> box = m_form->AboutBox();
@@ -1697,6 +2059,44 @@ class Form1Test : public QObject {
     file.write("compiled");
     file.close();
     std::filesystem::last_write_time(QDir(path).filesystemAbsolutePath(), written);
+  }
+
+  // Three maps a, b, c in the example's folders, the flags off (no pause, copy or launch).
+  void FillQueue(const QDir& root) {
+    QVERIFY(root.mkpath("MAPS"));
+    for (const char* map : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map"})
+      QVERIFY(QFile(root.filePath(map)).open(QIODevice::WriteOnly));
+    FillExample(root);
+    for (QCheckBox* box : {m_form->Check1, m_form->Check2, m_form->Check3, m_form->Check4,
+                           m_form->Check5, m_form->Check6})
+      box->setChecked(false);
+    m_form->List1->clear();
+    m_form->Command6_Click();
+    QCOMPARE(m_form->List1->count(), 3);
+  }
+
+  // Build `i` on the fake terminal runs its stages and ends: each stage wrote the .bsp anew,
+  // or the first wrote none (and the build ends there).
+  void EndBuild(const QDir& root, std::size_t i, bool built) {
+    auto& screen = *m_services->screens.at(i);
+    const QString bsp =
+        root.filePath(QStringLiteral("MAPS/") + MapOfBuild(i).chopped(3) + QStringLiteral("bsp"));
+    std::size_t marks = 0;
+    for (const auto& step : m_services->terminalScripts.at(i).steps) {
+      screen.Add("C:\\MAPS>" + step.line);
+      screen.Add("");
+      ++marks;
+      QTRY_VERIFY(m_form->Build().Report().marks.size() >= marks);
+      if (!built) break;
+      QFile file(bsp);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray(int(marks), 'b'));
+    }
+    m_services->processes.at(i)->end = quarzel::script::ScriptEnd{quarzel::script::ScriptEnd::Kind::Exited, 0};
+  }
+
+  QString MapOfBuild(std::size_t i) const {
+    return QString::fromStdString(m_services->preparedInputs.at(i).mapItem);
   }
 
   // The example build: tools, game and map folders, test.map, the option strings of the example
@@ -1721,6 +2121,7 @@ class Form1Test : public QObject {
     }
   }
 
+  std::unique_ptr<StoreFixture> m_store;
   std::unique_ptr<FakeServices> m_services;
   std::unique_ptr<Form1> m_form;
 };

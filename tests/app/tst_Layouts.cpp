@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include "Render.h"
+#include "WindowChecks.h"
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "app/Form1.h"
@@ -100,18 +101,24 @@ std::optional<CaptionRoom> RoomOf(QWidget* widget) {
                                             ? QStyle::SE_RadioButtonContents
                                             : QStyle::SE_CheckBoxContents;
     const QRect room = button->style()->subElementRect(contents, &option, button);
-    return CaptionRoom{room.size(), {metrics.horizontalAdvance(button->text()), metrics.height()}};
+    return CaptionRoom{room.size(),
+                       {metrics.horizontalAdvance(quarzel::test::Unmarked(button->text())),
+                        metrics.height()}};
   }
   if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
     // The caption sits on the border line from a few pixels in, and must end before the corner.
     return CaptionRoom{{frame->width() - 12, frame->height()},
-                       {metrics.horizontalAdvance(frame->title()), metrics.height()}};
+                       {metrics.horizontalAdvance(quarzel::test::Unmarked(frame->title())),
+                        metrics.height()}};
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
       return std::nullopt;
     return CaptionRoom{label->contentsRect().size(),
-                       {metrics.horizontalAdvance(label->text()), metrics.height()}};
+                       {metrics.horizontalAdvance(label->buddy()
+                                                      ? quarzel::test::Unmarked(label->text())
+                                                      : label->text()),
+                        metrics.height()}};
   }
   return std::nullopt;
 }

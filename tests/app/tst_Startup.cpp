@@ -2,6 +2,7 @@
 // applied, the map list filled, every setting written when the window closes.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "StartedForm.h"
 #include "StoreFixture.h"
 #include "WindowChecks.h"
+#include "app/BuildMenu.h"
 #include "app/BuildPane.h"
 #include "app/Form1.h"
 #include "localisation/Form3.h"
@@ -62,7 +64,7 @@ struct Captions {
 };
 
 Captions CaptionsOf(Form1& form) {
-  return {form.file->title(), form.Command6->text(), form.OptionsDialog().windowTitle(),
+  return {quarzel::test::Unmarked(form.file->title()), form.Command6->text(), form.OptionsDialog().windowTitle(),
           form.LanguageChooser().windowTitle()};
 }
 
@@ -90,8 +92,8 @@ void WriteLanguage(const Fixture& program, const QString& name, const QByteArray
 QString CaptionOf(QWidget& window, const char* control) {
   if (*control == '\0') return window.windowTitle();
   QObject* o = window.findChild<QObject*>(QString::fromLatin1(control));
-  if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
-  if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+  if (auto* m = qobject_cast<QMenu*>(o)) return quarzel::test::Unmarked(m->title());
+  if (auto* a = qobject_cast<QAction*>(o)) return quarzel::test::Unmarked(a->text());
   if (auto* w = qobject_cast<QWidget*>(o)) return quarzel::test::CaptionOf(w);
   return {};
 }
@@ -538,7 +540,8 @@ class StartupTest : public QObject {
     QCOMPARE(form.StatusLine->text(), QStringLiteral("Building a.map… 0 s"));
     QCOMPARE(form.StatusText(), form.StatusLine->text());
     QCOMPARE(form.Label2->text(), QStringLiteral("q3map.exe — choose 'MOHAA tools' first"));
-    QCOMPARE(form.opengame->text(), QStringLiteral("Open game maps folder"));
+    QCOMPARE(quarzel::test::Unmarked(form.opengame->text()),
+             QStringLiteral("Open game maps folder"));
   }
 
   void chooserCloseBoxKeepsTheCaptionsAndShutDownStoresTheSelection() {
@@ -761,6 +764,47 @@ class StartupTest : public QObject {
     QCOMPARE(run.services.browseTexts.front().cancel, cancel);
   }
 
+
+  // Alt and a letter opens each menu and goes into each frame of the main window, in the
+  // language of the start: the letters the captions of that language mark.
+  void altLettersOpenTheMenusAndFrames_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("letters");  // File, Build, Language; Profile, Compile, Maps
+    QTest::newRow("Deutsch") << "de_DE" << "DESPCK";
+    QTest::newRow("English") << "en_US" << "FBLPCA";
+  }
+  void altLettersOpenTheMenusAndFrames() {
+    QFETCH(QString, locale);
+    QFETCH(QString, letters);
+    Run run(ShippedProgramFolder(), locale);
+    Form1& form = *run.form;
+    form.List1->addItem(QStringLiteral("a.map"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto key = [&letters](int i) { return Qt::Key(Qt::Key_A + (letters[i].unicode() - 'A')); };
+    const QMenu* menus[] = {form.file, form.Builds()->build, form.langee};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(QKeySequence::mnemonic(menus[i]->title()),
+               QKeySequence(Qt::ALT | key(i)));
+      QTest::keyClick(&form, key(i), Qt::AltModifier);
+      QTRY_VERIFY2(menus[i]->isVisible(), qPrintable(menus[i]->title()));
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(!menus[i]->isVisible());
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      form.activateWindow();
+      QTRY_VERIFY(form.isActiveWindow());
+    }
+    form.Command6->setFocus();
+    QTest::keyClick(&form, key(3), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ComboProfile));
+    form.Command6->setFocus();
+    QTest::keyClick(&form, key(4), Qt::AltModifier);
+    QTRY_VERIFY(form.Frame1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(&form, key(5), Qt::AltModifier);
+    QTRY_VERIFY(form.Frame6->isAncestorOf(QApplication::focusWidget()));
+  }
+
   // A screen reader names each frame by its own caption, in the language at the start and in
   // the one chosen later.
   void framesAreNamedByTheirOwnCaptions() {
@@ -772,7 +816,7 @@ class StartupTest : public QObject {
                                        form.OptionsDialog().findChildren<QGroupBox*>();
       QVERIFY(frames.size() >= 8 + 3);
       for (const QGroupBox* frame : frames)
-        QVERIFY2(frame->accessibleName() == frame->title(),
+        QVERIFY2(frame->accessibleName() == quarzel::test::Unmarked(frame->title()),
                  qPrintable(QStringLiteral("%1: %2 is named \"%3\", its caption is \"%4\"")
                                 .arg(QLatin1String(language), frame->objectName(),
                                      frame->accessibleName(), frame->title())));
@@ -784,7 +828,7 @@ class StartupTest : public QObject {
     chooser.SetSelectedPosition(
         chooser.List1->row(chooser.List1->findItems("English", Qt::MatchExactly).value(0)));
     QTest::mouseClick(chooser.Command1, Qt::LeftButton);
-    QCOMPARE(form.Frame1->title(), QStringLiteral("Compile settings"));
+    QCOMPARE(quarzel::test::Unmarked(form.Frame1->title()), QStringLiteral("Compile settings"));
     check("English");
   }
 

@@ -622,7 +622,7 @@ class HostileTest : public QObject {
     QCOMPARE(ReadBytes(profile), std::string("export PATH\n"));
     QVERIFY(!fs::exists(where.root.FsPath() / "home" / ".bashrc"));
     QCOMPARE(Entries(where.root.FsPath() / "maps"),
-             (QStringList{"a.map", "build.bat", "build.log"}));
+             (QStringList{"a.build.log", "a.map", "build.bat", "build.log"}));
     if (!HasWine()) return;
     QVERIFY2(RunWithCmd(script, where), ReadBytes(where.root.FsPath() / "cmd-output.txt").c_str());
     const std::vector<QStringList> runs = where.Runs();
@@ -681,9 +681,11 @@ class HostileTest : public QObject {
     } else {
       QVERIFY(fs::is_regular_file(fs::symlink_status(log)));
       QVERIFY(ReadBytes(log).find("echo a line of output") != std::string::npos);
+      // The map's own log holds the same, for a later build of another map of the folder.
+      QCOMPARE(ReadBytes(where.root.FsPath() / "maps" / "a.build.log"), ReadBytes(log));
       QVERIFY2(!pane.contains(QStringLiteral("could not be written")), qPrintable(pane));
       // No scratch file left beside it.
-      QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.map", "build.bat", "build.log"}));
+      QCOMPARE(Entries(where.root.FsPath() / "maps"), (QStringList{"a.build.log", "a.map", "build.bat", "build.log"}));
     }
   }
 

@@ -119,19 +119,25 @@ INSTANTIATE_TEST_SUITE_P(
                 CheckState, "0"},
         RowCase{39, [](Session& s) { s.lowPriority = CheckValue::Unticked; }, "0", "lowpriority",
                 CheckState, "1"},
-        RowCase{40, [](Session& s) { s.windowX = -1280; }, "-1280", "windowx", Coordinate, "0"},
-        RowCase{41, [](Session& s) { s.windowY = 31; }, "31", "windowy", Coordinate, "0"},
-        RowCase{42, [](Session& s) { s.windowWidth = 900; }, "900", "windoww", Pixels, "0"},
-        RowCase{43, [](Session& s) { s.windowHeight = 700; }, "700", "windowh", Pixels, "0"},
-        RowCase{44, [](Session& s) { s.notifyAtEnd = CheckValue::Unticked; }, "0", "notify",
+        RowCase{40, [](Session& s) { s.activeProfile = "Mein \"Profil\""; }, "Mein \"Profil\"",
+                "profile", Text, ""},
+        RowCase{41, [](Session& s) { s.buildOnSave = CheckValue::Ticked; }, "1", "buildonsave",
+                CheckState, "0"},
+        RowCase{42, [](Session& s) { s.queueStop = CheckValue::Ticked; }, "1", "queuestop",
+                CheckState, "0"},
+        RowCase{43, [](Session& s) { s.windowX = -1280; }, "-1280", "windowx", Coordinate, "0"},
+        RowCase{44, [](Session& s) { s.windowY = 31; }, "31", "windowy", Coordinate, "0"},
+        RowCase{45, [](Session& s) { s.windowWidth = 900; }, "900", "windoww", Pixels, "0"},
+        RowCase{46, [](Session& s) { s.windowHeight = 700; }, "700", "windowh", Pixels, "0"},
+        RowCase{47, [](Session& s) { s.notifyAtEnd = CheckValue::Unticked; }, "0", "notify",
                 CheckState, "1"},
-        RowCase{45, [](Session& s) { s.soundAtEnd = CheckValue::Unticked; }, "0", "notifysound",
+        RowCase{48, [](Session& s) { s.soundAtEnd = CheckValue::Unticked; }, "0", "notifysound",
                 CheckState, "1"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 46u);
+  ASSERT_EQ(BuildSettings().size(), 49u);
   std::set<std::string> names;
-  for (int i = 0; i < 46; ++i) {
+  for (int i = 0; i < 49; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

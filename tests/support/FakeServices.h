@@ -153,6 +153,11 @@ class FakeServices final : public Services {
     choiceAnswers.push_back(answers);
     return chooseAnswer;
   }
+  int ChooseCancelFirst(QWidget*, const QString& question, const QStringList& answers) override {
+    questions << question;
+    choiceAnswers.push_back(answers);
+    return chooseCancelFirstAnswer;
+  }
   void EndProgram() override {
     ++endProgramCalls;
     if (endProgram) endProgram();
@@ -209,6 +214,7 @@ class FakeServices final : public Services {
   std::vector<script::BuildInputs> preparedInputs;
   std::vector<std::filesystem::path> startedScripts;
   std::vector<script::ScriptRunner> startRunners;
+  int chooseCancelFirstAnswer = 0;  // Cancel
   QStringList messages;
   std::vector<MessageKind> messageKinds;  // of the messages, in turn
   QStringList questions;

@@ -16,11 +16,24 @@
 
 namespace quarzel::test {
 
-// The text a control shows as its caption; "" for a control without one.
+// A caption as it reads, without its Alt+letter mark ("&&" is a plain "&").
+inline QString Unmarked(const QString& caption) {
+  QString plain;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    plain += caption[i];
+  }
+  return plain;
+}
+
+// The text a control shows as its caption (without its Alt+letter mark); "" for a control
+// without one.
 inline QString CaptionOf(const QWidget* widget) {
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
-  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return Unmarked(button->text());
+  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return Unmarked(frame->title());
+  if (const auto* label = qobject_cast<const QLabel*>(widget))
+    return label->buddy() ? Unmarked(label->text()) : label->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
   return QString();
 }
