@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 
 # What building and running Quarzel need (a build runs under Wine); start installs only these.
 run_packages=(
-  cmake ninja-build g++ pkg-config libvterm-dev
+  cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
   fonts-dejavu-extra wine wine64
 )
@@ -23,6 +23,7 @@ test_packages=(
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686 zip unzip xz-utils python3 locales
+  tcl make dbus-daemon
 )
 
 install_missing() { # package...
@@ -69,16 +70,19 @@ build_program() { # dir, cmake args...
 
 # The Windows build with the windows: Qt for MinGW from windows/qt-mingw.sh (built once per
 # machine, or taken from QUARZEL_QT_MINGW_ARCHIVE when that was built from the same key), and
-# libvterm for MinGW from windows/vterm-mingw.sh (built once per machine, in seconds).
+# libvterm and SQLite for MinGW from windows/vterm-mingw.sh and windows/sqlite-mingw.sh (built
+# once per machine, in seconds).
 # QUARZEL_WINDOWS_TARGETS names the targets to build (empty: all of them, the tests too).
 configure_windows() { # dir, cmake args...
-  local dir=$1 qt vterm
+  local dir=$1 qt vterm sqlite
   shift
   qt=$(QUARZEL_JOBS=$jobs windows/qt-mingw.sh prefix)
   vterm=$(windows/vterm-mingw.sh prefix)
+  sqlite=$(windows/sqlite-mingw.sh prefix)
   cmake -S . -B "$dir" -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DQUARZEL_WITH_QT=ON -DQUARZEL_BENCH=ON \
     -DQUARZEL_WINE_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm"
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQUARZEL_VTERM_PREFIX="$vterm" \
+    -DQUARZEL_SQLITE_PREFIX="$sqlite"
   # shellcheck disable=SC2086 # the names split at blanks
   cmake --build "$dir" --parallel "$jobs" ${QUARZEL_WINDOWS_TARGETS:+--target $QUARZEL_WINDOWS_TARGETS}
 }
@@ -133,8 +137,9 @@ package_check() { # dir of the built program
 # What check needs: the main build with its logic and window tests; no Wine, MinGW or clang
 # (where Wine and MinGW are there, the hostile-input suite runs its scripts under Wine's cmd).
 check_packages=(
-  cmake ninja-build g++ pkg-config libvterm-dev qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ pkg-config libvterm-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra googletest libgtest-dev libgmock-dev
+  dbus-daemon
 )
 
 # Says what is missing and the command that installs it, and stops; installs nothing.
@@ -208,6 +213,8 @@ case "${1:-}" in
     build/bin/maplist_bench
     build/bin/build_bench
     build/bin/lang_bench
+    build/bin/progress_bench
+    QT_QPA_PLATFORM=offscreen build/bin/history_bench
     bench/startup_bench.sh build
     WINEPREFIX="$PWD/build/bench-game-prefix" build/bin/wine_bench
     QT_QPA_PLATFORM=offscreen build/bin/output_bench build/tests/e2e/printer.exe

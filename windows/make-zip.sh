@@ -45,6 +45,11 @@ vterm=$(sed -n 's/^QUARZEL_VTERM_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 if [ -n "$vterm" ] && [ -f "$vterm/DEBIAN-COPYRIGHT.txt" ]; then
   cp "$vterm/DEBIAN-COPYRIGHT.txt" "$licences/libvterm-copyright.txt"
 fi
+# SQLite (public domain), linked into the program, from the build windows/sqlite-mingw.sh made.
+sqlite=$(sed -n 's/^QUARZEL_SQLITE_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -n "$sqlite" ] && [ -f "$sqlite/DEBIAN-COPYRIGHT.txt" ]; then
+  cp "$sqlite/DEBIAN-COPYRIGHT.txt" "$licences/SQLite-copyright.txt"
+fi
 qt_source=$(sed -n 's/^source package: qt6-base //p' "$qt/KEY.txt" 2>/dev/null || true)
 # The user's page, README.md, as plain text in the zip's own frame.
 python3 "$here/readme-text.py" "$here/../README.md" "$here/README.txt" "$version" \

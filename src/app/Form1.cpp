@@ -42,13 +42,16 @@
 #include "app/BuildQueue.h"
 #include "app/MapFollow.h"
 #include "app/BuildRun.h"
+#include "app/BuildWatchers.h"
 #include "app/PaneRoom.h"
 #include "app/ProgramIcon.h"
 #include "app/QtTranslation.h"
 #include "app/Services.h"
+#include "app/WindowMemory.h"
 #include "common/Mnemonics.h"
 #include "common/PathSeparator.h"
 #include "common/Text.h"
+#include "history/HistoryWindow.h"
 #include "localisation/ApplyLanguage.h"
 #include "localisation/Form3.h"
 #include "localisation/LanguageDiscovery.h"
@@ -213,6 +216,7 @@ Form1::Form1(Services& services)
   connect(closee, &QAction::triggered, this, &Form1::closee_Click);
   connect(openmap, &QAction::triggered, this, &Form1::openmap_Click);
   connect(opengame, &QAction::triggered, this, &Form1::opengame_Click);
+  connect(buildhistory, &QAction::triggered, this, &Form1::buildhistory_Click);
   connect(chlang, &QAction::triggered, this, &Form1::chlang_Click);
   connect(about, &QAction::triggered, this, &Form1::about_Click);
   ShowSession();
@@ -248,6 +252,8 @@ Form1::Form1(Services& services)
   });
   connect(ShowOutput, &QPushButton::clicked, this,
           [this](bool shown) { ShowOutputPane(shown, true); });
+  // Progress, history and the word at the end watch the build beside the pane.
+  new BuildWatchers(*m_run, *this, m_session, services, [this](const Message& m) { return Say(m); });
   // The pane's height is kept as the user drags the splitter.
   connect(OutputSplitter, &QSplitter::splitterMoved, this, [this] {
     if (m_pane && m_pane->isVisible()) m_session.outputHeight = m_pane->height();
@@ -401,6 +407,11 @@ void Form1::CreateMenus() {
   file = Named(menuBar()->addMenu(QStringLiteral("File")), "file");
   openmap = Named(file->addAction(QStringLiteral("Open map folder")), "openmap");
   opengame = Named(file->addAction(QStringLiteral("Open game maps folder")), "opengame");
+  buildhistory = Named(file->addAction(QStringLiteral("Build history")), "buildhistory");
+  notifyend = Named(file->addAction(QStringLiteral("Notify when a long build ends")), "notifyend");
+  notifysound = Named(file->addAction(QStringLiteral("With a sound")), "notifysound");
+  notifyend->setCheckable(true);
+  notifysound->setCheckable(true);
   file->addSeparator();
   closee = Named(file->addAction(QStringLiteral("Close")), "closee");
 
@@ -644,6 +655,8 @@ void Form1::ShowSession() {
   widgets::ShowValue(*Check6, m_session.launchGame);
   widgets::ShowSelected(GameTypeButtons(), PositionOf(m_session.gameType));
   widgets::ShowSelected(Option1, PositionOf(m_session.expansion));
+  notifyend->setChecked(IsSet(m_session.notifyAtEnd));
+  notifysound->setChecked(IsSet(m_session.soundAtEnd));
   widgets::ShowValue(*CheckBuildOnSave, m_session.buildOnSave);
   widgets::ShowValue(*CheckQueueStop, m_session.queueStop);
   m_follow->SetBuildOnSave(IsSet(m_session.buildOnSave));
@@ -689,6 +702,11 @@ void Form1::KeepInSession() {
       if (!m_showing) m_session.expansion = ChoiceOf<Expansion>(widgets::SelectedOf(Option1));
     });
   connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::NoteSelectedMap);
+  for (const auto& [action, place] : {std::pair{notifyend, &settings::Session::notifyAtEnd},
+                                      std::pair{notifysound, &settings::Session::soundAtEnd}})
+    connect(action, &QAction::toggled, this, [this, place = place](bool on) {
+      if (!m_showing) m_session.*place = on ? CheckValue::Ticked : CheckValue::Unticked;
+    });
   // A folder without maps yet is followed too: the first one saved there shows.
   connect(Text4, &QLineEdit::textChanged, this, [this] {
     m_follow->Follow(QString::fromStdString(PathToUtf8(script::LocalFolder(m_session.mapSourceDir))),
@@ -972,6 +990,7 @@ void Form1::Form_Initialize() {
   Command6_Click();
   SelectMapItem(QString::fromStdString(lastMap));
   NoteSelectedMap();
+  RestoreWindowPlace(*this, m_session);
   if (!store.ok()) ShowMessage(store.error(), MessageKind::Error);
   if (profiles) ShowMessage(*profiles, MessageKind::Error);
 }
@@ -1064,6 +1083,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Form_Unload() {
+  KeepWindowPlace(*this, m_pane && m_pane->isVisible() ? m_grownBy : 0, m_session);
   // Every value is still tried; the user learns that this session's changes did not last.
   if (const Status saved = m_saver->SaveNow(); !saved.ok())
     ShowMessage(saved.error(), MessageKind::Error);
@@ -1193,6 +1213,9 @@ void Form1::ShowCaptions(const Form1Captions& captions) {
 void Form1::SayOwnCaptions() {
   openmap->setText(Say({"openmap", "Open map folder", {}}));
   opengame->setText(Say({"opengame", "Open game maps folder", {}}));
+  buildhistory->setText(Say({"buildhistory", "Build history", {}}));
+  notifyend->setText(Say({"notifyend", "Notify when a long build ends", {}}));
+  notifysound->setText(Say({"notifysound", "With a sound", {}}));
   ShowOutput->setText(Say({"showoutput", "Build output", {}}));
   about->setText(Say({"aboutmenu", "About ...", {}}));
   if (m_pane) m_pane->SayTexts([this](const Message& message) { return Say(message); });
@@ -1203,6 +1226,22 @@ void Form1::SayOwnCaptions() {
   m_profiles->SetSay([this](const Message& message) { return Say(message); });
   m_buildMenu->SayTexts([this](const Message& message) { return Say(message); });
   MarkMnemonics();
+}
+
+void Form1::buildhistory_Click() {
+  const std::filesystem::path folder = m_services.HistoryFolder();
+  if (folder.empty())
+    return ShowMessage({"historyNone",
+                        "No build history is kept here: no folder for it was found (set HOME, or "
+                        "LOCALAPPDATA on Windows).",
+                        {}},
+                       MessageKind::Warning);
+  history::HistoryWindow::Show(
+      *this, folder, [this](const Message& message) { return Say(message); },
+      [this](const std::filesystem::path& file) { return m_services.OpenFolder(file); },
+      [this](const QString& text) {
+        m_services.ShowMessage(this, text, SayButtons(), MessageKind::Error);
+      });
 }
 
 void Form1::chlang_Click() {

@@ -126,6 +126,8 @@ class Form1 final : public QMainWindow {
   // folder the copy line copies into, in the system's file manager.
   void openmap_Click();
   void opengame_Click();
+  // File > Build history: the builds kept, in a window of their own.
+  void buildhistory_Click();
   // language > change language: disables this window and shows the chooser.
   void chlang_Click();
   // Applies the language selected in the chooser to all three windows' captions (a dialog made
@@ -139,6 +141,11 @@ class Form1 final : public QMainWindow {
   QMenu* file;
   QAction* openmap;
   QAction* opengame;
+  QAction* buildhistory;  // not a designer control: opens the Build history window
+  // Not designer controls: "notify" and "notifysound", a notice and a sound when a build of
+  // over a minute ends while Quarzel is in the background.
+  QAction* notifyend;
+  QAction* notifysound;
   QAction* closee;
   QMenu* langee;
   QAction* chlang;

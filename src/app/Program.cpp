@@ -9,6 +9,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Services.h"
 #include "app/Version.h"
+#include "app/WindowMemory.h"
 #include "app/WindowPlace.h"
 #include "widgets/DesignerLayout.h"
 
@@ -54,9 +55,9 @@ int RunProgram(Services& services, const QStringList& arguments) {
   form.Form_Initialize();
   if (const QString map = MapArgument(arguments); !map.isEmpty()) form.OpenMap(map);
   // Shown only now, with every setting, caption and the map list in place; a second Quarzel
-  // beside the first, not on top of it.
+  // beside the first, not on top of it; the first where it was closed, when it was.
   const WindowSlot slot;
-  PlaceOnScreen(form, slot.Number());
+  if (slot.Number() > 0 || !HasKeptPlace(form.CurrentSession())) PlaceOnScreen(form, slot.Number());
   form.show();
   services.KeepWineWarm([&form] { return form.CurrentBuildInputs(); });
   endSignals.Listen();

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace quarzel {
 
+class BuildNotifier;
 class BuildTerminal;
 
 // The standard buttons of a message box, in the chosen language.
@@ -94,6 +95,11 @@ class Services {
   // A directory changed: the short forms a build with these inputs needs are asked of Wine
   // off the window's thread, so the click finds them known (POSIX). Nothing by default.
   virtual void LearnShortNames(const script::BuildInputs& inputs) { static_cast<void>(inputs); }
+  // Where the build history is kept (history/BuildHistory.h); empty keeps none, the default,
+  // so tests keep a history only where they ask for one.
+  virtual std::filesystem::path HistoryFolder() { return {}; }
+  // The desktop's notices and task bar progress for this window; none by default.
+  virtual std::unique_ptr<BuildNotifier> MakeNotifier(QWidget& window);
 };
 
 // The terminal start of the real services.

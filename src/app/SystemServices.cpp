@@ -11,9 +11,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/BuildNotifier.h"
 #include "app/BuildTerminal.h"
 #include "app/EndSignals.h"
 #include "paths/BrowseForFolder.h"
+#include "history/BuildHistory.h"
 #include "widgets/DesignerLayout.h"
 #include "WinePlatform.h"
 
@@ -79,6 +81,10 @@ class SystemServices final : public Services {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
   }
 
+  std::filesystem::path HistoryFolder() override { return history::DataFolder(); }
+  std::unique_ptr<BuildNotifier> MakeNotifier(QWidget& window) override {
+    return MakeDesktopNotifier(window);
+  }
   void KeepWineWarm(std::function<script::BuildInputs()> currentInputs) override {
     m_warmer = KeepPrefixWarm(std::move(currentInputs));
   }
@@ -141,6 +147,11 @@ bool Services::OpenFolder(const std::filesystem::path& folder) {
 }
 
 QString Services::SystemLocaleName() { return QLocale::system().name(); }
+
+std::unique_ptr<BuildNotifier> Services::MakeNotifier(QWidget& window) {
+  static_cast<void>(window);
+  return nullptr;
+}
 
 std::unique_ptr<Services> MakeSystemServices() { return std::make_unique<SystemServices>(); }
 

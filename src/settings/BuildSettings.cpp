@@ -104,6 +104,14 @@ const RowSource kRows[] = {
     // "Build when the map is saved" and "Several maps: stop at the first that fails".
     {CheckPlace{&Field<&S::buildOnSave>}, Flag, "0", "buildonsave"},
     {CheckPlace{&Field<&S::queueStop>}, Flag, "0", "queuestop"},
+    // The main window's place and size; a size of 0 before it was ever closed.
+    {CoordinatePlace{&Field<&S::windowX>}, Position, "0", "windowx"},
+    {CoordinatePlace{&Field<&S::windowY>}, Position, "0", "windowy"},
+    {NumberPlace{&Field<&S::windowWidth>}, Size, "0", "windoww"},
+    {NumberPlace{&Field<&S::windowHeight>}, Size, "0", "windowh"},
+    // A desktop notice, and a sound, when a long build ends while Quarzel is in the background.
+    {CheckPlace{&Field<&S::notifyAtEnd>}, Flag, "1", "notify"},
+    {CheckPlace{&Field<&S::soundAtEnd>}, Flag, "1", "notifysound"},
 };
 
 std::vector<SettingRow> MakeRows() {
@@ -162,6 +170,8 @@ TextForm TextFormOf(SettingKind kind) {
       return TextForm::LanguageIndex;
     case Size:
       return TextForm::Pixels;
+    case Position:
+      return TextForm::Coordinate;
   }
   return TextForm::Text;
 }
@@ -185,6 +195,9 @@ void AssignStoredText(Session& session, const SettingRow& row,
                  },
                  [&](LanguagePlace place) { place(session) = stored; },
                  [&](NumberPlace place) { place(session) = PixelsOr(text, row.defaultText); },
+                 [&](CoordinatePlace place) {
+                   place.place(session) = CoordinateOr(text, row.defaultText);
+                 },
              },
              row.place);
 }
@@ -201,6 +214,7 @@ std::string StoredText(const Session& session, const SettingRow& row) {
           },
           [&](LanguagePlace place) { return place(places).value_or(std::string(row.defaultText)); },
           [&](NumberPlace place) { return PixelsText(place(places)); },
+          [&](CoordinatePlace place) { return CoordinateText(place.place(places)); },
       },
       row.place);
 }

@@ -22,6 +22,7 @@ enum class SettingKind {
   Language,        // the chosen language
   Wine,            // the Wine program and prefix (POSIX builds)
   Size,            // a size in pixels at 100 % (the build output pane's height)
+  Position,        // a place on the desktop in pixels (the main window's corner)
   Profile,         // the name of the compile profile in use
 };
 
@@ -32,6 +33,7 @@ enum class TextForm {
   OptionFlag,     // "True" / "False"
   LanguageIndex,  // decimal row, "-1" for none
   Pixels,         // decimal whole number, not negative
+  Coordinate,     // decimal whole number, negative too
 };
 
 // Where in the session a row's value lives, one kind of place per text form.
@@ -39,13 +41,18 @@ using CheckPlace = CheckValue& (*)(Session&);
 using TextPlace = std::string& (*)(Session&);
 using LanguagePlace = std::optional<std::string>& (*)(Session&);
 using NumberPlace = int& (*)(Session&);
+// A number that may be negative, one text form of its own.
+struct CoordinatePlace {
+  int& (*place)(Session&);
+};
 // One button of an option group: the group's selection, and the button's position in it.
 struct OptionPlace {
   GroupSelection (*selected)(const Session&);
   void (*select)(Session&, GroupSelection);
   int button;
 };
-using SettingPlace = std::variant<CheckPlace, TextPlace, OptionPlace, LanguagePlace, NumberPlace>;
+using SettingPlace =
+    std::variant<CheckPlace, TextPlace, OptionPlace, LanguagePlace, NumberPlace, CoordinatePlace>;
 
 // One persisted value: where it lives in the session, how it is named in the store, how it is
 // written.
@@ -82,7 +89,9 @@ TextForm TextFormOf(SettingKind kind);
 // Every persisted value in store order: the switches, the own command lines, the directories,
 // the flags, the game types, the expansions, "lang", then "wine", "wineprefix", "console",
 // "output", "outputheight", "liveoutput", "lowpriority", "profile", "buildonsave" and
-// "queuestop" (named, not numbered). Start-up and shut-down both walk this table.
+// "queuestop", the main window's place "windowx", "windowy", "windoww", "windowh", and the word
+// when a build ends "notify", "notifysound" (named, not numbered). Start-up and shut-down both
+// walk this table.
 std::span<const SettingRow> BuildSettings();
 
 // kKeyPrefix + valueName.

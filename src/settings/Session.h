@@ -58,6 +58,17 @@ struct Session {
   // sized it.
   CheckValue outputShown = CheckValue::Ticked;
   int outputHeight = 0;
+  // The main window's place when it was last closed: "windowx", "windowy" (its frame's corner,
+  // negative on a screen left of or above the first), "windoww", "windowh" (its inner size; 0
+  // before it was ever kept).
+  int windowX = 0;
+  int windowY = 0;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  // When a build that ran over a minute ends, fails or waits at a pause while Quarzel is in the
+  // background: "notify", a desktop notice; "notifysound", a sound.
+  CheckValue notifyAtEnd = CheckValue::Ticked;
+  CheckValue soundAtEnd = CheckValue::Ticked;
   // The option strings of the compile frame, composed at the dialog's OK (not stored).
   std::string bspOptions;
   std::string visOptions;

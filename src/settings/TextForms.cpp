@@ -54,6 +54,8 @@ std::optional<int> ParsePixels(std::string_view text) {
   return pixels;
 }
 
+std::optional<int> ParseCoordinate(std::string_view text) { return ParseInt(text); }
+
 int CheckStateOr(std::string_view text, std::string_view defaultText) {
   return ParseCheckState(text).value_or(ParseCheckState(defaultText).value_or(0));
 }
@@ -66,6 +68,10 @@ int PixelsOr(std::string_view text, std::string_view defaultText) {
   return ParsePixels(text).value_or(ParsePixels(defaultText).value_or(0));
 }
 
+int CoordinateOr(std::string_view text, std::string_view defaultText) {
+  return ParseCoordinate(text).value_or(ParseCoordinate(defaultText).value_or(0));
+}
+
 std::string CheckStateText(int state) { return std::to_string(state); }
 
 std::string OptionFlagText(bool value) { return value ? "True" : "False"; }
@@ -73,5 +79,7 @@ std::string OptionFlagText(bool value) { return value ? "True" : "False"; }
 std::string LanguageIndexText(int row) { return std::to_string(row); }
 
 std::string PixelsText(int pixels) { return std::to_string(std::max(pixels, 0)); }
+
+std::string CoordinateText(int coordinate) { return std::to_string(coordinate); }
 
 }  // namespace quarzel::settings

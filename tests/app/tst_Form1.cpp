@@ -61,6 +61,7 @@
 #include "StoreFixture.h"
 #include "WindowChecks.h"
 #include "app/frmAbout.h"
+#include "history/HistoryWindow.h"
 #include "localisation/Form3.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignerLayout.h"
@@ -268,12 +269,26 @@ class Form1Test : public QObject {
     };
     const QList<QAction*> bar = m_form->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    // File: the two folders, a separator, then Close.
+    // File: the two folders, the build history and the word at its end, a separator, Close.
     const QList<QAction*> fileActions = m_form->file->actions();
-    QCOMPARE(fileActions.size(), 4);
+    QCOMPARE(fileActions.size(), 7);
     QCOMPARE(fileActions[1], m_form->opengame);
-    QVERIFY(fileActions[2]->isSeparator());
-    QCOMPARE(fileActions[3], m_form->closee);
+    QCOMPARE(fileActions[2], m_form->buildhistory);
+    QCOMPARE(Unmarked(m_form->buildhistory->text()), QStringLiteral("Build history"));
+    QCOMPARE(fileActions[3], m_form->notifyend);
+    QCOMPARE(fileActions[4], m_form->notifysound);
+    QVERIFY(fileActions[5]->isSeparator());
+    QCOMPARE(fileActions[6], m_form->closee);
+    // Both on by default, and each writes its setting.
+    QVERIFY(m_form->notifyend->isChecked() && m_form->notifysound->isChecked());
+    m_form->notifysound->trigger();
+    QCOMPARE(m_form->CurrentSession().soundAtEnd, quarzel::CheckValue::Unticked);
+    QCOMPARE(m_form->CurrentSession().notifyAtEnd, quarzel::CheckValue::Ticked);
+    m_form->show();
+    m_form->file->popup(m_form->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form->file));
+    QVERIFY(quarzel::test::SaveRender(*m_form->file, QStringLiteral("Form1-file-menu.png")));
+    m_form->file->hide();
     QCOMPARE(Unmarked(m_form->closee->text()), QStringLiteral("Close"));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const auto& row = rows[i];
@@ -315,6 +330,22 @@ class Form1Test : public QObject {
     QVERIFY(!menu.buildagain->isEnabled());
     QVERIFY(!menu.stopbuild->isEnabled());
     QVERIFY(!menu.continuebuild->isEnabled());
+  }
+
+  // File > Build history opens the window on the services' history folder, once; without a
+  // folder it says why there is none.
+  void buildHistoryMenuOpensTheWindow() {
+    m_form->buildhistory->trigger();
+    QCOMPARE(m_services->messages.size(), 1);
+    QVERIFY(m_services->messages.front().contains("No build history"));
+    QTemporaryDir temp;
+    m_services->historyFolder = std::filesystem::path(temp.path().toStdString());
+    m_form->buildhistory->trigger();
+    m_form->buildhistory->trigger();
+    QCOMPARE(m_form->findChildren<quarzel::history::HistoryWindow*>().size(), 1);
+    QVERIFY(m_form->findChild<quarzel::history::HistoryWindow*>()->isVisible());
+    QCOMPARE(m_services->messages.size(), 1);
+    delete m_form->findChild<quarzel::history::HistoryWindow*>();
   }
 
   void designerStates() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -838,6 +840,43 @@ class StartupTest : public QObject {
     QTest::newRow("selected again") << "c.map" << maps << "c.map";
     QTest::newRow("renamed in case") << "C.MAP" << maps << "c.map";
     QTest::newRow("gone since: the first") << "d.map" << maps << "a.map";
+  }
+
+  // The window opens where it was closed, at its size; kept where no screen is now (one taken
+  // away since), it opens on the screen there is, whole.
+  void windowPlaceSurvivesClosingAndStartingAgain() {
+    QPoint corner;
+    QSize size;
+    {
+      Run first(ShippedProgramFolder());
+      first.form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(first.form.get()));
+      first.form->move(first.form->pos() + QPoint(23, 17));
+      first.form->resize(first.form->size() + QSize(31, 11));
+      corner = first.form->pos();
+      size = first.form->size();
+      first.CloseWindow();
+    }
+    m_store = m_store->NextStart();
+    {
+      Run second(ShippedProgramFolder());
+      second.form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(second.form.get()));
+      QCOMPARE(second.form->pos(), corner);
+      QCOMPARE(second.form->size(), size);
+      second.CloseWindow();
+    }
+    m_store = m_store->NextStart();
+    Store("windowx", QStringLiteral("-9000"));
+    Store("windowy", QStringLiteral("5000"));
+    Run third(ShippedProgramFolder());
+    third.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(third.form.get()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(QRect(third.form->pos(), third.form->size())),
+             qPrintable(QStringLiteral("%1,%2 on %3x%4").arg(third.form->x()).arg(third.form->y())
+                            .arg(screen.width()).arg(screen.height())));
+    QCOMPARE(third.form->size(), size);
   }
 
   void lastSelectedMapIsSelectedAgain() {

@@ -159,6 +159,9 @@ class BuildStatusTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        QString::fromStdString((folders.root / "config").string()));
+    // The build history too stays in the test's folder.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       QString::fromStdString((folders.root / "data").string()));
     quarzel.setProcessEnvironment(environment);
     quarzel.setProcessChannelMode(QProcess::ForwardedChannels);
     quarzel.start(QStringLiteral(QUARZEL_TEST_QUIT_HELPER),

@@ -110,12 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{32, [](Session& s) { s.language = "7"; }, "7", "lang", LanguageIndex, "0"},
         RowCase{33, [](Session& s) { s.wineProgram = "x"; }, "x", "wine", Text, ""},
         RowCase{34, [](Session& s) { s.winePrefix = "x"; }, "x", "wineprefix", Text, ""},
-        RowCase{35, [](Session& s) { s.ownConsole = CheckValue::Ticked; }, "1", "console", CheckState,
-                "0"},
+        RowCase{35, [](Session& s) { s.ownConsole = CheckValue::Ticked; }, "1", "console",
+                CheckState, "0"},
         RowCase{36, [](Session& s) { s.outputShown = CheckValue::Unticked; }, "0", "output",
                 CheckState, "1"},
-        RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels,
-                "0"},
+        RowCase{37, [](Session& s) { s.outputHeight = 240; }, "240", "outputheight", Pixels, "0"},
         RowCase{38, [](Session& s) { s.liveOutput = CheckValue::Ticked; }, "1", "liveoutput",
                 CheckState, "0"},
         RowCase{39, [](Session& s) { s.lowPriority = CheckValue::Unticked; }, "0", "lowpriority",
@@ -125,12 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{41, [](Session& s) { s.buildOnSave = CheckValue::Ticked; }, "1", "buildonsave",
                 CheckState, "0"},
         RowCase{42, [](Session& s) { s.queueStop = CheckValue::Ticked; }, "1", "queuestop",
-                CheckState, "0"}));
+                CheckState, "0"},
+        RowCase{43, [](Session& s) { s.windowX = -1280; }, "-1280", "windowx", Coordinate, "0"},
+        RowCase{44, [](Session& s) { s.windowY = 31; }, "31", "windowy", Coordinate, "0"},
+        RowCase{45, [](Session& s) { s.windowWidth = 900; }, "900", "windoww", Pixels, "0"},
+        RowCase{46, [](Session& s) { s.windowHeight = 700; }, "700", "windowh", Pixels, "0"},
+        RowCase{47, [](Session& s) { s.notifyAtEnd = CheckValue::Unticked; }, "0", "notify",
+                CheckState, "1"},
+        RowCase{48, [](Session& s) { s.soundAtEnd = CheckValue::Unticked; }, "0", "notifysound",
+                CheckState, "1"}));
 
 TEST(BuildSettingsTable, NamesEveryValueOnceInStoreOrder) {
-  ASSERT_EQ(BuildSettings().size(), 43u);
+  ASSERT_EQ(BuildSettings().size(), 49u);
   std::set<std::string> names;
-  for (int i = 0; i < 43; ++i) {
+  for (int i = 0; i < 49; ++i) {
     EXPECT_EQ(BuildSettings()[i].number, i);
     EXPECT_TRUE(names.insert(BuildSettings()[i].valueName).second) << BuildSettings()[i].valueName;
   }

@@ -81,6 +81,9 @@ TEST(WrittenForms, ParseBackToWhatWasWritten) {
   for (bool flag : {false, true}) EXPECT_EQ(ParseOptionFlag(OptionFlagText(flag)), flag);
   for (int row : {-1, 0, 7}) EXPECT_EQ(ParseLanguageIndex(LanguageIndexText(row)), row);
   for (int pixels : {0, 1, 480}) EXPECT_EQ(ParsePixels(PixelsText(pixels)), pixels);
+  for (int place : {-2560, 0, 1920}) EXPECT_EQ(ParseCoordinate(CoordinateText(place)), place);
+  EXPECT_EQ(CoordinateOr("-12", "0"), -12);
+  EXPECT_EQ(CoordinateOr("left", "0"), 0);
   EXPECT_EQ(OptionFlagText(true), "True");
   EXPECT_EQ(OptionFlagText(false), "False");
 }

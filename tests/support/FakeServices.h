@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/BuildNotifier.h"
 #include "app/BuildTerminal.h"
 #include "app/Services.h"
 
@@ -55,6 +56,12 @@ class FakeServices final : public Services {
       shown.push_back(line);
       Show(std::move(shown), lines.size());
     }
+    // The rows after the finished lines that may still change (a line being written).
+    std::vector<std::string> openRows;
+    void SetOpen(std::vector<std::string> rows) {
+      openRows = std::move(rows);
+      changed = true;
+    }
   };
   class Terminal final : public BuildTerminal {
    public:
@@ -66,6 +73,7 @@ class FakeServices final : public Services {
       if (!m_screen->changed) return false;
       m_screen->changed = false;
       for (; m_fed < m_screen->lines.size(); ++m_fed) m_output.AddLine(m_screen->lines[m_fed]);
+      m_output.SetOpenRows(m_screen->openRows);
       return true;
     }
     const console::OutputLines& Output() const override { return m_output; }
@@ -166,6 +174,21 @@ class FakeServices final : public Services {
   void LearnShortNames(const script::BuildInputs& inputs) override {
     learnedInputs.push_back(inputs);
   }
+  std::filesystem::path HistoryFolder() override { return historyFolder; }
+  // Notices and progress, recorded.
+  class Notifier final : public BuildNotifier {
+   public:
+    void Notify(const QString& title, const QString& text) override { notices << title + ": " + text; }
+    void ShowProgress(std::optional<double> fraction) override { progress.push_back(fraction); }
+    QStringList notices;
+    std::vector<std::optional<double>> progress;
+  };
+  std::unique_ptr<BuildNotifier> MakeNotifier(QWidget& window) override {
+    static_cast<void>(window);
+    auto made = std::make_unique<Notifier>();
+    notifier = made.get();
+    return made;
+  }
 
   // As the real services: work off the window's thread, so a test must wait for its end.
   bool offWindow = false;
@@ -203,6 +226,10 @@ class FakeServices final : public Services {
   // What the window asked to learn the short forms of, in its order.
   std::vector<script::BuildInputs> learnedInputs;
   int endProgramCalls = 0;
+  // Where the history is kept: none unless a test gives a folder.
+  std::filesystem::path historyFolder;
+  // The window's notifier, once made.
+  Notifier* notifier = nullptr;
 };
 
 }  // namespace quarzel::testing
