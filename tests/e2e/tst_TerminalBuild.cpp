@@ -2,6 +2,7 @@
 // stand-in tools that print on purpose, the output pane live, a Pause answered with Continue,
 // Stop ending the build and nothing else, each stage's verdict and build.log.
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,23 +115,23 @@ struct Folders {
   fs::path FlagPath(const std::string& name) const { return root / name; }
 };
 
-// The niceness of the live processes whose command line holds `name`, as /proc gives it.
-std::vector<int> NicenessOf(const std::string& name) {
+// The niceness of the live processes whose command line holds `name` and whose environment
+// holds `mark` (this build's, not a former run's), as /proc gives it.
+std::vector<int> NicenessOf(const std::string& name, const std::string& mark) {
   std::vector<int> found;
-  for (const auto& process : fs::directory_iterator("/proc")) {
-    const std::string pid = process.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream cmdline(process.path() / "cmdline", std::ios::binary);
+  for (const std::string& process : ProcessesWith(mark)) {
+    const std::string pid = process.substr(0, process.find(' '));
+    std::ifstream cmdline(fs::path("/proc") / pid / "cmdline", std::ios::binary);
     const std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
     if (command.find(name) == std::string::npos) continue;
-    std::ifstream stat(process.path() / "stat");
+    std::ifstream stat(fs::path("/proc") / pid / "stat");
     const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     // state ppid pgrp session tty_nr tpgid flags minflt cminflt majflt cmajflt utime stime
-    // cutime cstime priority nice
+    // cutime cstime priority, then nice
     for (int i = 0; i < 16 && fields >> field; ++i) {
     }
     int nice = 0;
@@ -209,17 +210,21 @@ class TerminalBuildTest : public QObject {
     const Folders folders(QStringLiteral("priority"));
     folders.Prints("light", "wait " + folders.Flag("light") + "\ncompile\n");
     WriteBytes(folders.game / "MOHAA.exe.behaviour", "wait-for " + folders.Flag("game") + "\n");
+    const std::string mark =
+        "QUARZEL_E2E_RUN=priority-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
+    qputenv("QUARZEL_E2E_RUN", QByteArray::fromStdString(mark.substr(mark.find('=') + 1)));
     Window window(folders, true, false);
     window.form.Command8_Click();
+    qunsetenv("QUARZEL_E2E_RUN");
     QCOMPARE(window.services.messages, QStringList());
-    const auto lowered = [] {
-      const std::vector<int> nice = NicenessOf("MOHlight.exe");
+    const auto lowered = [&mark] {
+      const std::vector<int> nice = NicenessOf("MOHlight.exe", mark);
       return !nice.empty() && std::all_of(nice.begin(), nice.end(), [](int n) { return n == 10; });
     };
     QTRY_VERIFY_WITH_TIMEOUT(lowered(), 30000);
     WriteBytes(folders.FlagPath("light"), "go");
-    QTRY_VERIFY_WITH_TIMEOUT(!NicenessOf("MOHAA.exe").empty(), 120000);
-    for (const int nice : NicenessOf("MOHAA.exe")) QCOMPARE(nice, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!NicenessOf("MOHAA.exe", mark).empty(), 120000);
+    for (const int nice : NicenessOf("MOHAA.exe", mark)) QCOMPARE(nice, 0);
     WriteBytes(folders.FlagPath("game"), "go");
     QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
   }
