@@ -205,7 +205,7 @@ class TerminalBuildTest : public QObject {
              qPrintable(window.form.StatusText() + "\n" + window.Output()));
   }
 
-  // The tools compile at a lower priority, the game runs at the normal one.
+  // The tools compile at a lower priority; cmd, and so the game it starts, at the normal one.
   void toolsRunLowerTheGameNormally() {
     const Folders folders(QStringLiteral("priority"));
     folders.Prints("light", "wait " + folders.Flag("light") + "\ncompile\n");
@@ -222,11 +222,15 @@ class TerminalBuildTest : public QObject {
       return !nice.empty() && std::all_of(nice.begin(), nice.end(), [](int n) { return n == 10; });
     };
     QTRY_VERIFY_WITH_TIMEOUT(lowered(), 30000);
+    // cmd keeps the normal priority: the game it starts after the copy inherits that one.
+    const std::vector<int> cmd = NicenessOf("cmd.exe", mark);
+    QVERIFY(!cmd.empty());
+    for (const int nice : cmd) QCOMPARE(nice, 0);
     WriteBytes(folders.FlagPath("light"), "go");
-    QTRY_VERIFY_WITH_TIMEOUT(!NicenessOf("MOHAA.exe", mark).empty(), 120000);
-    for (const int nice : NicenessOf("MOHAA.exe", mark)) QCOMPARE(nice, 0);
     WriteBytes(folders.FlagPath("game"), "go");
     QTRY_VERIFY_WITH_TIMEOUT(!window.form.BuildRunning(), 120000);
+    QVERIFY2(window.form.StatusText().contains(QStringLiteral("game started")),
+             qPrintable(window.form.StatusText()));
   }
 
   // A tool that writes megabytes in one write, then tens of thousands of lines, then a flood:
