@@ -1,5 +1,7 @@
 #include "console/TerminalText.h"
 
+#include "console/OutputLines.h"
+
 #include <vterm.h>
 
 #include <algorithm>
@@ -8,24 +10,6 @@
 namespace quarzel::console {
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // One row of cells as text: an empty cell is a space, the right half of a wide character is
 // skipped, trailing spaces go.
@@ -40,7 +24,7 @@ std::string RowText(int columns, CellAt cellAt) {
       text += ' ';
     } else if (first != static_cast<std::uint32_t>(-1)) {
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-        AppendUtf8(text, cell.chars[i]);
+        AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
     }
     column += cell.width > 1 ? cell.width : 1;
   }

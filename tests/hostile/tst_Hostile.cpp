@@ -37,6 +37,8 @@
 
 #include "app/BuildPane.h"
 #include <QPlainTextEdit>
+
+#include <stdexcept>
 #include "Locales.h"
 #include "Recorder.h"
 #include "ScopedEnv.h"
@@ -225,6 +227,29 @@ QStringList StoredTexts(const StoreFixture& store) {
 enum class Blocker { ScriptNameIsAFolder, ReadOnlyFolder, DiskFullMidScript };
 enum class Broken { Truncated, Binary, NulBytes, Utf16, PathIsAFolder, NotWritable, NotReadable };
 enum class Holder { LinkToAStartupFile, DanglingLink, Fifo, Folder };
+
+// Puts `holder` where a file `name` of the map folder goes, beside a start-up file of the
+// user's home that a link would lead to; returns that file.
+fs::path PlantHolder(const ToolsAndMaps& where, const fs::path& name, Holder holder) {
+  const fs::path profile = where.root.FsPath() / "home" / ".profile";
+  fs::create_directories(profile.parent_path());
+  WriteBytes(profile, "export PATH\n");
+  switch (holder) {
+    case Holder::LinkToAStartupFile:
+      fs::create_symlink(profile, name);
+      break;
+    case Holder::DanglingLink:
+      fs::create_symlink(where.root.FsPath() / "home" / ".bashrc", name);
+      break;
+    case Holder::Fifo:
+      if (::mkfifo(name.c_str(), 0600) != 0) throw std::runtime_error("no FIFO could be made");
+      break;
+    case Holder::Folder:
+      fs::create_directories(name / "inside");
+      break;
+  }
+  return profile;
+}
 enum class Unusable {
   MapFolderEndsInBlank,
   GameFolderEndsInDot,
@@ -596,22 +621,7 @@ class HostileTest : public QObject {
     QFETCH(Holder, holder);
     const ToolsAndMaps where;
     const fs::path script = where.root.FsPath() / "maps" / "build.bat";
-    const fs::path profile = where.root.FsPath() / "home" / ".profile";
-    fs::create_directories(profile.parent_path());
-    WriteBytes(profile, "export PATH\n");
-    switch (holder) {
-      case Holder::LinkToAStartupFile:
-        fs::create_symlink(profile, script);
-        break;
-      case Holder::DanglingLink:
-        fs::create_symlink(where.root.FsPath() / "home" / ".bashrc", script);
-        break;
-      case Holder::Fifo:
-        QCOMPARE(::mkfifo(script.c_str(), 0600), 0);
-        break;
-      case Holder::Folder:
-        break;
-    }
+    const fs::path profile = PlantHolder(where, script, holder);
     Run run(ShippedProgramFolder(), kEnglishDesktop);
     where.Use(run);
     run.form->Command8->click();  // a FIFO opened for writing would hold the window here
@@ -644,23 +654,7 @@ class HostileTest : public QObject {
     QFETCH(Holder, holder);
     const ToolsAndMaps where;
     const fs::path log = where.root.FsPath() / "maps" / "build.log";
-    const fs::path profile = where.root.FsPath() / "home" / ".profile";
-    fs::create_directories(profile.parent_path());
-    WriteBytes(profile, "export PATH\n");
-    switch (holder) {
-      case Holder::LinkToAStartupFile:
-        fs::create_symlink(profile, log);
-        break;
-      case Holder::DanglingLink:
-        fs::create_symlink(where.root.FsPath() / "home" / ".bashrc", log);
-        break;
-      case Holder::Fifo:
-        QCOMPARE(::mkfifo(log.c_str(), 0600), 0);
-        break;
-      case Holder::Folder:
-        fs::create_directories(log / "inside");
-        break;
-    }
+    const fs::path profile = PlantHolder(where, log, holder);
     Run run(ShippedProgramFolder(), kEnglishDesktop);
     where.Use(run);
     run.form->Command8->click();  // a FIFO opened for writing would hold the window here
