@@ -37,6 +37,7 @@
 #include "RealServices.h"
 #include "script/Build.h"
 #include "script/ScriptLines.h"
+#include "script/WindowsNames.h"
 
 namespace fs = std::filesystem;
 using quarzel::test::LongDos;
@@ -379,8 +380,15 @@ class TerminalBuildTest : public QObject {
   }
   void echoesWiderThanTheTerminalAreKnown() {
     QFETCH(bool, live);
-    const Folders folders(QStringLiteral("wide-") + QString(110, QLatin1Char('w')) +
-                          (live ? QStringLiteral("-live") : QString()));
+    // As deep as the longest path the tools open lets it be, wherever the tree was cloned: the
+    // folders' names fill what is left of it (a clone at a deep path leaves less, and its own
+    // depth makes the lines as wide).
+    const std::size_t base = LongDos(fs::path(QUARZEL_TEST_WORK_DIR)).size();
+    const std::size_t room = quarzel::script::kMaxToolPath > base + 60
+                                 ? quarzel::script::kMaxToolPath - base - 60
+                                 : 10;
+    const Folders folders(QStringLiteral("wide-") + (live ? QStringLiteral("live-") : QString()) +
+                          QString(static_cast<int>(std::max<std::size_t>(room, 10)), QLatin1Char('w')));
     Window window(folders, false, false, QStringLiteral("test.map"), live);
     window.form.Command8_Click();
     QCOMPARE(window.services.messages, QStringList());
