@@ -1,10 +1,12 @@
-// The build's output path under load, through Quarzel's own run and pane (BuildRun with the
-// real services, the pane following it, an event loop as the window's):
+// The build's output path under load, through Quarzel's own run, pane and progress reading
+// (BuildRun with the real services, the pane and the watchers following it, an event loop as
+// the window's):
 //  (a) the wall time of a build whose BSP prints 20,000 lines and LIGHT 5,000 (one printf a
 //      line, as the tools do), against the same build.bat with its output into a pipe;
 //  (b) the peak memory above idle and the window's slowest answer while LIGHT prints 1 GB.
 // Usage: output_bench <printer.exe> [bytes of the flood]   (WINEPREFIX set on POSIX)
 #include <QApplication>
+#include <QMainWindow>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -25,10 +27,12 @@
 
 #include "app/BuildPane.h"
 #include "app/BuildRun.h"
+#include "app/BuildWatchers.h"
 #include "app/Services.h"
 #include "common/Text.h"
 #include "script/BuildInputs.h"
 #include "script/BuildOutcome.h"
+#include "settings/Session.h"
 
 namespace {
 
@@ -56,11 +60,17 @@ struct Measured {
   std::string said;
 };
 
-// One build through BuildRun and a shown pane, the event loop turning as the window's does.
+// One build through BuildRun, a shown pane and the watchers beside it (the stages' progress
+// read from the output, the title, the status bar), the event loop turning as the window's does.
 Measured Build(quarzel::Services& services, const quarzel::script::BuildInputs& in) {
   quarzel::BuildRun run(services);
   quarzel::BuildPane pane(nullptr);
   pane.Follow(run);
+  QMainWindow window;
+  const quarzel::settings::Session session;
+  quarzel::BuildWatchers watchers(run, window, session, services, [](const quarzel::Message& m) {
+    return QString::fromStdString(m.Text());
+  });
   pane.resize(900, 400);
   pane.show();
   QApplication::processEvents();
@@ -121,6 +131,13 @@ int main(int argc, char** argv) {
   const long long flood = argc > 2 ? std::atoll(argv[2]) : 1073741824LL;
   const fs::path root = fs::temp_directory_path() / "quarzel-output-bench";
   fs::remove_all(root);
+  // The builds' history goes to the benchmark's folder, never the user's.
+  fs::create_directories(root / "data");
+#ifdef _WIN32
+  _putenv_s("LOCALAPPDATA", (root / "data").string().c_str());
+#else
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+#endif
   for (const char* dir : {"tools", "game/main", "maps"}) fs::create_directories(root / dir);
   for (const char* tool : {"Q3map.exe", "MOHlight.exe"})
     fs::copy_file(printer, root / "tools" / tool, fs::copy_options::overwrite_existing);

@@ -34,7 +34,7 @@ class BuildPane final : public QWidget {
 
  public:
   // The most lines the pane shows at once.
-  static constexpr int kShownLines = 100000;
+  static constexpr int kShownLines = 50000;
 
   explicit BuildPane(QWidget* parent);
 

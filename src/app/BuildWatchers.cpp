@@ -14,6 +14,7 @@
 #include "common/CheckValue.h"
 #include "console/OutputLines.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -192,11 +193,29 @@ void BuildWatchers::Finished(const script::BuildOutcome& outcome) {
     entry.stages = history::StageDurations(report, report.endedAt);
     entry.verdictKind = history::OutcomeKindName(outcome.kind);
     entry.verdict = said;
-    // The build's own log, as the run wrote it beside build.bat.
+    // The build's own log, as the run wrote it beside build.bat: its first and last 4 MB when
+    // it is longer, so that a flood of output is neither held in memory nor kept twenty times.
     std::string log;
     if (const std::filesystem::path path = m_run.LogPath(); !path.empty()) {
+      constexpr std::streamoff kPart = std::streamoff{4} << 20;
       std::ifstream in(path, std::ios::binary);
-      log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      in.seekg(0, std::ios::end);
+      const std::streamoff size = in.tellg();
+      in.seekg(0);
+      const auto read = [&in](std::streamoff count) {
+        std::string part(static_cast<std::size_t>(std::max<std::streamoff>(count, 0)), '\0');
+        in.read(part.data(), static_cast<std::streamsize>(part.size()));
+        part.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return part;
+      };
+      if (size <= 2 * kPart) {
+        log = read(size);
+      } else {
+        log = read(kPart);
+        log += "\n(" + std::to_string(size - 2 * kPart) + " bytes of this log are left out here.)\n";
+        in.seekg(size - kPart);
+        log += read(kPart);
+      }
     }
     const auto added = m_history->Add(std::move(entry), log);
     if (!added.ok()) emit m_run.paneNote(added.error());

@@ -28,7 +28,7 @@ class OutputLines {
  public:
   struct Limits {
     std::size_t keepLines = 100000;
-    std::size_t keepBytes = std::size_t{64} << 20;
+    std::size_t keepBytes = std::size_t{32} << 20;
     std::size_t maxLineChars = 16384;
   };
 
