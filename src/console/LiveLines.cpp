@@ -1,5 +1,7 @@
 #include "console/LiveLines.h"
 
+#include "common/TextCase.h"
+
 #include <algorithm>
 #include <utility>
 

@@ -1,5 +1,7 @@
 #include "console/OutputLines.h"
 
+#include "common/TextCase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -10,7 +12,8 @@ namespace {
 // What a std::string costs beyond its characters, for the byte bound.
 constexpr std::size_t kLineOverhead = 32;
 
-std::size_t Utf8Length(unsigned char lead) {
+// The length of the UTF-8 sequence a byte leads; 0 for a byte that leads none.
+std::size_t SequenceLength(unsigned char lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -18,24 +21,6 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 OutputLines::OutputLines() : OutputLines(Limits{}) {}
 
@@ -118,10 +103,27 @@ void OutputLines::Control(char32_t c) {
   }
 }
 
+void OutputLines::FromCodePage(unsigned char byte) {
+  Put(m_highHalf ? (*m_highHalf)[byte - 0x80] : U'\uFFFD');
+}
+
+// The bytes of a sequence that broke off: each read through the code page.
+void OutputLines::Undecoded() {
+  for (const char b : std::exchange(m_pending, {})) FromCodePage(static_cast<unsigned char>(b));
+}
+
+// A whole sequence: its character, or (an overlong form, a surrogate) its bytes one by one.
+void OutputLines::Decoded() {
+  char32_t c = 0;
+  if (DecodeUtf8(m_pending, 0, &c) == m_pending.size()) {
+    m_pending.clear();
+    Put(c);
+  } else {
+    Undecoded();
+  }
+}
+
 void OutputLines::Feed(std::string_view bytes) {
-  const auto fromCodePage = [this](unsigned char byte) {
-    Put(m_highHalf ? (*m_highHalf)[byte - 0x80] : U'\uFFFD');
-  };
   for (const char ch : bytes) {
     const auto byte = static_cast<unsigned char>(ch);
     if (m_escape != Escape::None) {
@@ -154,28 +156,12 @@ void OutputLines::Feed(std::string_view bytes) {
     if (!m_pending.empty()) {
       if ((byte & 0xC0) == 0x80) {
         m_pending += ch;
-        const auto lead = static_cast<unsigned char>(m_pending.front());
-        const std::size_t length = Utf8Length(lead);
-        // Overlong and surrogate forms are not UTF-8: read through the code page.
-        const auto second = static_cast<unsigned char>(m_pending[1]);
-        const bool valid = !((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-                             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F));
-        if (!valid) {
-          const std::string bad = std::exchange(m_pending, {});
-          for (const char b : bad) fromCodePage(static_cast<unsigned char>(b));
+        if (m_pending.size() < SequenceLength(static_cast<unsigned char>(m_pending.front())))
           continue;
-        }
-        if (m_pending.size() == length) {
-          char32_t c = lead & (0x7F >> length);
-          for (std::size_t i = 1; i < length; ++i)
-            c = (c << 6) | (static_cast<unsigned char>(m_pending[i]) & 0x3F);
-          m_pending.clear();
-          Put(c);
-        }
+        Decoded();
         continue;
       }
-      const std::string bad = std::exchange(m_pending, {});
-      for (const char b : bad) fromCodePage(static_cast<unsigned char>(b));
+      Undecoded();
     }
     if (byte < 0x80) {
       if (byte == 0x1B)
@@ -184,10 +170,10 @@ void OutputLines::Feed(std::string_view bytes) {
         Control(byte);
       else
         Put(byte);
-    } else if (Utf8Length(byte) != 0) {
+    } else if (SequenceLength(byte) != 0) {
       m_pending += ch;
     } else {
-      fromCodePage(byte);
+      FromCodePage(byte);
     }
   }
   ++m_generation;
@@ -208,10 +194,7 @@ void OutputLines::SetOpenRows(std::vector<std::string> rows) {
 }
 
 void OutputLines::Close() {
-  if (!m_pending.empty()) {
-    const std::string bad = std::exchange(m_pending, {});
-    for (const char b : bad) Put(m_highHalf ? (*m_highHalf)[static_cast<unsigned char>(b) - 0x80] : U'\uFFFD');
-  }
+  Undecoded();
   if (m_hasOpen && !m_open.empty()) Finish();
   m_hasOpen = false;
   for (std::string& row : std::exchange(m_openRows, {})) Push(std::move(row));

@@ -60,6 +60,9 @@ class OutputLines {
   void Put(char32_t c);
   void Push(std::string text);
   void Control(char32_t c);
+  void FromCodePage(unsigned char byte);
+  void Decoded();
+  void Undecoded();
 
   Limits m_limits;
   std::optional<HighHalf> m_highHalf;
@@ -78,8 +81,5 @@ class OutputLines {
   std::string m_pending;
   enum class Escape { None, Start, Csi, String, StringEscape } m_escape = Escape::None;
 };
-
-// UTF-8 for one character.
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace quarzel::console

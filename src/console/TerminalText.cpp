@@ -1,6 +1,6 @@
 #include "console/TerminalText.h"
 
-#include "console/OutputLines.h"
+#include "common/TextCase.h"
 
 #include <vterm.h>
 

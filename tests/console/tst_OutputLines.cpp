@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         PipeCase{"Utf8AsIt", "\xC3\xBC" "ber \xE2\x96\xB6\n", {"\xC3\xBC" "ber \xE2\x96\xB6"}, {}},
         // A C1 control as UTF-8 is the DOS code page letter of that number.
         PipeCase{"C1ControlsAreTheCodePagesLetters", "f\xC2\x81r\n", {"f\xC3\xBCr"}, {}},
+        // An overlong form or a surrogate is no UTF-8: its bytes are the code page's.
+        PipeCase{"MalformedUtf8IsTheCodePages", "\xE0\x80\xAF|\xED\xA0\x80\n",
+                 {"\xE2\x96\x92\xE2\x96\x92\xE2\x96\x92|\xE2\x96\x92\xE2\x96\x92\xE2\x96\x92"}, {}},
         PipeCase{"OtherControlsDropped", "a\x07" "b\x01" "c\x7f\n", {"abc"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
