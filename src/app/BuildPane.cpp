@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "app/BuildRun.h"
-#include "common/TextCase.h"
 #include "console/OutputLines.h"
 #include "script/BuildStages.h"
 #include "widgets/Controls.h"
@@ -41,8 +40,6 @@ const Message kHide{"paneHide", "Hide", {}};
 // Lines shown at most per refresh: a flood shows its newest lines and says how many it skipped.
 constexpr std::uint64_t kMostPerRefresh = 5000;
 constexpr int kRefreshMs = 100;
-
-bool Holds(const std::string& upper, const char* word) { return upper.find(word) != std::string::npos; }
 
 // A step by its name in the chosen language ("copy" is "Kopie" in German).
 Message StepMessage(script::Step step) {
@@ -151,10 +148,6 @@ void BuildPane::Clear() {
   m_openRows = 0;
 }
 
-void BuildPane::AppendLine(const QString& text, Look look) {
-  AppendLines(text, look);
-}
-
 void BuildPane::AppendLines(const QString& text, Look look) {
   QTextCursor cursor(BuildOutput->document());
   cursor.movePosition(QTextCursor::End);
@@ -223,7 +216,7 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
   std::uint64_t from = std::max(m_shown, output.FirstKept());
   if (output.Total() - from > kMostPerRefresh) from = output.Total() - kMostPerRefresh;
   if (from > m_shown)
-    AppendLine(m_say({"paneLinesSkipped",
+    AppendLines(m_say({"paneLinesSkipped",
                       "(%1 lines of output not shown here: build.log has all of them)",
                       {std::to_string(from - m_shown)}}),
                Look::Note);
@@ -256,21 +249,15 @@ void BuildPane::ShowOutput(const console::OutputLines& output, const script::Bui
           Look::Mark);
     }
     const std::string& text = output.Line(line);
-    Look look = Look::Plain;
-    // The tools' own lines: cmd's echo holds the map's name, which may hold any word.
-    if (!script::IsPromptLine(text)) {
-      const std::string upper = ToUpper(text);
-      if (Holds(upper, "ERROR") || Holds(upper, "LEAK"))
-        look = Look::Error;
-      else if (Holds(upper, "WARNING"))
-        look = Look::Warning;
-    }
-    add(QString::fromStdString(text), look);
+    const script::LineTone tone = script::ToneOf(text);
+    add(QString::fromStdString(text), tone == script::LineTone::Error     ? Look::Error
+                                      : tone == script::LineTone::Warning ? Look::Warning
+                                                                          : Look::Plain);
   }
   flush();
   m_shown = output.Total();
   for (const std::string& row : output.Open()) {
-    AppendLine(QString::fromStdString(row), Look::Plain);
+    AppendLines(QString::fromStdString(row), Look::Plain);
     ++m_openRows;
   }
   if (following)
@@ -291,7 +278,7 @@ void BuildPane::AddNote(const QString& text) {
   QScrollBar* bar = BuildOutput->verticalScrollBar();
   const bool following = bar->value() >= bar->maximum() - 1;
   RemoveOpenRows();
-  AppendLine(text, Look::Note);
+  AppendLines(text, Look::Note);
   if (following) bar->setValue(bar->maximum());
 }
 
@@ -304,7 +291,7 @@ void BuildPane::AddVerdict(const script::BuildOutcome& outcome) {
   m_openRows = 0;
   QScrollBar* bar = BuildOutput->verticalScrollBar();
   const bool following = bar->value() >= bar->maximum() - 1;
-  AppendLine(word + QLatin1Char(' ') + text, built ? Look::Good : Look::Bad);
+  AppendLines(word + QLatin1Char(' ') + text, built ? Look::Good : Look::Bad);
   if (following) bar->setValue(bar->maximum());
 }
 

@@ -73,8 +73,7 @@ class BuildPane final : public QWidget {
 
  private:
   enum class Look { Plain, Mark, Error, Warning, Note, Good, Bad };
-  void AppendLine(const QString& text, Look look);
-  // Lines separated by QChar::ParagraphSeparator, all of one look.
+  // Lines separated by QChar::ParagraphSeparator (or one line), all of one look.
   void AppendLines(const QString& text, Look look);
   void RemoveOpenRows();
 

@@ -166,6 +166,13 @@ bool IsPromptLine(std::string_view line) {
          prompt.starts_with("\\\\");
 }
 
+LineTone ToneOf(std::string_view line) {
+  if (IsPromptLine(line)) return LineTone::Plain;
+  if (Holds(line, "error") || Holds(line, "leak")) return LineTone::Error;
+  if (Holds(line, "warning")) return LineTone::Warning;
+  return LineTone::Plain;
+}
+
 StepTracker::StepTracker(std::vector<ScriptStep> steps) : m_steps(std::move(steps)) {
   for (const ScriptStep& step : m_steps) m_echoed.push_back(EchoedLine(step.line));
 }

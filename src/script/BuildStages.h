@@ -50,6 +50,12 @@ struct StepMark {
 // Whether a line of the output is cmd's own: its prompt, or its echo of a command.
 bool IsPromptLine(std::string_view line);
 
+// How a line of the output reads: a tool's line holding "error" or "leak", one holding
+// "warning", or neither. cmd's own lines are neither: they hold the map's name, which may hold
+// any word.
+enum class LineTone { Plain, Error, Warning };
+LineTone ToneOf(std::string_view line);
+
 // Follows the output of a running build.bat line by line and notes when each of its lines
 // starts, from cmd's echo of it. Echoes are looked for in the script's order; one that never
 // showed (a line that was garbled) does not hold up the later ones.

@@ -143,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ToneOf, SetsOffTheToolsLinesNotCmdsEchoOfTheMapsName) {
+  const struct {
+    const char* line;
+    LineTone tone;
+  } rows[] = {{"ERROR: brush 12 has no faces", LineTone::Error},
+              {"**** leaked ****", LineTone::Error},
+              {"  Warning: 3 brushes are tiny", LineTone::Warning},
+              {"Q3Map v1.0", LineTone::Plain},
+              {"Z:\\maps>\"Z:\\tools\\Q3map.exe\" error_room.map", LineTone::Plain},
+              {"Z:\\maps\\warning_shots>", LineTone::Plain}};
+  for (const auto& row : rows) EXPECT_EQ(ToneOf(row.line), row.tone) << row.line;
+}
+
 TEST(Tracker, KeepsWhatTheStatusLineQuotesOfEachStep) {
   StepTracker tracker({{Step::Bsp, "bsp test.map"}, {Step::Vis, "vis test.map"}});
   for (const char* line : {"wine: starting", "C:\\MAPS>bsp test.map", "Q3Map v1.0",
