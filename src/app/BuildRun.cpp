@@ -166,9 +166,11 @@ void BuildRun::WithScript(const script::BuildInputs& inputs, const script::Scrip
       emit refused(started.error());
       return;
     }
-    m_keptCopy = script::KeepGameCopy(record);
+    Result<std::optional<script::KeptCopy>> kept = script::KeepGameCopy(record);
+    m_keptCopy = kept.ok() ? kept.value() : std::nullopt;
     m_lowPriority = runner.lowPriority;
     WatchTerminal(std::move(started).value(), std::move(script).value(), std::move(record));
+    if (!kept.ok()) emit paneNote(kept.error());
     StartLog(inputs);
   }
   m_startedLast = true;

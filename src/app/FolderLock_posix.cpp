@@ -16,8 +16,11 @@ namespace {
 
 class PosixFolderLock final : public FolderLock {
  public:
+  // -1: no lock to hold (its folder is not this user's); the build goes on unlocked.
   explicit PosixFolderLock(int fd) : m_fd(fd) {}
-  ~PosixFolderLock() override { ::close(m_fd); }
+  ~PosixFolderLock() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
 
  private:
   int m_fd;
@@ -45,7 +48,7 @@ std::unique_ptr<FolderLock> FolderLock::TryTake(const std::filesystem::path& fol
   const std::string name = std::to_string(std::hash<std::string>{}(canonical.string())) + ".lock";
   const int fd = ours ? ::open((dir / name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
                       : -1;
-  if (fd < 0) return std::make_unique<PosixFolderLock>(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (fd < 0) return std::make_unique<PosixFolderLock>(-1);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return nullptr;

@@ -16,24 +16,29 @@ bool Same(const std::optional<FileStamp>& a, const std::optional<FileStamp>& b) 
 
 }  // namespace
 
-std::optional<KeptCopy> KeepGameCopy(const BuildRecord& record) {
-  if (!record.copy) return std::nullopt;
+Result<std::optional<KeptCopy>> KeepGameCopy(const BuildRecord& record) {
+  if (!record.copy) return std::optional<KeptCopy>();
   KeptCopy kept;
   kept.copy = FindWithoutCase(record.gameMapsFolder, record.bspName)
                   .value_or(record.gameMapsFolder / PathFromUtf8(record.bspName));
   kept.before = StampOf(kept.copy);
-  if (!kept.before) return kept;
+  if (!kept.before) return std::optional<KeptCopy>(kept);
   std::filesystem::path aside = kept.copy;
   aside += ".kept-by-quarzel";
   std::error_code ec;
   // Whatever has that name goes first: copy_file would write through a link.
   std::filesystem::remove(aside, ec);
   if (!std::filesystem::copy_file(kept.copy, aside, ec) || ec) {
+    const std::string reason = ec.message();
     std::filesystem::remove(aside, ec);
-    return std::nullopt;
+    return Message{"gameCopyNotKept",
+                   "The game's %1 could not be kept aside (%2): if this build fails, its copy "
+                   "replaces the one the game has. Check that the game's maps folder may be "
+                   "written to and has room.",
+                   {PathToUtf8(kept.copy), reason}};
   }
   kept.kept = aside;
-  return kept;
+  return std::optional<KeptCopy>(kept);
 }
 
 bool PutBackGameCopy(const KeptCopy& kept) {

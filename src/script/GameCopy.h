@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/Message.h"
 #include "script/BuildOutcome.h"
 
 namespace quarzel::script {
@@ -16,8 +17,9 @@ struct KeptCopy {
 };
 
 // Keeps the game's copy of this build's map (when the build copies it); none when the build
-// copies nothing, or the copy could not be kept (then a failed build cannot put it back).
-std::optional<KeptCopy> KeepGameCopy(const BuildRecord& record);
+// copies nothing. The message says why the copy could not be kept: the build goes on, but a
+// failed build cannot put it back then.
+Result<std::optional<KeptCopy>> KeepGameCopy(const BuildRecord& record);
 // After a failed build: the copy as it was before, if the build changed it (a copy the build
 // made where there was none goes). True when it had to be put back.
 bool PutBackGameCopy(const KeptCopy& kept);
