@@ -22,3 +22,27 @@ fetch_debian_source() {
     { cat "$work/apt-source.log" >&2; fail "apt-get source $package=$version failed (is that version still on deb.debian.org?)"; }
   ls -d "$work/$package"-*/ | head -n 1
 }
+
+# Of a script that defines install_dir, key_text and build_from_source: its install, built
+# anew when its key changed or `lib` (relative to it) is missing; prints its path.
+ensure_built_prefix() { # what is built (for the message), lib
+  local what=$1 lib=$2 dest
+  dest=$(install_dir)
+  mkdir -p "$(cache_root)"
+  if [ -f "$dest/KEY.txt" ] && [ "$(cat "$dest/KEY.txt")" = "$(key_text)" ] &&
+     [ -f "$dest/$lib" ]; then
+    echo "$dest"; return
+  fi
+  echo "windows/$(basename "$0"): building $what for MinGW from Debian's source into $dest" >&2
+  build_from_source "$dest" >&2
+  echo "$dest"
+}
+
+# The end of build_from_source: the finished install (made in <dest>.partial) in place, with
+# its key, and the work folder gone.
+finish_install() { # dest, work folder
+  key_text >"$1.partial/KEY.txt"
+  rm -rf "$1"
+  mv "$1.partial" "$1"
+  rm -rf "$2"
+}

@@ -59,27 +59,11 @@ build_from_source() { # install dir
   cp "$src"/include/vterm.h "$src"/include/vterm_keycodes.h "$dest.partial/include/"
   cp "$src/LICENSE" "$dest.partial/LICENSE.txt"
   cp "$src/debian/copyright" "$dest.partial/DEBIAN-COPYRIGHT.txt"
-  key_text >"$dest.partial/KEY.txt"
-  rm -rf "$dest"
-  mv "$dest.partial" "$dest"
-  rm -rf "$work"
-}
-
-ensure_prefix() {
-  local dest
-  dest=$(install_dir)
-  mkdir -p "$(cache_root)"
-  if [ -f "$dest/KEY.txt" ] && [ "$(cat "$dest/KEY.txt")" = "$(key_text)" ] &&
-     [ -f "$dest/lib/libvterm.a" ]; then
-    echo "$dest"; return
-  fi
-  echo "windows/vterm-mingw.sh: building libvterm for MinGW from Debian's source into $dest" >&2
-  build_from_source "$dest" >&2
-  echo "$dest"
+  finish_install "$dest" "$work"
 }
 
 case "${1:-}" in
-  prefix) ensure_prefix ;;
+  prefix) ensure_built_prefix libvterm lib/libvterm.a ;;
   key) key_text ;;
   *) echo "usage: $0 prefix | key" >&2; exit 2 ;;
 esac
