@@ -217,6 +217,19 @@ std::vector<ScriptStep> StepsOf(bool copy, bool launch) {
   return steps;
 }
 
+// test.map of `root`/maps for the game in `root`/game.
+BuildInputs InputsIn(const TempDir& root, bool copy, bool launch) {
+  BuildInputs in;
+  in.gameDir = PathToUtf8(root / "game");
+  in.mapSourceDir = PathToUtf8(root / "maps");
+  in.mapItem = "test.map";
+  in.expansion = Expansion::AlliedAssault;
+  in.gameType = GameType::FreeForAll;
+  in.copyBsp = CheckValueFromNumber(copy);
+  in.launchGame = CheckValueFromNumber(launch);
+  return in;
+}
+
 TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
   const JudgeRow& row = GetParam();
   TempDir root;
@@ -230,15 +243,7 @@ TEST_P(Judge, NamesTheFirstStageThatFailedOrNeverRan) {
     root.Write("game/main/maps/dm/test.bsp", "earlier");
     fs::last_write_time(copy, now - 1h);
   }
-  BuildInputs in;
-  in.gameDir = PathToUtf8(root / "game");
-  in.mapSourceDir = PathToUtf8(root / "maps");
-  in.mapItem = "test.map";
-  in.expansion = Expansion::AlliedAssault;
-  in.gameType = GameType::FreeForAll;
-  in.copyBsp = CheckValueFromNumber(row.copy);
-  in.launchGame = CheckValueFromNumber(row.launch);
-  const BuildRecord record = RecordBuildStart(in, now);
+  const BuildRecord record = RecordBuildStart(InputsIn(root, row.copy, row.launch), now);
 
   // Plays the build as BuildRun sees it: an echo marks its step with the .bsp as it is then.
   BuildReport report;
@@ -426,13 +431,7 @@ TEST(Judge, TellsThisBuildsFilesFromAFormerBuilds) {
   fs::last_write_time(lin, now - 2h);
   const fs::path copy = root.Write("game/main/maps/dm/test.bsp", "bbbb");
   fs::last_write_time(copy, now - 1h);
-  BuildInputs in;
-  in.gameDir = PathToUtf8(root / "game");
-  in.mapSourceDir = PathToUtf8(root / "maps");
-  in.mapItem = "test.map";
-  in.expansion = Expansion::AlliedAssault;
-  in.gameType = GameType::FreeForAll;
-  in.copyBsp = CheckValue::Ticked;
+  const BuildInputs in = InputsIn(root, true, false);
   const BuildRecord record = RecordBuildStart(in, now);
 
   BuildReport report;
