@@ -207,7 +207,7 @@ void BuildRun::WatchTerminal(std::unique_ptr<BuildTerminal> terminal, script::Wr
   m_tracker.emplace(std::move(script.steps));
   m_looked = 0;
   m_failedStage.reset();
-  m_waiting = m_answered = m_stopping = m_toldNothingYet = false;
+  m_waiting = m_answered = m_stopping = false;
   // Read as soon as output arrives, so a line shows at once; the tick reads too, and sees
   // the end.
   delete m_outputReady;
@@ -409,10 +409,7 @@ void BuildRun::TerminalTick() {
                                      now == script::Step::Light);
   }
   if (m_log) m_log->Flush();
-  if (m_log && m_log->Problem() && !m_logSaid) {
-    m_logSaid = true;
-    emit paneNote(*m_log->Problem());
-  }
+  SayLogProblem();
   if (m_waiting) {
     TellWaiting();
   } else if (m_report.marks.empty() && Elapsed() >= m_nothingRanAfter) {
@@ -435,12 +432,14 @@ void BuildRun::EndLog(const script::BuildOutcome& outcome) {
   std::string said = outcome.message.Text();
   if (outcome.note) said.append(" ").append(outcome.note->Text());
   m_log->Finish(script::BuildLogEnd(m_report, said));
-  if (m_log->Problem() && !m_logSaid) {
-    m_logSaid = true;
-    emit paneNote(*m_log->Problem());
-  }
-  m_logPath = m_log->Path();
+  SayLogProblem();
   m_log.reset();
+}
+
+void BuildRun::SayLogProblem() {
+  if (!m_log || !m_log->Problem() || m_logSaid) return;
+  m_logSaid = true;
+  emit paneNote(*m_log->Problem());
 }
 
 }  // namespace quarzel

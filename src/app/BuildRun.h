@@ -78,7 +78,7 @@ class BuildRun final : public QObject {
   // Its output (also after its end, until the next build); none before the first.
   const console::OutputLines* Output() const;
   // Where its log is written; empty when it is not.
-  std::filesystem::path LogPath() const { return m_log ? m_log->Path() : m_logPath; }
+  std::filesystem::path LogPath() const { return m_logPath; }
   // Ends a build on the terminal at once and says how it ended (the program is quitting).
   void StopAndFinish();
   // What was noted when the running build started; nothing once it ended.
@@ -123,6 +123,8 @@ class BuildRun final : public QObject {
   void Finish(const script::BuildOutcome& outcome);
   void StartLog(const script::BuildInputs& inputs);
   void EndLog(const script::BuildOutcome& outcome);
+  // A problem of the log, said in the pane once a build.
+  void SayLogProblem();
   void LookAtNewLines();
   std::chrono::milliseconds BuildTime() const;
   // Since the start, the waits at pauses left out.
@@ -147,7 +149,6 @@ class BuildRun final : public QObject {
   bool m_waiting = false;
   bool m_answered = false;  // Continue was pressed; waiting ends with the next step's echo
   bool m_stopping = false;
-  bool m_toldNothingYet = false;
   bool m_ended = false;     // the terminal's script ended; its output stays until the next
   std::uint64_t m_looked = 0;  // output lines the tracker and the log have had
   std::unique_ptr<script::BuildLog> m_log;

@@ -53,7 +53,6 @@ void OutputLines::Push(std::string text) {
     m_lines.pop_front();
     ++m_first;
   }
-  ++m_generation;
 }
 
 void OutputLines::Finish() {
@@ -176,7 +175,6 @@ void OutputLines::Feed(std::string_view bytes) {
       FromCodePage(byte);
     }
   }
-  ++m_generation;
 }
 
 void OutputLines::AddLine(std::string_view utf8) {
@@ -190,7 +188,6 @@ void OutputLines::AddLine(std::string_view utf8) {
 
 void OutputLines::SetOpenRows(std::vector<std::string> rows) {
   m_openRows = std::move(rows);
-  ++m_generation;
 }
 
 void OutputLines::Close() {
@@ -198,7 +195,6 @@ void OutputLines::Close() {
   if (m_hasOpen && !m_open.empty()) Finish();
   m_hasOpen = false;
   for (std::string& row : std::exchange(m_openRows, {})) Push(std::move(row));
-  ++m_generation;
 }
 
 }  // namespace quarzel::console

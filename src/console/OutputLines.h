@@ -52,8 +52,6 @@ class OutputLines {
   const std::string& Line(std::uint64_t index) const;
   // The open part as it is now (none, the line being written, or a screen's rows).
   std::vector<std::string> Open() const;
-  // Counts every change: a cheap "anything new?".
-  std::uint64_t Generation() const { return m_generation; }
 
  private:
   void Finish();
@@ -69,7 +67,6 @@ class OutputLines {
   std::deque<std::string> m_lines;
   std::uint64_t m_first = 0;
   std::size_t m_bytes = 0;
-  std::uint64_t m_generation = 0;
 
   // The line being written, its cursor, and whether anything was written to it.
   std::u32string m_open;

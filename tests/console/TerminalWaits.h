@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Wait.h"
-#include "console/Pump.h"
+#include "Pump.h"
 #include "console/TerminalProcess.h"
 #include "console/TerminalText.h"
 

@@ -17,7 +17,7 @@
 #include "TerminalWaits.h"
 #include "Unprivileged.h"
 #include "Wait.h"
-#include "console/Pump.h"
+#include "Pump.h"
 #include "console/TerminalProcess.h"
 #include "console/TerminalText.h"
 

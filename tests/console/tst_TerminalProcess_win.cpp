@@ -14,7 +14,7 @@
 #include "TerminalWaits.h"
 #include "Wait.h"
 #include "common/Text.h"
-#include "console/Pump.h"
+#include "Pump.h"
 #include "console/TerminalProcess.h"
 #include "console/PseudoConsole_win.h"
 #include "console/TerminalText.h"

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "TerminalWaits.h"
 #include "Wait.h"
-#include "console/Pump.h"
+#include "Pump.h"
 #include "console/TerminalProcess.h"
 #include "console/TerminalText.h"
 

@@ -7,8 +7,9 @@
 
 namespace quarzel::console {
 
-// Moves what the program wrote into the text, and the terminal's answers to its queries back to
-// the program. True when output arrived.
+// For the tests of the terminal: moves what the program wrote into the text, and the terminal's
+// answers to its queries back to the program (a build answers nothing: console/LiveLines.h).
+// True when output arrived.
 inline bool Pump(TerminalProcess& process, TerminalText& text) {
   const std::string bytes = process.Read();
   if (bytes.empty()) return false;
